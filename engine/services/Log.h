@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Debug, Info, Warn, Error };
+
+const char* logLevelName(LogLevel level);
+
+// printf-style; a single trailing newline is dropped so sinks see clean lines.
+void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void logLevel(LogLevel level, const char* tag, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, const std::string& tag, const std::string& line)>;
+
+    // Safe from any thread. A sink may itself log: it is called outside the lock.
+    static void setSink(Sink sink);
+    static void resetSink();
+    static void write(LogLevel level, const std::string& tag, const std::string& line);
+
+    struct Entry {
+        LogLevel level;
+        std::string tag;
+        std::string line;
+    };
+
+    // Records every line while alive, then restores the sink it replaced.
+    class Capture {
+    public:
+        Capture();
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+
+        std::vector<std::string> lines() const;
+        std::vector<Entry> entries() const;
+        bool contains(const std::string& fragment) const;
+        void clear();
+
+    private:
+        struct State {
+            mutable std::mutex mutex;
+            std::vector<Entry> entries;
+        };
+        std::shared_ptr<State> m_state;
+        std::shared_ptr<const Sink> m_previous;
+    };
+
+private:
+    static std::shared_ptr<const Sink> swapSink(std::shared_ptr<const Sink> sink);
+};
+
+}  // namespace eng
