@@ -1,0 +1,81 @@
+#include "engine/services/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/services/Log.h"
+
+namespace eng {
+
+namespace {
+
+bool writeAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+std::string dirOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
+    if (path.empty() || path.back() == '/') {
+        logLevel(LogLevel::Error, "file", "atomic write: not a file path: \"%s\"", path.c_str());
+        return false;
+    }
+    // One fixed name per target: a leftover from a killed write is simply overwritten.
+    const std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        logLevel(LogLevel::Error, "file", "atomic write: cannot create %s: %s", tmp.c_str(),
+                 std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, static_cast<const char*>(data), size);
+    int err = errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        logLevel(LogLevel::Error, "file", "atomic write of %s failed: %s", path.c_str(), std::strerror(err));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Makes the rename itself durable; the data is already safe from a process death.
+    int dfd = ::open(dirOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        if (::fsync(dfd) != 0 && errno != EINVAL)
+            logLevel(LogLevel::Warn, "file", "fsync of directory of %s failed: %s", path.c_str(),
+                     std::strerror(errno));
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace eng

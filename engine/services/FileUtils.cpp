@@ -1,0 +1,158 @@
+#include "engine/services/FileUtils.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/services/AtomicFile.h"
+#include "engine/services/Log.h"
+
+namespace eng {
+
+namespace {
+
+FileUtils* g_instance = nullptr;
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool climbsOut(const std::string& name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (!g_instance) g_instance = new FileUtils();
+    return g_instance;
+}
+
+void FileUtils::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+FileUtils::FileUtils() {
+    std::error_code ec;
+    auto cwd = std::filesystem::current_path(ec);
+    m_writablePath = ec ? std::string("./") : withSlash(cwd.string());
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (path.empty()) return;
+    std::string p = withSlash(path);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = std::find(m_searchPaths.begin(), m_searchPaths.end(), p);
+    if (it != m_searchPaths.end()) {
+        if (!front) return;
+        m_searchPaths.erase(it);  // asked for the front: it moves there
+    }
+    if (front)
+        m_searchPaths.insert(m_searchPaths.begin(), p);
+    else
+        m_searchPaths.push_back(p);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_searchPaths.clear();
+    }
+    for (const auto& p : paths) addSearchPath(p);
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_searchPaths;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty() || name.find('\0') != std::string::npos) return {};
+    if (name.front() == '/') return isRegularFile(name) ? name : std::string();
+    if (climbsOut(name)) {
+        logLevel(LogLevel::Warn, "file", "refused file name outside the search paths: \"%s\"", name.c_str());
+        return {};
+    }
+    for (const auto& dir : getSearchPaths()) {
+        std::string candidate = dir + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+bool FileUtils::readWhole(const std::string& name, std::string& out) const {
+    out.clear();
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        logLevel(LogLevel::Warn, "file", "file not found: \"%s\"", name.c_str());
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        logLevel(LogLevel::Warn, "file", "cannot open \"%s\"", path.c_str());
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        logLevel(LogLevel::Warn, "file", "read error in \"%s\"", path.c_str());
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::string out;
+    readWhole(name, out);
+    return out;
+}
+
+std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    std::string out;
+    if (!readWhole(name, out)) return {};
+    return std::vector<std::uint8_t>(out.begin(), out.end());
+}
+
+bool FileUtils::writeStringToFile(const std::string& content, const std::string& path) const {
+    return writeFileAtomic(path, content);
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_writablePath;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_writablePath = withSlash(path);
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+    if (path.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (std::filesystem::is_directory(path, ec)) return true;
+    logLevel(LogLevel::Error, "file", "cannot create directory \"%s\"", path.c_str());
+    return false;
+}
+
+}  // namespace eng

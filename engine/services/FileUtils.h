@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    static void destroyInstance();
+
+    // Stored with a trailing slash; a path already present is not added twice
+    // (with front=true it moves to the front).
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    std::vector<std::string> getSearchPaths() const;
+
+    // Absolute names pass through if they exist; relative names are looked up in the
+    // search paths in order. Names that climb out with ".." are refused. "" if not found.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+
+    // Whole file through fullPathForFilename; empty (and a warning) when missing.
+    std::string getStringFromFile(const std::string& name) const;
+    std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;
+
+    // `path` is used as given; the file is replaced atomically.
+    bool writeStringToFile(const std::string& content, const std::string& path) const;
+
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+    bool createDirectory(const std::string& path) const;
+
+private:
+    FileUtils();
+    bool readWhole(const std::string& name, std::string& out) const;
+
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+};
+
+}  // namespace eng

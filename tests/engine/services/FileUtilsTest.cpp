@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TempDir.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
+
+using eng::FileUtils;
+
+namespace {
+
+void put(const std::string& path, const std::string& content) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    FileUtils* fu = FileUtils::getInstance();
+    void SetUp() override {
+        put(dir / "a/only_a.txt", "A");
+        put(dir / "a/both.txt", "from a");
+        put(dir / "b/both.txt", "from b");
+        put(dir / "b/sub/deep.bin", std::string("\0\1\2\xff", 4));
+        put(dir / "outside.txt", "secret");
+        fu->setSearchPaths({dir / "a", dir / "b"});
+    }
+    void TearDown() override { fu->setSearchPaths({}); }
+};
+
+}  // namespace
+
+TEST_F(FileUtilsTest, SearchPathsAreNormalisedOrderedAndUnique) {
+    fu->addSearchPath(dir / "a/");  // already there
+    fu->addSearchPath(dir / "c", true);
+    EXPECT_EQ(fu->getSearchPaths(), (std::vector<std::string>{dir / "c/", dir / "a/", dir / "b/"}));
+}
+
+TEST_F(FileUtilsTest, LookupTakesTheFirstSearchPathThatHasTheFile) {
+    struct Case {
+        std::string name, expect;
+    } cases[] = {
+        {"both.txt", dir / "a/both.txt"},
+        {"only_a.txt", dir / "a/only_a.txt"},
+        {"sub/deep.bin", dir / "b/sub/deep.bin"},
+        {"missing.txt", ""},
+        {"sub", ""},             // a directory is not a file
+        {"../outside.txt", ""},  // no climbing out of the search paths
+        {"sub/../../a/both.txt", ""},
+        {dir / "outside.txt", dir / "outside.txt"},  // absolute names pass through
+        {dir / "nope.txt", ""},
+        {"", ""},
+    };
+    eng::Log::Capture quiet;
+    for (const auto& c : cases) {
+        EXPECT_EQ(fu->fullPathForFilename(c.name), c.expect) << c.name;
+        EXPECT_EQ(fu->isFileExist(c.name), !c.expect.empty()) << c.name;
+    }
+    fu->addSearchPath(dir / "b", true);
+    EXPECT_EQ(fu->getStringFromFile("both.txt"), "from b");
+}
+
+TEST_F(FileUtilsTest, ReadsWholeFilesAndMissingFilesAreEmptyWithAWarning) {
+    EXPECT_EQ(fu->getDataFromFile("sub/deep.bin"), (std::vector<uint8_t>{0, 1, 2, 0xff}));
+    EXPECT_EQ(fu->getStringFromFile("sub/deep.bin").size(), 4u);
+    eng::Log::Capture cap;
+    EXPECT_EQ(fu->getStringFromFile("missing.txt"), "");
+    EXPECT_TRUE(fu->getDataFromFile("missing.txt").empty());
+    EXPECT_TRUE(cap.contains("missing.txt"));
+}
+
+TEST_F(FileUtilsTest, WritesFilesAndDirectories) {
+    ASSERT_TRUE(fu->createDirectory(dir / "x/y/z"));
+    EXPECT_TRUE(fu->createDirectory(dir / "x/y/z"));  // already there is fine
+    ASSERT_TRUE(fu->writeStringToFile("hello", dir / "x/y/z/f.txt"));
+    ASSERT_TRUE(fu->writeStringToFile("bye", dir / "x/y/z/f.txt"));
+    EXPECT_EQ(fu->getStringFromFile(dir / "x/y/z/f.txt"), "bye");
+    eng::Log::Capture cap;
+    EXPECT_FALSE(fu->writeStringToFile("x", dir / "no/such/dir/f.txt"));
+    EXPECT_FALSE(cap.lines().empty());
+
+    std::string old = fu->getWritablePath();
+    fu->setWritablePath(dir.path);
+    EXPECT_EQ(fu->getWritablePath(), dir.path + "/");
+    fu->setWritablePath(old);
+}
