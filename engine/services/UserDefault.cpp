@@ -1,0 +1,287 @@
+#include "engine/services/UserDefault.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/services/AtomicFile.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
+
+namespace eng {
+
+namespace {
+
+UserDefault* g_instance = nullptr;
+constexpr const char* kTag = "store";
+constexpr int kMaxDamaged = 1000;
+
+// Replaces each invalid UTF-8 sequence by U+FFFD; true when the input was valid.
+bool sanitizeUtf8(const std::string& in, std::string& out) {
+    out.clear();
+    out.reserve(in.size());
+    bool valid = true;
+    const auto* s = reinterpret_cast<const unsigned char*>(in.data());
+    size_t n = in.size(), i = 0;
+    while (i < n) {
+        unsigned char c = s[i];
+        size_t len = 0;
+        std::uint32_t cp = 0, min = 0;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            len = 2, cp = c & 0x1F, min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3, cp = c & 0x0F, min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4, cp = c & 0x07, min = 0x10000;
+        }
+        bool ok = len != 0 && i + len <= n;
+        for (size_t k = 1; ok && k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (ok) {
+            out.append(in, i, len);
+            i += len;
+        } else {
+            out += "\xEF\xBF\xBD";
+            valid = false;
+            ++i;
+        }
+    }
+    return valid;
+}
+
+std::string cleanKey(const std::string& key) {
+    std::string out;
+    if (!sanitizeUtf8(key, out))
+        logLevel(LogLevel::Warn, kTag, "key is not valid UTF-8; invalid bytes replaced by U+FFFD");
+    return out;
+}
+
+bool pathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    if (!g_instance) g_instance = new UserDefault();
+    return g_instance;
+}
+
+void UserDefault::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+void UserDefault::ensureLoaded() {
+    if (m_loaded) return;
+    if (m_dir.empty()) m_dir = FileUtils::getInstance()->getWritablePath();
+    if (m_dir.empty()) m_dir = "./";
+    loadLocked();
+}
+
+void UserDefault::setDataDirectory(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dir = dir.empty() ? std::string("./") : dir;
+    loadLocked();
+}
+
+std::string UserDefault::getDataDirectory() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    return m_dir;
+}
+
+std::string UserDefault::storePath() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    return fileLocked();
+}
+
+std::string UserDefault::fileLocked() const {
+    return m_dir.back() == '/' ? m_dir + "store.json" : m_dir + "/store.json";
+}
+
+void UserDefault::loadLocked() {
+    m_loaded = true;
+    m_dirty = false;
+    m_blocked = false;
+    m_values.clear();
+    const std::string path = fileLocked();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) setAside(std::string("cannot stat: ") + std::strerror(errno));
+        return;  // no file yet: a fresh store
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setAside("not a regular file");
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        setAside(std::string("cannot open: ") + std::strerror(errno));
+        return;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        setAside("read error");
+        return;
+    }
+    std::string why;
+    if (!parse(text, why)) {
+        m_values.clear();
+        setAside(why);
+    }
+}
+
+bool UserDefault::parse(const std::string& text, std::string& why) {
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+    if (doc.HasParseError()) {
+        why = std::string("JSON error at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
+              rapidjson::GetParseError_En(doc.GetParseError());
+        return false;
+    }
+    if (!doc.IsObject()) {
+        why = "top level is not a JSON object";
+        return false;
+    }
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        std::string key(it->name.GetString(), it->name.GetStringLength());
+        const auto& v = it->value;
+        if (v.IsBool())
+            m_values[key] = v.GetBool();
+        else if (v.IsInt())
+            m_values[key] = static_cast<std::int32_t>(v.GetInt());
+        else if (v.IsString())
+            m_values[key] = std::string(v.GetString(), v.GetStringLength());
+        else {
+            why = "value of \"" + key + "\" is not a boolean, 32-bit integer or string";
+            return false;
+        }
+    }
+    return true;
+}
+
+void UserDefault::setAside(const std::string& why) {
+    const std::string path = fileLocked();
+    int err = 0;
+    for (int n = 1; n <= kMaxDamaged; ++n) {
+        std::string target = path + ".damaged-" + std::to_string(n);
+        if (pathExists(target)) continue;
+        if (std::rename(path.c_str(), target.c_str()) == 0) {
+            logLevel(LogLevel::Error, kTag, "damaged store %s (%s) set aside as %s; starting empty",
+                     path.c_str(), why.c_str(), target.c_str());
+            return;
+        }
+        err = errno;
+        break;
+    }
+    m_blocked = true;
+    logLevel(LogLevel::Error, kTag,
+             "damaged store %s (%s) could not be set aside (%s); starting empty, flush disabled to keep it",
+             path.c_str(), why.c_str(), err ? std::strerror(err) : "no free name");
+}
+
+template <typename T>
+T UserDefault::get(const std::string& key, const T& def) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    auto it = m_values.find(cleanKey(key));
+    if (it == m_values.end()) return def;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return def;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool def) { return get<bool>(key, def); }
+
+int UserDefault::getIntegerForKey(const std::string& key, int def) {
+    return get<std::int32_t>(key, static_cast<std::int32_t>(def));
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& def) {
+    return get<std::string>(key, def);
+}
+
+void UserDefault::set(const std::string& key, Value value) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    m_values[cleanKey(key)] = std::move(value);
+    m_dirty = true;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) { set(key, value); }
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    set(key, static_cast<std::int32_t>(value));
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    std::string clean;
+    if (!sanitizeUtf8(value, clean))
+        logLevel(LogLevel::Warn, kTag, "value of \"%s\" is not valid UTF-8; invalid bytes replaced by U+FFFD",
+                 key.c_str());
+    set(key, std::move(clean));
+}
+
+void UserDefault::deleteValueForKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    if (m_values.erase(cleanKey(key)) > 0) m_dirty = true;
+}
+
+bool UserDefault::hasKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    return m_values.count(cleanKey(key)) > 0;
+}
+
+bool UserDefault::flush() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    if (m_blocked) {
+        logLevel(LogLevel::Error, kTag, "flush refused: a damaged store file is still in the way");
+        return false;
+    }
+    if (!m_dirty) return true;
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 2);
+    writer.StartObject();
+    for (const auto& [key, value] : m_values) {
+        writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+        if (const bool* b = std::get_if<bool>(&value))
+            writer.Bool(*b);
+        else if (const std::int32_t* i = std::get_if<std::int32_t>(&value))
+            writer.Int(*i);
+        else {
+            const auto& s = std::get<std::string>(value);
+            writer.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+        }
+    }
+    writer.EndObject();
+    std::string text(buffer.GetString(), buffer.GetSize());
+    text += '\n';
+    FileUtils::getInstance()->createDirectory(m_dir);
+    const std::string path = fileLocked();
+    if (!writeFileAtomic(path, text)) return false;
+    m_dirty = false;
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <variant>
+
+namespace eng {
+
+// Key-value store of booleans, 32-bit integers and strings kept in
+// `<data dir>/store.json`. Writes stay in memory until flush(), which replaces the
+// file atomically. A damaged file is set aside (renamed, never deleted) and the store
+// starts empty.
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    static void destroyInstance();  // drops unflushed writes, like a process exit
+
+    bool getBoolForKey(const std::string& key, bool def = false);
+    int getIntegerForKey(const std::string& key, int def = 0);
+    std::string getStringForKey(const std::string& key, const std::string& def = "");
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    // Invalid UTF-8 is replaced by U+FFFD (with a warning) so the file always parses.
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    void deleteValueForKey(const std::string& key);
+    bool hasKey(const std::string& key);
+
+    bool flush();
+
+    // Loads `<dir>/store.json` at once, dropping what is in memory. Until called, the
+    // writable path of FileUtils is used.
+    void setDataDirectory(const std::string& dir);
+    std::string getDataDirectory();
+    std::string storePath();
+
+private:
+    using Value = std::variant<bool, std::int32_t, std::string>;
+
+    UserDefault() = default;
+    void ensureLoaded();
+    std::string fileLocked() const;
+    void loadLocked();
+    bool parse(const std::string& text, std::string& why);
+    void setAside(const std::string& why);
+    void set(const std::string& key, Value value);
+    template <typename T>
+    T get(const std::string& key, const T& def);
+
+    std::mutex m_mutex;
+    std::map<std::string, Value> m_values;  // ordered: the file's key order is stable
+    std::string m_dir;
+    bool m_loaded = false;
+    bool m_dirty = false;
+    // Set when a damaged file could not be moved away: flushing would overwrite it.
+    bool m_blocked = false;
+};
+
+}  // namespace eng

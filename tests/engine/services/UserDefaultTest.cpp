@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "TempDir.h"
+#include "engine/services/Log.h"
+#include "engine/services/UserDefault.h"
+
+using eng::UserDefault;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    UserDefault* store() { return UserDefault::getInstance(); }
+    void SetUp() override { store()->setDataDirectory(dir.path); }
+    // What a fresh process would see.
+    void reload() {
+        UserDefault::destroyInstance();
+        store()->setDataDirectory(dir.path);
+    }
+    std::vector<std::string> damagedFiles() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            if (e.path().filename().string().rfind("store.json.damaged-", 0) == 0)
+                out.push_back(e.path().filename().string());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(StoreTest, MissingKeysAndWrongTypesGiveTheDefault) {
+    EXPECT_FALSE(store()->getBoolForKey("isGameInstallOnce"));
+    EXPECT_TRUE(store()->getBoolForKey("isGameInstallOnce", true));
+    EXPECT_EQ(store()->getIntegerForKey("TotalCoin"), 0);
+    EXPECT_EQ(store()->getIntegerForKey("TotalCoin", 500), 500);
+    EXPECT_EQ(store()->getStringForKey("cw_0"), "");
+    EXPECT_EQ(store()->getStringForKey("cw_0", "x"), "x");
+
+    store()->setBoolForKey("b", true);
+    store()->setIntegerForKey("i", -7);
+    store()->setStringForKey("s", "word");
+    struct Case {
+        const char* key;
+        bool asBool;
+        int asInt;
+        std::string asString;
+    } cases[] = {
+        {"b", true, 99, "d"},
+        {"i", false, -7, "d"},
+        {"s", false, 99, "word"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(store()->getBoolForKey(c.key, false), c.asBool) << c.key;
+        EXPECT_EQ(store()->getIntegerForKey(c.key, 99), c.asInt) << c.key;
+        EXPECT_EQ(store()->getStringForKey(c.key, "d"), c.asString) << c.key;
+    }
+    store()->setIntegerForKey("b", 3);  // a write may change the type
+    EXPECT_EQ(store()->getIntegerForKey("b"), 3);
+    EXPECT_FALSE(store()->getBoolForKey("b"));
+
+    EXPECT_TRUE(store()->hasKey("s"));
+    store()->deleteValueForKey("s");
+    EXPECT_FALSE(store()->hasKey("s"));
+    EXPECT_EQ(store()->getStringForKey("s", "gone"), "gone");
+}
+
+TEST_F(StoreTest, OddKeysAndValuesRoundTripThroughTheFile) {
+    const std::pair<std::string, std::string> strings[] = {
+        {"quote\"key", "say \"hi\""},
+        {"back\\slash", "C:\\path\\"},
+        {"fmt%d%s", "%d %s %n"},
+        {"üñí©ødé 日本", "ümlaut 日本語 😀"},
+        {"ctl\n\t\x01", std::string("nul\0inside", 10)},
+        {"", "empty key"},
+        {"cw_19", ""},
+    };
+    for (const auto& [k, v] : strings) store()->setStringForKey(k, v);
+    store()->setIntegerForKey("min", INT32_MIN);
+    store()->setIntegerForKey("max", INT32_MAX);
+    store()->setBoolForKey("no", false);
+    store()->setIntegerForKey("deleted", 1);
+    store()->deleteValueForKey("deleted");
+    ASSERT_TRUE(store()->flush());
+
+    reload();
+    for (const auto& [k, v] : strings) EXPECT_EQ(store()->getStringForKey(k, "?"), v) << k;
+    EXPECT_EQ(store()->getIntegerForKey("min"), INT32_MIN);
+    EXPECT_EQ(store()->getIntegerForKey("max"), INT32_MAX);
+    EXPECT_TRUE(store()->hasKey("no"));
+    EXPECT_FALSE(store()->getBoolForKey("no", true));
+    EXPECT_FALSE(store()->hasKey("deleted"));
+    EXPECT_TRUE(damagedFiles().empty());
+}
+
+TEST_F(StoreTest, FileIsAnOrderedJsonObjectOfTypedValues) {
+    store()->setStringForKey("zeta", "z");
+    store()->setIntegerForKey("alpha", 5);
+    store()->setBoolForKey("mid", true);
+    ASSERT_TRUE(store()->flush());
+    std::string text = slurp(store()->storePath());
+    EXPECT_EQ(store()->storePath(), dir / "store.json");
+    EXPECT_NE(text.find("\"alpha\": 5"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"mid\": true"), std::string::npos) << text;
+    EXPECT_LT(text.find("alpha"), text.find("mid"));
+    EXPECT_LT(text.find("mid"), text.find("zeta"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "store.json.tmp"));
+}
+
+TEST_F(StoreTest, UnflushedWritesAreLostFlushedOnesKept) {
+    store()->setIntegerForKey("hint1", 4);
+    ASSERT_TRUE(store()->flush());
+    store()->setIntegerForKey("hint1", 5);
+    store()->setIntegerForKey("TotalCoin", 505);
+    reload();
+    EXPECT_EQ(store()->getIntegerForKey("hint1"), 4);
+    EXPECT_FALSE(store()->hasKey("TotalCoin"));
+
+    // A later flush for any key carries every pending write, deletions included.
+    store()->setIntegerForKey("TotalCoin", 505);
+    store()->deleteValueForKey("hint1");
+    store()->setBoolForKey("isAdsEnable", true);
+    ASSERT_TRUE(store()->flush());
+    reload();
+    EXPECT_EQ(store()->getIntegerForKey("TotalCoin"), 505);
+    EXPECT_FALSE(store()->hasKey("hint1"));
+}
+
+TEST_F(StoreTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"garbage", "\x89PNG not json at all"},
+        {"truncated", "{\"hint1\": 4, \"TotalCoin\": 5"},
+        {"array", "[1, 2, 3]"},
+        {"double value", "{\"hint1\": 4, \"TotalCoin\": 1.5}"},
+        {"null value", "{\"hint1\": null}"},
+        {"64-bit value", "{\"TotalCoin\": 4294967296}"},
+        {"nested object", "{\"a\": {\"b\": 1}}"},
+        {"bad utf-8", "{\"a\": \"\xc3\x28\"}"},
+        {"empty file", ""},
+    };
+    int n = 0;
+    for (const auto& [what, content] : cases) {
+        SCOPED_TRACE(what);
+        std::ofstream(dir / "store.json", std::ios::binary) << content;
+        eng::Log::Capture cap;
+        store()->setDataDirectory(dir.path);
+        ++n;
+        EXPECT_FALSE(store()->hasKey("hint1"));
+        EXPECT_EQ(store()->getIntegerForKey("TotalCoin", -1), -1);
+        EXPECT_TRUE(cap.contains("set aside")) << what;
+        auto aside = dir / ("store.json.damaged-" + std::to_string(n));
+        EXPECT_EQ(slurp(aside), content);  // kept byte for byte, never deleted
+        EXPECT_FALSE(std::filesystem::exists(dir / "store.json"));
+
+        // The store works normally afterwards.
+        store()->setIntegerForKey("hint1", 1);
+        ASSERT_TRUE(store()->flush());
+        reload();
+        EXPECT_EQ(store()->getIntegerForKey("hint1"), 1);
+    }
+    EXPECT_EQ(damagedFiles().size(), std::size(cases));
+}
+
+TEST_F(StoreTest, DamagedStoreThatCannotBeSetAsideIsNeverOverwritten) {
+    for (int n = 1; n <= 1000; ++n) std::ofstream(dir / ("store.json.damaged-" + std::to_string(n)));
+    std::ofstream(dir / "store.json") << "{\"TotalCoin\": 9000";
+    eng::Log::Capture cap;
+    store()->setDataDirectory(dir.path);
+    EXPECT_TRUE(cap.contains("could not be set aside"));
+    store()->setIntegerForKey("TotalCoin", 500);
+    EXPECT_FALSE(store()->flush());
+    EXPECT_EQ(slurp(dir / "store.json"), "{\"TotalCoin\": 9000");
+}
+
+TEST_F(StoreTest, StorePathThatIsNotAFileIsSetAside) {
+    std::filesystem::create_directory(dir / "store.json");
+    eng::Log::Capture cap;
+    store()->setDataDirectory(dir.path);
+    EXPECT_EQ(damagedFiles().size(), 1u);
+    store()->setBoolForKey("ok", true);
+    EXPECT_TRUE(store()->flush());
+    reload();
+    EXPECT_TRUE(store()->getBoolForKey("ok"));
+}
+
+TEST_F(StoreTest, InvalidUtf8IsRepairedSoTheFileStaysLoadable) {
+    eng::Log::Capture cap;
+    store()->setStringForKey("word",
+                             "ab\xff"
+                             "cd");
+    EXPECT_EQ(store()->getStringForKey("word"),
+              "ab\xEF\xBF\xBD"
+              "cd");
+    EXPECT_TRUE(cap.contains("UTF-8"));
+    ASSERT_TRUE(store()->flush());
+    reload();
+    EXPECT_EQ(store()->getStringForKey("word"),
+              "ab\xEF\xBF\xBD"
+              "cd");
+    EXPECT_TRUE(damagedFiles().empty());
+}
