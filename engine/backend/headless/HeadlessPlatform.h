@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/services/PlatformBackend.h"
+
+namespace eng {
+
+// Shows nothing, opens nothing; records every call for assertions.
+class HeadlessPlatform : public PlatformBackend {
+public:
+    struct Box {
+        std::string msg, title;
+    };
+
+    void messageBox(const std::string& msg, const std::string& title) override;
+    bool openURL(const std::string& url) override;
+    void setClipboardText(const std::string& text) override;
+
+    const std::vector<Box>& boxes() const { return m_boxes; }
+    const std::vector<std::string>& urls() const { return m_urls; }
+    const std::vector<std::string>& clipboard() const { return m_clipboard; }
+    // What openURL answers; a device without a browser answers false.
+    void setOpenURLResult(bool result) { m_openResult = result; }
+    void clear();
+
+private:
+    std::vector<Box> m_boxes;
+    std::vector<std::string> m_urls;
+    std::vector<std::string> m_clipboard;
+    bool m_openResult = true;
+};
+
+}  // namespace eng

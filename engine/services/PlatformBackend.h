@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+class PlatformBackend {
+public:
+    virtual ~PlatformBackend() = default;
+    virtual void messageBox(const std::string& msg, const std::string& title) = 0;
+    // Only ever given URLs that Platform::openURL accepted.
+    virtual bool openURL(const std::string& url) = 0;
+    virtual void setClipboardText(const std::string& text) = 0;
+};
+
+}  // namespace eng
