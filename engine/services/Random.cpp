@@ -11,7 +11,7 @@ std::mt19937& Random::engine() {
 }
 
 void Random::seed(std::uint64_t value) {
-    // seed_seq's mixing is specified by the standard, so this is portable too.
+    // seed_seq's mixing is fixed by the standard, so this is portable too.
     std::seed_seq seq{static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
     engine().seed(seq);
 }
