@@ -1,0 +1,100 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/core/ActionManager.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Types.h"
+
+namespace eng {
+
+class Scene;
+class Touch;
+
+// Runs the frame loop. One frame: posted functions, per-frame updates, timers and
+// one-shot callbacks, actions, autorelease drain, draw. A scene replacement takes
+// effect at the next frame boundary.
+class Director {
+public:
+    static Director* getInstance();
+    // Null when none has been made (or after purge()).
+    static Director* peekInstance();
+    // Tears everything down: scenes, schedules, actions, listeners. Tests call it between cases.
+    static void purge();
+
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return _view; }
+
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return _running; }
+    // Used by transitions to hand over without running enter hooks twice.
+    void setRunningSceneFromTransition(Scene* scene);
+
+    Size getWinSize() const;
+    Size getWinSizeInPixels() const;
+    Size getVisibleSize() const { return getWinSize(); }
+    Vec2 getVisibleOrigin() const { return {}; }
+    Vec2 convertToGL(const Vec2& view) const { return {view.x, getWinSize().height - view.y}; }
+    Vec2 convertToUI(const Vec2& gl) const { return {gl.x, getWinSize().height - gl.y}; }
+
+    void setAnimationInterval(float seconds) { _interval = seconds; }
+    float getAnimationInterval() const { return _interval; }
+    void setDisplayStats(bool on) { _stats = on; }
+    bool isDisplayStats() const { return _stats; }
+    void setClearColor(const Color4B& c) { _clear = c; }
+
+    void stopAnimation() { _animating = false; }
+    void startAnimation() { _animating = true; }
+    bool isAnimating() const { return _animating; }
+    // One main-loop step of the frame interval. Does nothing while stopped.
+    void mainLoop();
+    void mainLoop(float dt);
+    // Draw without advancing time (for screenshots of the current frame).
+    void drawScene();
+    unsigned getTotalFrames() const { return _frames; }
+    double getTotalTime() const { return _time; }
+    void end() { _ended = true; }
+    bool isEnded() const { return _ended; }
+
+    // Any thread.
+    void postToMainThread(std::function<void()> fn) { _scheduler.performFunctionInMainThread(std::move(fn)); }
+
+    Scheduler* getScheduler() { return &_scheduler; }
+    ActionManager* getActionManager() { return &_actions; }
+    EventDispatcher* getEventDispatcher() { return &_events; }
+
+    // Input from the backend, in view points (design space, y down).
+    void handleTouchBegin(int id, float x, float y);
+    void handleTouchMove(int id, float x, float y);
+    void handleTouchEnd(int id, float x, float y);
+    void handleTouchCancel(int id, float x, float y);
+    void handleKey(int keyCode, bool pressed);
+
+    // Hook the host uses to see each frame (screenshots, stats).
+    std::function<void(unsigned frame)> afterDraw;
+
+private:
+    Director();
+    ~Director();
+    void swapScene();
+    Touch* touchFor(int id, float x, float y, bool create);
+    void releaseTouch(int id);
+
+    GLView* _view = nullptr;
+    Scene* _running = nullptr;
+    Scene* _next = nullptr;
+    float _interval = 1.0f / 60;
+    bool _stats = false, _animating = true, _ended = false;
+    Color4B _clear{0, 0, 0, 255};
+    unsigned _frames = 0;
+    double _time = 0;
+    Scheduler _scheduler;
+    ActionManager _actions;
+    EventDispatcher _events;
+    std::vector<std::pair<int, Touch*>> _touches;
+};
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#pragma once
+// Reference counting with an autorelease pool that the director drains once a frame.
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+class Ref {
+public:
+    void retain();
+    void release();
+    Ref* autorelease();
+    unsigned getReferenceCount() const { return _refCount; }
+    virtual ~Ref();
+
+protected:
+    Ref() = default;
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+private:
+    unsigned _refCount = 1;
+};
+
+class AutoreleasePool {
+public:
+    static AutoreleasePool& current();
+    void add(Ref* r) { _objects.push_back(r); }
+    // Releases everything added so far; objects autoreleased while draining go to the next drain.
+    void clear();
+    std::size_t size() const { return _objects.size(); }
+    bool contains(const Ref* r) const;
+
+private:
+    std::vector<Ref*> _objects;
+};
+
+// Retains on construction, releases on destruction: a handle that keeps a Ref alive.
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(T* p) : _p(p) { if (_p) _p->retain(); }
+    RefPtr(const RefPtr& o) : RefPtr(o._p) {}
+    RefPtr& operator=(const RefPtr& o) { reset(o._p); return *this; }
+    ~RefPtr() { if (_p) _p->release(); }
+    void reset(T* p = nullptr) {
+        if (p) p->retain();
+        if (_p) _p->release();
+        _p = p;
+    }
+    T* get() const { return _p; }
+    T* operator->() const { return _p; }
+    explicit operator bool() const { return _p != nullptr; }
+
+private:
+    T* _p = nullptr;
+};
+
+// Two-step creation used by every engine and game class: allocate, init(), autorelease.
+#define ENG_CREATE_FUNC(T)            \
+    static T* create() {              \
+        T* p = new (std::nothrow) T(); \
+        if (p && p->init()) {         \
+            p->autorelease();         \
+            return p;                 \
+        }                             \
+        delete p;                     \
+        return nullptr;               \
+    }
+
+}  // namespace eng

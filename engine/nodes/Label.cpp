@@ -1,0 +1,471 @@
+#include "engine/nodes/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Renderer.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
+
+namespace eng {
+
+struct BMGlyph {
+    float x, y, w, h, xoff, yoff, xadvance;
+    int page;
+};
+
+struct BMFontData {
+    float size = 32, lineHeight = 32, base = 26;
+    std::map<uint32_t, BMGlyph> glyphs;
+    std::map<std::pair<uint32_t, uint32_t>, float> kerning;
+    std::vector<Texture2D*> pages;
+    ~BMFontData() {
+        for (auto* t : pages)
+            if (t) t->release();
+    }
+};
+
+namespace {
+
+std::map<std::pair<std::string, int>, TTF_Font*>& fontCache() {
+    static std::map<std::pair<std::string, int>, TTF_Font*> cache;
+    return cache;
+}
+
+std::map<std::string, std::shared_ptr<BMFontData>>& bmCache() {
+    static std::map<std::string, std::shared_ptr<BMFontData>> cache;
+    return cache;
+}
+
+// Decodes one UTF-8 code point; advances i. Bad bytes read as '?'.
+uint32_t nextCodePoint(const std::string& s, std::size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+        ++i;
+        return '?';
+    }
+    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+    i += len;
+    return cp;
+}
+
+std::string attr(const std::string& line, const std::string& key) {
+    std::string pat = " " + key + "=";
+    auto p = line.find(pat);
+    if (p == std::string::npos) return "";
+    p += pat.size();
+    if (p < line.size() && line[p] == '"') {
+        auto e = line.find('"', p + 1);
+        return line.substr(p + 1, e == std::string::npos ? std::string::npos : e - p - 1);
+    }
+    auto e = line.find_first_of(" \t\r", p);
+    return line.substr(p, e == std::string::npos ? std::string::npos : e - p);
+}
+
+float num(const std::string& line, const std::string& key, float def = 0) {
+    std::string v = attr(line, key);
+    if (v.empty()) return def;
+    char* end = nullptr;
+    float f = std::strtof(v.c_str(), &end);
+    return end == v.c_str() ? def : f;
+}
+
+std::shared_ptr<BMFontData> loadBMFont(const std::string& fnt) {
+    auto& cache = bmCache();
+    if (auto it = cache.find(fnt); it != cache.end()) return it->second;
+    std::string path = FileUtils::getInstance()->fullPathForFilename(fnt);
+    if (path.empty()) {
+        logLevel(LogLevel::Warn, "engine", "bitmap font not found: %s", fnt.c_str());
+        return nullptr;
+    }
+    std::string dir = path.substr(0, path.find_last_of('/') + 1);
+    auto data = std::make_shared<BMFontData>();
+    std::istringstream in(FileUtils::getInstance()->getStringFromFile(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string tag = line.substr(0, line.find(' '));
+        if (tag == "info") {
+            data->size = std::fabs(num(line, "size", 32));
+        } else if (tag == "common") {
+            data->lineHeight = num(line, "lineHeight", 32);
+            data->base = num(line, "base", 26);
+        } else if (tag == "page") {
+            int id = static_cast<int>(num(line, "id"));
+            if (id < 0 || id > 64) continue;
+            if (int(data->pages.size()) <= id) data->pages.resize(id + 1, nullptr);
+            Texture2D* t = TextureCache::getInstance()->addImage(dir + attr(line, "file"));
+            if (t) t->retain();
+            data->pages[id] = t;
+        } else if (tag == "char") {
+            uint32_t id = static_cast<uint32_t>(num(line, "id"));
+            data->glyphs[id] = {num(line, "x"),    num(line, "y"),    num(line, "width"),
+                                num(line, "height"), num(line, "xoffset"), num(line, "yoffset"),
+                                num(line, "xadvance"), static_cast<int>(num(line, "page"))};
+        } else if (tag == "kerning") {
+            data->kerning[{static_cast<uint32_t>(num(line, "first")), static_cast<uint32_t>(num(line, "second"))}] =
+                num(line, "amount");
+        }
+    }
+    if (data->glyphs.empty()) {
+        logLevel(LogLevel::Warn, "engine", "bitmap font has no glyphs: %s", fnt.c_str());
+        return nullptr;
+    }
+    cache[fnt] = data;
+    return data;
+}
+
+}  // namespace
+
+void* Label::openFont(const std::string& file, int pixelSize) {
+    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    pixelSize = std::max(1, pixelSize);
+    auto key = std::make_pair(file, pixelSize);
+    auto& cache = fontCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+    if (!f) logLevel(LogLevel::Warn, "engine", "font not found or unreadable: %s", file.c_str());
+    cache[key] = f;
+    return f;
+}
+
+void Label::clearFontCache() {
+    for (auto& [k, f] : fontCache())
+        if (f) TTF_CloseFont(f);
+    fontCache().clear();
+    bmCache().clear();
+}
+
+Label::Label() { _anchor = Vec2::ANCHOR_MIDDLE; }
+
+Label::~Label() {
+    if (_rendered) _rendered->release();
+}
+
+Label* Label::create() {
+    auto* l = new Label();
+    l->autorelease();
+    return l;
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment h, TextVAlignment v) {
+    auto* l = new (std::nothrow) Label();
+    if (!l) return nullptr;
+    l->initTTF(text, fontFile, fontSize, dimensions, h, v);
+    l->autorelease();
+    return l;
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
+                                   const Size& dimensions, TextHAlignment h, TextVAlignment v) {
+    // Desktop builds have no system font registry: a font file name is used as given.
+    return createWithTTF(text, font, fontSize, dimensions, h, v);
+}
+
+Label* Label::createWithBMFont(const std::string& fnt, const std::string& text, TextHAlignment h, int maxLineWidth,
+                               const Vec2&) {
+    auto* l = new (std::nothrow) Label();
+    if (!l) return nullptr;
+    l->initBMFont(fnt, text, h, maxLineWidth);
+    l->autorelease();
+    return l;
+}
+
+bool Label::initTTF(const std::string& text, const std::string& font, float size, const Size& dim, TextHAlignment h,
+                    TextVAlignment v) {
+    _text = text;
+    _fontFile = font;
+    _fontSize = size;
+    _dimensions = dim;
+    _hAlign = h;
+    _vAlign = v;
+    layout();
+    return openFont(font, static_cast<int>(std::lround(size))) != nullptr;
+}
+
+bool Label::initBMFont(const std::string& fnt, const std::string& text, TextHAlignment h, int maxLineWidth) {
+    _fontFile = fnt;
+    _text = text;
+    _hAlign = h;
+    _maxLineWidth = float(maxLineWidth);
+    _bm = loadBMFont(fnt);
+    if (!_bm) _bm = std::make_shared<BMFontData>();  // empty: measures and draws nothing
+    _bmFontSize = _bm->size;
+    layout();
+    return !_bm->glyphs.empty();
+}
+
+void Label::setString(const std::string& s) {
+    if (s == _text) return;
+    _text = s;
+    layout();
+}
+
+void Label::setMaxLineWidth(float w) {
+    if (w == _maxLineWidth) return;
+    _maxLineWidth = w;
+    layout();
+}
+
+void Label::setDimensions(float w, float h) {
+    _dimensions = {w, h};
+    layout();
+}
+
+void Label::setAlignment(TextHAlignment h) { setAlignment(h, _vAlign); }
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    if (h == _hAlign && v == _vAlign) return;
+    _hAlign = h;
+    _vAlign = v;
+    _pixelsDirty = true;
+}
+
+void Label::setTextColor(const Color4B& c) {
+    if (c == _textColor) return;
+    _textColor = c;
+    _pixelsDirty = true;
+}
+
+void Label::enableShadow(const Color4B& c, const Size& offset, int) {
+    _shadow = true;
+    _shadowColor = c;
+    _shadowOffset = offset;
+    _pixelsDirty = true;
+}
+
+void Label::enableOutline(const Color4B& c, int size) {
+    _outline = size > 0;
+    _outlineColor = c;
+    _outlineSize = size;
+    layout();
+}
+
+void Label::disableEffect() {
+    _shadow = _outline = false;
+    _outlineSize = 0;
+    layout();
+}
+
+void Label::setSystemFontSize(float s) {
+    if (s == _fontSize) return;
+    _fontSize = s;
+    layout();
+}
+
+void Label::setBMFontSize(float s) {
+    _bmFontSize = s;
+    layout();
+}
+
+void Label::setLineHeight(float h) {
+    _lineHeight = h;
+    layout();
+}
+
+float Label::getLineHeight() const {
+    if (_lineHeight > 0) return _lineHeight;
+    if (_bm) return _bm->lineHeight * (_bm->size > 0 ? _bmFontSize / _bm->size : 1);
+    auto* f = static_cast<TTF_Font*>(openFont(_fontFile, static_cast<int>(std::lround(_fontSize))));
+    return f ? float(TTF_FontLineSkip(f)) : _fontSize;
+}
+
+int Label::getStringNumLines() const { return static_cast<int>(_lines.size()); }
+
+void Label::layout() {
+    _pixelsDirty = true;
+    _lines.clear();
+    _lineWidths.clear();
+    TTF_Font* font = nullptr;
+    float bmScale = 1;
+    if (_bm) {
+        bmScale = _bm->size > 0 ? _bmFontSize / _bm->size : 1;
+    } else {
+        font = static_cast<TTF_Font*>(openFont(_fontFile, static_cast<int>(std::lround(_fontSize))));
+    }
+    auto measure = [&](const std::string& s) -> float {
+        if (_bm) {
+            float w = 0;
+            uint32_t prev = 0;
+            for (std::size_t i = 0; i < s.size();) {
+                uint32_t cp = nextCodePoint(s, i);
+                auto g = _bm->glyphs.find(cp);
+                if (g == _bm->glyphs.end()) continue;
+                if (auto k = _bm->kerning.find({prev, cp}); k != _bm->kerning.end()) w += k->second;
+                w += g->second.xadvance;
+                prev = cp;
+            }
+            return w * bmScale;
+        }
+        int w = 0, h = 0;
+        if (font && !s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
+        return float(w);
+    };
+    float maxW = _dimensions.width > 0 ? _dimensions.width : _maxLineWidth;
+    std::istringstream paragraphs(_text);
+    std::string para;
+    bool any = false;
+    while (std::getline(paragraphs, para)) {
+        any = true;
+        if (maxW <= 0 || measure(para) <= maxW) {
+            _lines.push_back(para);
+            continue;
+        }
+        // Greedy wrap at spaces; a word wider than the line is broken between characters.
+        std::string cur;
+        std::istringstream words(para);
+        std::string word;
+        while (words >> word) {
+            std::string trial = cur.empty() ? word : cur + " " + word;
+            if (measure(trial) <= maxW) {
+                cur = trial;
+                continue;
+            }
+            if (!cur.empty()) _lines.push_back(cur);
+            cur.clear();
+            if (measure(word) <= maxW) {
+                cur = word;
+                continue;
+            }
+            std::string piece;
+            for (std::size_t i = 0; i < word.size();) {
+                std::size_t start = i;
+                nextCodePoint(word, i);
+                std::string ch = word.substr(start, i - start);
+                if (!piece.empty() && measure(piece + ch) > maxW) {
+                    _lines.push_back(piece);
+                    piece.clear();
+                }
+                piece += ch;
+            }
+            cur = piece;
+        }
+        _lines.push_back(cur);
+    }
+    if (!any) _lines.push_back("");
+    if (!_text.empty() && _text.back() == '\n') _lines.push_back("");
+    float w = 0;
+    for (auto& l : _lines) {
+        _lineWidths.push_back(measure(l));
+        w = std::max(w, _lineWidths.back());
+    }
+    float pad = 2.f * float(_outlineSize);
+    float h = getLineHeight() * float(_lines.size());
+    if (_text.empty()) h = 0, w = 0;
+    Size s(std::ceil(w + (w > 0 ? pad : 0)), std::ceil(h + (h > 0 ? pad : 0)));
+    if (_dimensions.width > 0) s.width = _dimensions.width;
+    if (_dimensions.height > 0) s.height = _dimensions.height;
+    setContentSize(s);
+}
+
+void Label::renderTTF() {
+    _pixelsDirty = false;
+    if (_rendered) {
+        _rendered->release();
+        _rendered = nullptr;
+    }
+    int W = static_cast<int>(_contentSize.width), H = static_cast<int>(_contentSize.height);
+    auto* font = static_cast<TTF_Font*>(openFont(_fontFile, static_cast<int>(std::lround(_fontSize))));
+    if (!font || W <= 0 || H <= 0) return;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!canvas) return;
+    SDL_FillRect(canvas, nullptr, 0);
+    float lh = getLineHeight();
+    float textH = lh * float(_lines.size());
+    float top = 0;
+    if (_vAlign == TextVAlignment::CENTER) top = (float(H) - textH) / 2;
+    if (_vAlign == TextVAlignment::BOTTOM) top = float(H) - textH;
+    int pad = _outlineSize;
+    auto blitLine = [&](TTF_Font* f, const std::string& s, Color4B c, float x, float y) {
+        if (s.empty()) return;
+        SDL_Surface* line = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{c.r, c.g, c.b, c.a});
+        if (!line) return;
+        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_BLEND);
+        SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), line->w, line->h};
+        SDL_BlitSurface(line, nullptr, canvas, &dst);
+        SDL_FreeSurface(line);
+    };
+    TTF_Font* outlineFont = nullptr;
+    if (_outline) {
+        std::string path = FileUtils::getInstance()->fullPathForFilename(_fontFile);
+        outlineFont = TTF_OpenFont(path.c_str(), static_cast<int>(std::lround(_fontSize)));
+        if (outlineFont) TTF_SetFontOutline(outlineFont, _outlineSize);
+    }
+    for (std::size_t i = 0; i < _lines.size(); ++i) {
+        float lw = _lineWidths[i] + 2.f * float(pad);
+        float x = 0;
+        if (_hAlign == TextHAlignment::CENTER) x = (float(W) - lw) / 2;
+        if (_hAlign == TextHAlignment::RIGHT) x = float(W) - lw;
+        float y = top + lh * float(i);
+        if (_shadow)
+            blitLine(font, _lines[i], _shadowColor, x + pad + _shadowOffset.width, y + pad - _shadowOffset.height);
+        if (outlineFont) blitLine(outlineFont, _lines[i], _outlineColor, x, y);
+        blitLine(font, _lines[i], _textColor, x + pad, y + pad);
+    }
+    if (outlineFont) TTF_CloseFont(outlineFont);
+    _rendered = Texture2D::createWithSurface(canvas);
+    if (_rendered) _rendered->retain();
+}
+
+Texture2D* Label::getTexture() {
+    if (_bm) return nullptr;
+    if (_pixelsDirty) renderTTF();
+    return _rendered;
+}
+
+void Label::draw(Renderer& r, const AffineTransform& m, uint8_t opacity) {
+    if (_text.empty() || opacity == 0) return;
+    if (_bm) {
+        drawBMFont(r, m, opacity);
+        return;
+    }
+    if (!r.wantsPixels()) {
+        r.drawQuad(nullptr, m, _contentSize, Color4B(_color, opacity), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        return;
+    }
+    if (Texture2D* t = getTexture())
+        r.drawQuad(t, m, _contentSize, Color4B(_color, opacity), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+}
+
+void Label::drawBMFont(Renderer& r, const AffineTransform& m, uint8_t opacity) {
+    float scale = _bm->size > 0 ? _bmFontSize / _bm->size : 1;
+    float lh = getLineHeight();
+    Color4B c(Color3B(uint8_t(_color.r * _textColor.r / 255), uint8_t(_color.g * _textColor.g / 255),
+                      uint8_t(_color.b * _textColor.b / 255)),
+              uint8_t(unsigned(opacity) * _textColor.a / 255));
+    for (std::size_t li = 0; li < _lines.size(); ++li) {
+        float x = 0;
+        if (_hAlign == TextHAlignment::CENTER) x = (_contentSize.width - _lineWidths[li]) / 2;
+        if (_hAlign == TextHAlignment::RIGHT) x = _contentSize.width - _lineWidths[li];
+        float lineTop = _contentSize.height - lh * float(li);  // y up
+        uint32_t prev = 0;
+        const std::string& s = _lines[li];
+        for (std::size_t i = 0; i < s.size();) {
+            uint32_t cp = nextCodePoint(s, i);
+            auto g = _bm->glyphs.find(cp);
+            if (g == _bm->glyphs.end()) continue;
+            if (auto k = _bm->kerning.find({prev, cp}); k != _bm->kerning.end()) x += k->second * scale;
+            prev = cp;
+            const BMGlyph& gl = g->second;
+            Texture2D* tex = gl.page >= 0 && gl.page < int(_bm->pages.size()) ? _bm->pages[gl.page] : nullptr;
+            if (tex && gl.w > 0 && gl.h > 0) {
+                float tw = float(tex->getPixelsWide()), th = float(tex->getPixelsHigh());
+                float gx = x + gl.xoff * scale, gy = lineTop - (gl.yoff + gl.h) * scale;
+                AffineTransform gm = m * AffineTransform{scale, 0, 0, scale, gx, gy};
+                r.drawQuad(tex, gm, Size(gl.w, gl.h), c, BlendFunc::ALPHA_NON_PREMULTIPLIED, gl.x / tw, gl.y / th,
+                           (gl.x + gl.w) / tw, (gl.y + gl.h) / th);
+            }
+            x += gl.xadvance * scale;
+        }
+    }
+}
+
+}  // namespace eng

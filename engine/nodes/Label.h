@@ -1,0 +1,100 @@
+#pragma once
+// Text from a TTF font (SDL_ttf) or a bitmap font (.fnt). Metrics are real in every
+// backend; the pixels are rendered again only when the text or its style changes.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/nodes/Texture2D.h"
+
+namespace eng {
+
+enum class TextHAlignment { LEFT, CENTER, RIGHT };
+enum class TextVAlignment { TOP, CENTER, BOTTOM };
+
+struct BMFontData;
+
+class Label : public Node {
+public:
+    static Label* create();
+    static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                const Size& dimensions = Size::ZERO,
+                                TextHAlignment h = TextHAlignment::LEFT, TextVAlignment v = TextVAlignment::TOP);
+    static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
+                                       const Size& dimensions = Size::ZERO,
+                                       TextHAlignment h = TextHAlignment::LEFT,
+                                       TextVAlignment v = TextVAlignment::TOP);
+    static Label* createWithBMFont(const std::string& fntFile, const std::string& text,
+                                   TextHAlignment h = TextHAlignment::LEFT, int maxLineWidth = 0,
+                                   const Vec2& imageOffset = Vec2::ZERO);
+    ~Label() override;
+
+    void setString(const std::string& s);
+    const std::string& getString() const { return _text; }
+    void setMaxLineWidth(float w);
+    float getMaxLineWidth() const { return _maxLineWidth; }
+    void setDimensions(float w, float h);
+    Size getDimensions() const { return _dimensions; }
+    void setWidth(float w) { setDimensions(w, _dimensions.height); }
+    void setAlignment(TextHAlignment h);
+    void setAlignment(TextHAlignment h, TextVAlignment v);
+    void setHorizontalAlignment(TextHAlignment h) { setAlignment(h, _vAlign); }
+    void setVerticalAlignment(TextVAlignment v) { setAlignment(_hAlign, v); }
+    TextHAlignment getHorizontalAlignment() const { return _hAlign; }
+    TextVAlignment getVerticalAlignment() const { return _vAlign; }
+    void setTextColor(const Color4B& c);
+    const Color4B& getTextColor() const { return _textColor; }
+    void enableShadow(const Color4B& c = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2), int blur = 0);
+    void enableOutline(const Color4B& c, int size = 1);
+    void disableEffect();
+    void setSystemFontSize(float s);
+    float getSystemFontSize() const { return _fontSize; }
+    float getTTFFontSize() const { return _fontSize; }
+    const std::string& getFontFile() const { return _fontFile; }
+    void setBMFontSize(float s);
+    float getBMFontSize() const { return _bmFontSize; }
+    void setLineHeight(float h);
+    float getLineHeight() const;
+    int getStringNumLines() const;
+    bool isBMFont() const { return _bm != nullptr; }
+
+    // Rendered pixels for the backend; rebuilt if the text or style changed.
+    Texture2D* getTexture();
+    void draw(Renderer& r, const AffineTransform& m, uint8_t opacity) override;
+    std::string getDescription() const override { return "Label"; }
+
+    // Shared font cache (SDL_ttf). Null when the file cannot be opened.
+    static void* openFont(const std::string& file, int pixelSize);
+    static void clearFontCache();
+
+protected:
+    Label();
+    bool initTTF(const std::string& text, const std::string& font, float size, const Size& dim, TextHAlignment h,
+                 TextVAlignment v);
+    bool initBMFont(const std::string& fnt, const std::string& text, TextHAlignment h, int maxLineWidth);
+    void layout();
+    void renderTTF();
+    void drawBMFont(Renderer& r, const AffineTransform& m, uint8_t opacity);
+
+    std::string _text, _fontFile;
+    float _fontSize = 12, _bmFontSize = 0, _maxLineWidth = 0, _lineHeight = 0;
+    Size _dimensions;
+    TextHAlignment _hAlign = TextHAlignment::LEFT;
+    TextVAlignment _vAlign = TextVAlignment::TOP;
+    Color4B _textColor = Color4B::WHITE;
+    bool _shadow = false;
+    Color4B _shadowColor;
+    Size _shadowOffset;
+    bool _outline = false;
+    Color4B _outlineColor;
+    int _outlineSize = 0;
+
+    std::vector<std::string> _lines;
+    std::vector<float> _lineWidths;
+    bool _pixelsDirty = true;
+    Texture2D* _rendered = nullptr;
+    std::shared_ptr<BMFontData> _bm;
+};
+
+}  // namespace eng

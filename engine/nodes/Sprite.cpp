@@ -1,0 +1,193 @@
+#include "engine/nodes/Sprite.h"
+
+#include <cmath>
+
+#include "engine/core/Renderer.h"
+#include "engine/services/Log.h"
+
+namespace eng {
+
+SpriteFrame* SpriteFrame::create(const std::string& file) {
+    Texture2D* t = TextureCache::getInstance()->addImage(file);
+    return createWithTexture(t, t ? Rect(Vec2(), t->getContentSize()) : Rect());
+}
+
+SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect) {
+    return createWithTexture(TextureCache::getInstance()->addImage(file), rect);
+}
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* tex, const Rect& rect) {
+    auto* f = new SpriteFrame();
+    f->_tex = tex;
+    if (tex) tex->retain();
+    f->_rect = rect;
+    f->autorelease();
+    return f;
+}
+
+SpriteFrame::~SpriteFrame() {
+    if (_tex) _tex->release();
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    auto* s = new (std::nothrow) Sprite();
+    if (!s) return nullptr;
+    s->initWithFile(file);
+    s->autorelease();
+    return s;
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* tex) {
+    return createWithTexture(tex, tex ? Rect(Vec2(), tex->getContentSize()) : Rect());
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* tex, const Rect& rect) {
+    auto* s = new (std::nothrow) Sprite();
+    if (!s) return nullptr;
+    s->initWithTexture(tex, rect);
+    s->autorelease();
+    return s;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return create();
+    return createWithTexture(frame->getTexture(), frame->getRect());
+}
+
+Sprite::~Sprite() {
+    if (_texture) _texture->release();
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    _anchor = Vec2::ANCHOR_MIDDLE;
+    _file = file;
+    Texture2D* t = TextureCache::getInstance()->addImage(file);
+    if (!t) return false;
+    return initWithTexture(t, Rect(Vec2(), t->getContentSize()));
+}
+
+bool Sprite::initWithTexture(Texture2D* tex, const Rect& rect) {
+    _anchor = Vec2::ANCHOR_MIDDLE;
+    Sprite::setTexture(tex);
+    setTextureRect(rect);
+    return tex != nullptr;
+}
+
+void Sprite::setTexture(const std::string& file) {
+    Texture2D* t = TextureCache::getInstance()->addImage(file);
+    _file = file;
+    setTexture(t);
+    setTextureRect(t ? Rect(Vec2(), t->getContentSize()) : Rect());
+}
+
+void Sprite::setTexture(Texture2D* tex) {
+    if (tex == _texture) return;
+    if (tex) tex->retain();
+    if (_texture) _texture->release();
+    _texture = tex;
+    if (tex && !tex->getPath().empty()) _file = tex->getPath();
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    _rect = rect;
+    setContentSize(rect.size);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    setTexture(frame->getTexture());
+    setTextureRect(frame->getRect());
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const { return SpriteFrame::createWithTexture(_texture, _rect); }
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    return frame && frame->getTexture() == _texture && frame->getRect() == _rect;
+}
+
+void Sprite::draw(Renderer& r, const AffineTransform& m, uint8_t opacity) {
+    if (!_texture || _rect.isEmpty() || opacity == 0) return;
+    float w = float(_texture->getPixelsWide()), h = float(_texture->getPixelsHigh());
+    float u0 = _rect.getMinX() / w, u1 = _rect.getMaxX() / w;
+    float v0 = _rect.getMinY() / h, v1 = _rect.getMaxY() / h;
+    if (_flipX) std::swap(u0, u1);
+    if (_flipY) std::swap(v0, v1);
+    r.drawQuad(_texture, m, _contentSize, Color4B(_color, opacity), _blend, u0, v0, u1, v1);
+}
+
+Animation* Animation::create() {
+    auto* a = new Animation();
+    a->autorelease();
+    return a;
+}
+
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay, unsigned loops) {
+    auto* a = create();
+    for (auto* f : frames) a->addSpriteFrame(f);
+    a->_delay = delay;
+    a->_loops = loops;
+    return a;
+}
+
+Animation::~Animation() {
+    for (auto* f : _frames) f->release();
+}
+
+void Animation::addSpriteFrame(SpriteFrame* f) {
+    if (!f) return;
+    f->retain();
+    _frames.push_back(f);
+}
+
+void Animation::addSpriteFrameWithFile(const std::string& file) { addSpriteFrame(SpriteFrame::create(file)); }
+
+Animate* Animate::create(Animation* a) {
+    if (!a) return nullptr;
+    auto* act = new Animate();
+    act->_animation = a;
+    a->retain();
+    act->initWithDuration(a->getDuration() * float(std::max(1u, a->getLoops())));
+    act->autorelease();
+    return act;
+}
+
+Animate::~Animate() {
+    if (_animation) _animation->release();
+    if (_original) _original->release();
+}
+
+void Animate::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    if (_original) _original->release();
+    _original = nullptr;
+    if (auto* s = dynamic_cast<Sprite*>(t); s && _animation->getRestoreOriginalFrame()) {
+        _original = s->getSpriteFrame();
+        _original->retain();
+    }
+    _lastFrame = -1;
+}
+
+void Animate::stop() {
+    if (_original && _target)
+        if (auto* s = dynamic_cast<Sprite*>(_target)) s->setSpriteFrame(_original);
+    ActionInterval::stop();
+}
+
+void Animate::update(float t) {
+    auto* s = dynamic_cast<Sprite*>(_target);
+    const auto& frames = _animation->getFrames();
+    if (!s || frames.empty()) return;
+    unsigned loops = std::max(1u, _animation->getLoops());
+    float lt = t * float(loops);
+    float frac = lt - std::floor(lt);
+    if (t >= 1) frac = 0.999999f;  // end on the last frame
+    int n = static_cast<int>(frames.size());
+    int idx = std::min(n - 1, static_cast<int>(frac * n + 1e-4f));
+    int key = static_cast<int>(std::floor(lt)) * n + idx;
+    if (key != _lastFrame) {
+        _lastFrame = key;
+        s->setSpriteFrame(frames[idx]);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,68 @@
+#include "engine/nodes/Texture2D.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
+
+namespace eng {
+
+Texture2D* Texture2D::createWithSurface(SDL_Surface* s, const std::string& key) {
+    if (!s) return nullptr;
+    SDL_Surface* rgba = s;
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (!rgba) return nullptr;
+    }
+    auto* t = new Texture2D();
+    t->_surface = rgba;
+    t->_w = rgba->w;
+    t->_h = rgba->h;
+    t->_key = key;
+    t->autorelease();
+    return t;
+}
+
+Texture2D::~Texture2D() {
+    if (backendHandle && releaseBackendHandle) releaseBackendHandle(backendHandle);
+    if (_surface) SDL_FreeSurface(_surface);
+}
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache cache;
+    return &cache;
+}
+
+Texture2D* TextureCache::addImage(const std::string& file) {
+    auto it = _textures.find(file);
+    if (it != _textures.end()) return it->second;
+    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    SDL_Surface* s = path.empty() ? nullptr : IMG_Load(path.c_str());
+    if (!s) {
+        if (!_missing[file]) {
+            _missing[file] = true;
+            logLevel(LogLevel::Warn, "engine", "image not found or unreadable: %s", file.c_str());
+        }
+        return nullptr;
+    }
+    Texture2D* t = Texture2D::createWithSurface(s, file);
+    if (!t) return nullptr;
+    t->retain();
+    _textures[file] = t;
+    return t;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
+    auto it = _textures.find(file);
+    return it == _textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& [k, t] : _textures) t->release();
+    _textures.clear();
+    _missing.clear();
+}
+
+}  // namespace eng
