@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 
 #include "content.h"
 #include "fileio.h"
@@ -35,6 +36,11 @@ int main(int argc, char** argv) {
     }
     if (outDir.empty()) return usage();
 
+    struct stat st {};
+    if (::stat(outDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "levelgen: cannot write to '%s': not a directory\n", outDir.c_str());
+        return 2;
+    }
     std::string error;
     WordLists lists;
     if (!lists.load(paths, error)) {
