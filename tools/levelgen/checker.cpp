@@ -1,0 +1,216 @@
+#include "checker.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_set>
+#include <vector>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include "content.h"
+#include "packing.h"
+
+namespace levelgen {
+
+namespace {
+
+CheckFault fault(std::string where, std::string rule, std::string message) {
+    return CheckFault{false, std::move(where), std::move(rule), std::move(message)};
+}
+
+bool isUpperWord(const std::string& s, size_t minLen, size_t maxLen) {
+    if (s.size() < minLen || s.size() > maxLen) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool layoutLess(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+struct LevelInfo {
+    int letters = 0;
+    int words = 0;
+};
+
+}  // namespace
+
+CheckFault checkContent(const WordLists& lists, const std::string& levelsText,
+                        const std::string& extraText, CheckStats* stats) {
+    // ---- extrawords.json ----
+    const std::string extraName = "extrawords.json";
+    rapidjson::Document extraDoc;
+    extraDoc.Parse(extraText.c_str(), extraText.size());
+    if (extraDoc.HasParseError())
+        return fault(extraName, "json", std::string("parse error at offset ") +
+                                            std::to_string(extraDoc.GetErrorOffset()) + ": " +
+                                            rapidjson::GetParseError_En(extraDoc.GetParseError()));
+    if (!extraDoc.IsObject() || !extraDoc.HasMember("extra") || !extraDoc["extra"].IsArray())
+        return fault(extraName, "json", "root must be an object with the array member \"extra\"");
+    std::unordered_set<std::string> extra;
+    for (const auto& v : extraDoc["extra"].GetArray()) {
+        if (!v.IsString()) return fault(extraName, "extra.format", "an entry is not a string");
+        std::string w(v.GetString(), v.GetStringLength());
+        if (!isLowerWord(w))
+            return fault(extraName, "extra.format", "'" + w + "' is not 3 to 8 lower-case letters a-z");
+        if (blocklist().count(w)) return fault(extraName, "extra.blocklist", "'" + w + "' is blocklisted");
+        if (!lists.isValid(w))
+            return fault(extraName, "extra.valid", "'" + w + "' is not in the word lists");
+        if (!extra.insert(w).second) return fault(extraName, "extra.duplicate", "'" + w + "' twice");
+    }
+
+    // ---- level_2.json ----
+    const std::string levelsName = "level_2.json";
+    rapidjson::Document doc;
+    doc.Parse(levelsText.c_str(), levelsText.size());
+    if (doc.HasParseError())
+        return fault(levelsName, "json", std::string("parse error at offset ") +
+                                             std::to_string(doc.GetErrorOffset()) + ": " +
+                                             rapidjson::GetParseError_En(doc.GetParseError()));
+    if (!doc.IsObject()) return fault(levelsName, "json", "root must be an object");
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        const std::string name(it->name.GetString(), it->name.GetStringLength());
+        bool known = false;
+        if (name.rfind("LEVEL_", 0) == 0) {
+            const std::string num = name.substr(6);
+            if (!num.empty() && num.size() <= 4 && num[0] != '0' &&
+                std::all_of(num.begin(), num.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                const int n = std::stoi(num);
+                known = n >= 1 && n <= kLevelCount;
+            }
+        }
+        if (!known) return fault(levelsName, "levels.members", "unexpected member \"" + name + "\"");
+    }
+
+    std::map<std::string, int> wheelOwner;  // sorted letters -> level
+    std::vector<LevelInfo> info(kLevelCount + 1);
+    for (int n = 1; n <= kLevelCount; ++n) {
+        const std::string where = "LEVEL_" + std::to_string(n);
+        auto m = doc.FindMember(where.c_str());
+        if (m == doc.MemberEnd()) return fault(where, "levels.exist", "level is missing");
+        const auto& lv = m->value;
+        if (!lv.IsObject()) return fault(where, "levels.exist", "level is not an object");
+        if (!lv.HasMember("WORDS") || !lv["WORDS"].IsString())
+            return fault(where, "words.format", "\"WORDS\" missing or not a string");
+        const std::string wheel(lv["WORDS"].GetString(), lv["WORDS"].GetStringLength());
+        if (!isUpperWord(wheel, 3, 8))
+            return fault(where, "words.format", "\"WORDS\" '" + wheel + "' is not 3 to 8 letters A-Z");
+        if (!lv.HasMember("SPELL") || !lv["SPELL"].IsArray())
+            return fault(where, "spell.format", "\"SPELL\" missing or not an array");
+        const auto& arr = lv["SPELL"].GetArray();
+        if (arr.Size() < static_cast<unsigned>(kMinBoardWords) || arr.Size() > static_cast<unsigned>(kMaxBoardWords))
+            return fault(where, "spell.count", std::to_string(arr.Size()) + " words, must be 2 to 20");
+        std::vector<std::string> spell;
+        for (const auto& v : arr) {
+            if (!v.IsString()) return fault(where, "spell.format", "a word is not a string");
+            spell.emplace_back(v.GetString(), v.GetStringLength());
+        }
+        std::set<std::string> seen;
+        bool hasBase = false;
+        for (const auto& w : spell) {
+            if (!isUpperWord(w, 3, 8))
+                return fault(where, "spell.format", "'" + w + "' is not 3 to 8 upper-case letters A-Z");
+            if (!canSpell(wheel, w))
+                return fault(where, "spell.letters", "'" + w + "' cannot be spelled from " + wheel);
+            if (!seen.insert(w).second) return fault(where, "spell.repeat", "'" + w + "' twice");
+            const std::string lw = toLower(w);
+            if (blocklist().count(lw)) return fault(where, "spell.blocklist", "'" + w + "' is blocklisted");
+            if (boardAvoidList().count(lw))
+                return fault(where, "spell.common", "'" + w + "' is kept off boards");
+            if (!lists.wamerican.count(lw))
+                return fault(where, "spell.common", "'" + w + "' is not in wamerican");
+            auto g = lists.grade(lw);
+            if (!g || *g > kBoardMaxGrade)
+                return fault(where, "spell.common",
+                             "'" + w + "' is not in scowl grades <= " + std::to_string(kBoardMaxGrade));
+            if (w.size() == wheel.size()) hasBase = true;
+        }
+        for (size_t i = 1; i < spell.size(); ++i)
+            if (!layoutLess(spell[i - 1], spell[i]))
+                return fault(where, "spell.order", "'" + spell[i - 1] + "' before '" + spell[i] +
+                                                       "': not shortest first, then alphabetical");
+        if (!hasBase) return fault(where, "spell.base", "no word uses all the letters of " + wheel);
+        if (lists.isValid(toLower(wheel)))
+            return fault(where, "words.shuffle", "the wheel '" + wheel + "' spells a word in order");
+
+        std::vector<int> lengths;
+        for (const auto& w : spell) lengths.push_back(static_cast<int>(w.size()));
+        const RowPacking p = packRows(lengths);
+        if (!p.converged || p.lineCount >= 6)
+            return fault(where, "packing.rows", "packing ends with " + std::to_string(p.lineCount) + " rows");
+        for (const auto& w : spell)
+            if (static_cast<int>(w.size()) < p.minBlock)
+                return fault(where, "packing.minblock", "'" + w + "' is shorter than minBlock " +
+                                                            std::to_string(p.minBlock));
+        if (p.maxBlockPerLine > kMaxBlocksPerRow)
+            return fault(where, "packing.width", "maxBlockPerLine ends at " +
+                                                     std::to_string(p.maxBlockPerLine) + " (limit " +
+                                                     std::to_string(kMaxBlocksPerRow) + ")");
+
+        const std::string key = letterKey(wheel);
+        auto [owner, fresh] = wheelOwner.emplace(key, n);
+        if (!fresh)
+            return fault(where, "wheel.unique",
+                         "same wheel letters as LEVEL_" + std::to_string(owner->second));
+
+        // No rejection: every valid word the wheel spells, of at least minBlock
+        // letters, is on the board or in the extra list.
+        for (const auto& sk : subKeys(toLower(key), std::max(p.minBlock, kMinWordLength))) {
+            auto it = lists.validByKey.find(sk);
+            if (it == lists.validByKey.end()) continue;
+            for (const auto& w : it->second)
+                if (!seen.count(toUpper(w)) && !extra.count(w))
+                    return fault(where, "extra.norejection",
+                                 "valid word '" + w + "' is neither on the board nor in the extra list");
+        }
+
+        if (n == 1) {
+            const std::string a = {wheel[1], wheel[0], wheel[2]};
+            const std::string b = {wheel[2], wheel[0], wheel[1]};
+            if (spell.size() != 2 || !seen.count(a) || !seen.count(b))
+                return fault(where, "tutorial", "the tutorial swipes " + a + " and " + b +
+                                                    " must be the level's two words");
+        }
+        if (n <= 10 && (wheel.size() != 3 || spell.size() > 3))
+            return fault(where, "curve.start", "the first ten levels have 3-letter wheels and 2 or 3 words");
+        info[static_cast<size_t>(n)] = {static_cast<int>(wheel.size()), static_cast<int>(spell.size())};
+    }
+
+    // Difficulty rises: region means of letters and words never fall, and the
+    // last regions reach 8-letter wheels and 20 words.
+    double prevLetters = 0, prevWords = 0;
+    bool has7 = false, has8 = false, has20 = false;
+    for (int r = 0; r < 10; ++r) {
+        double l = 0, w = 0;
+        for (int n = r * 100 + 1; n <= r * 100 + 100; ++n) {
+            l += info[static_cast<size_t>(n)].letters;
+            w += info[static_cast<size_t>(n)].words;
+            has7 |= info[static_cast<size_t>(n)].letters == 7;
+            has8 |= info[static_cast<size_t>(n)].letters == 8;
+            has20 |= info[static_cast<size_t>(n)].words == kMaxBoardWords;
+        }
+        l /= 100;
+        w /= 100;
+        if (l < prevLetters || w < prevWords)
+            return fault("region " + std::to_string(r), "curve.rise",
+                         "mean letters or words per level fall below the previous region's");
+        prevLetters = l;
+        prevWords = w;
+    }
+    if (!has7 || !has8 || !has20)
+        return fault("curve", "curve.reach", "the levels never reach 7- and 8-letter wheels and 20 words");
+    // Checked last so that a missing word that a level can spell is reported
+    // with that level (extra.norejection) first.
+    for (const auto& w : lists.valid)
+        if (!extra.count(w))
+            return fault(extraName, "extra.complete", "valid word '" + w + "' is missing");
+    if (stats) {
+        stats->levels = kLevelCount;
+        stats->extraWords = extra.size();
+    }
+    return {};
+}
+
+}  // namespace levelgen

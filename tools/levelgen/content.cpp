@@ -1,0 +1,367 @@
+#include "content.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "packing.h"
+
+namespace levelgen {
+
+int regionOf(int level) { return (level - 1) / 100; }
+
+int stageOf(int level) {
+    int inRegion = (level - 1) % 100;
+    for (int s = 0; s < 10; ++s) {
+        if (inRegion < kStageSizes[s]) return s;
+        inRegion -= kStageSizes[s];
+    }
+    return 9;
+}
+
+const std::vector<Segment>& curve() {
+    // first, last, letters, altLetters, altEvery, wordsLo, wordsHi, maxGrade
+    static const std::vector<Segment> segments = {
+        {1, 10, 3, 3, 0, 2, 3, 20},
+        {11, 45, 4, 4, 0, 3, 4, 20},
+        {46, 100, 5, 4, 4, 4, 6, 20},
+        {101, 150, 5, 5, 0, 5, 7, 20},
+        {151, 200, 6, 5, 3, 5, 8, 20},
+        {201, 300, 6, 6, 0, 6, 10, 35},
+        {301, 400, 7, 6, 2, 7, 11, 35},
+        {401, 500, 7, 7, 0, 8, 12, 35},
+        {501, 600, 7, 7, 0, 9, 13, 35},
+        {601, 700, 7, 8, 4, 10, 14, 35},
+        {701, 800, 8, 7, 2, 11, 16, 35},
+        {801, 900, 8, 7, 4, 12, 18, 35},
+        {901, 1000, 8, 8, 0, 14, 20, 35},
+    };
+    return segments;
+}
+
+const Segment& segmentOf(int level) {
+    for (const auto& s : curve())
+        if (level >= s.first && level <= s.last) return s;
+    return curve().back();
+}
+
+int lettersFor(int level) {
+    const Segment& s = segmentOf(level);
+    if (s.altEvery > 0 && (level - s.first + 1) % s.altEvery == 0) return s.altLetters;
+    return s.letters;
+}
+
+int targetWords(int level) {
+    const Segment& s = segmentOf(level);
+    if (s.last == s.first) return s.wordsHi;
+    const double pos = static_cast<double>(level - s.first) / static_cast<double>(s.last - s.first);
+    int t = static_cast<int>(std::lround(s.wordsLo + (s.wordsHi - s.wordsLo) * pos));
+    // the last level of a stage is one word harder (a small "stage boss")
+    const int inRegion = (level - 1) % 100;
+    int end = 0;
+    for (int st = 0; st < 10; ++st) {
+        end += kStageSizes[st];
+        if (inRegion == end - 1 && level > 10) {
+            t += 1;
+            break;
+        }
+    }
+    return std::clamp(t, kMinBoardWords, kMaxBoardWords);
+}
+
+void sortLayout(std::vector<std::string>& words) {
+    std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
+        if (a.size() != b.size()) return a.size() < b.size();
+        return a < b;
+    });
+}
+
+namespace {
+
+uint64_t fnv1a(const std::string& s, uint64_t seed) {
+    uint64_t h = 1469598103934665603ull ^ seed;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// splitmix64: a fixed, portable generator (std distributions are not portable).
+struct Rng {
+    uint64_t state;
+    uint64_t next() {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    size_t below(size_t n) { return static_cast<size_t>(next() % n); }
+};
+
+struct Candidate {
+    std::string word;
+    int grade;
+};
+
+struct KeyInfo {
+    std::string key;
+    int baseGrade = 99;                 // commonest full-length board word
+    uint64_t order = 0;                 // tie-break for variety
+    std::vector<Candidate> candidates;  // board-eligible spellable words (grade <= 35)
+};
+
+std::vector<int> lengthsOf(const std::vector<std::string>& words) {
+    std::vector<int> l;
+    for (const auto& w : words) l.push_back(static_cast<int>(w.size()));
+    return l;
+}
+
+int finalBlocksPerRow(std::vector<std::string> words) {
+    sortLayout(words);
+    return packRows(lengthsOf(words)).maxBlockPerLine;
+}
+
+// Does any rotation of the wheel, read either way round, spell a valid word?
+bool wheelReadsAWord(const WordLists& lists, const std::string& wheel, bool rotations) {
+    if (lists.isValid(wheel)) return true;
+    if (!rotations) return false;
+    const size_t n = wheel.size();
+    for (size_t r = 0; r < n; ++r) {
+        std::string s = wheel.substr(r) + wheel.substr(0, r);
+        if (lists.isValid(s)) return true;
+        std::reverse(s.begin(), s.end());
+        if (lists.isValid(s)) return true;
+    }
+    return false;
+}
+
+bool shuffleWheel(const WordLists& lists, const std::string& base, int level, std::string& wheel) {
+    Rng rng{static_cast<uint64_t>(level) * 0x2545F4914F6CDD1Dull + 12345};
+    for (int strict = 1; strict >= 0; --strict) {
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            std::string s = base;
+            for (size_t i = s.size() - 1; i > 0; --i) std::swap(s[i], s[rng.below(i + 1)]);
+            if (s == base) continue;
+            if (wheelReadsAWord(lists, s, strict == 1)) continue;
+            wheel = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Picks the board words of a level from a key: the base word (commonest
+// full-length word) and then the commonest, longest other words, keeping the
+// packing within kMaxBlocksPerRow. Empty when fewer than minWords result.
+std::vector<std::string> pickWords(const KeyInfo& k, int maxGrade, int target, int minWords,
+                                   std::string& base) {
+    std::vector<Candidate> c;
+    for (const auto& cand : k.candidates)
+        if (cand.grade <= maxGrade) c.push_back(cand);
+    std::sort(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.grade != b.grade) return a.grade < b.grade;
+        if (a.word.size() != b.word.size()) return a.word.size() > b.word.size();
+        return a.word < b.word;
+    });
+    base.clear();
+    for (const auto& cand : c)
+        if (cand.word.size() == k.key.size()) {
+            base = cand.word;
+            break;
+        }
+    if (base.empty() || static_cast<int>(c.size()) < minWords) return {};
+    std::vector<std::string> chosen = {base};
+    for (const auto& cand : c) {
+        if (static_cast<int>(chosen.size()) >= target) break;
+        if (cand.word == base) continue;
+        chosen.push_back(cand.word);
+        if (finalBlocksPerRow(chosen) > kMaxBlocksPerRow) chosen.pop_back();
+    }
+    if (static_cast<int>(chosen.size()) < minWords) return {};
+    return chosen;
+}
+
+}  // namespace
+
+bool generate(const WordLists& lists, Content& out, std::string& error) {
+    out = Content{};
+    out.extra = lists.valid;  // already sorted, blocklist removed
+
+    // Board-eligible words by key.
+    std::unordered_map<std::string, std::vector<Candidate>> boardByKey;
+    std::vector<std::string> eligible;
+    for (const auto& w : lists.valid)
+        if (lists.boardEligible(w)) eligible.push_back(w);
+    for (const auto& w : eligible) boardByKey[letterKey(w)].push_back({w, *lists.grade(w)});
+
+    // Pools of base keys per wheel length, commonest first.
+    std::map<int, std::vector<KeyInfo>> pools;
+    std::set<std::string> seenKeys;
+    for (const auto& w : eligible) {
+        const std::string key = letterKey(w);
+        if (!seenKeys.insert(key).second) continue;
+        KeyInfo info;
+        info.key = key;
+        for (const auto& cand : boardByKey[key]) info.baseGrade = std::min(info.baseGrade, cand.grade);
+        info.order = fnv1a(key, 0x4C41u);
+        for (const auto& sk : subKeys(key, kMinWordLength)) {
+            auto it = boardByKey.find(sk);
+            if (it == boardByKey.end()) continue;
+            for (const auto& cand : it->second) info.candidates.push_back(cand);
+        }
+        pools[static_cast<int>(key.size())].push_back(std::move(info));
+    }
+    for (auto& [len, pool] : pools)
+        std::sort(pool.begin(), pool.end(), [](const KeyInfo& a, const KeyInfo& b) {
+            if (a.baseGrade != b.baseGrade) return a.baseGrade < b.baseGrade;
+            if (a.order != b.order) return a.order < b.order;
+            return a.key < b.key;
+        });
+
+    std::unordered_set<std::string> usedKeys;
+    for (int n = 1; n <= kLevelCount; ++n) {
+        const Segment& seg = segmentOf(n);
+        const int letters = lettersFor(n);
+        const int target = targetWords(n);
+        auto& pool = pools[letters];
+        Level level;
+        level.number = n;
+        bool done = false;
+        if (n == 1) {
+            // Tutorial level: the hand swipes wheel letters 1,0,2 and then 2,0,1
+            // (Parts 2.2 to 2.4), so the two words must be each other's reverse.
+            for (const auto& k : pool) {
+                std::string base;
+                auto words = pickWords(k, seg.maxGrade, 2, 2, base);
+                if (words.size() != 2) continue;
+                if (std::count_if(k.candidates.begin(), k.candidates.end(),
+                                  [&](const Candidate& c) { return c.grade <= seg.maxGrade; }) != 2)
+                    continue;
+                std::sort(words.begin(), words.end());
+                std::string rev(words[0].rbegin(), words[0].rend());
+                if (rev != words[1]) continue;
+                const std::string& a = words[0];
+                std::string wheel = {a[1], a[0], a[2]};
+                if (lists.isValid(wheel)) continue;
+                level.wheel = toUpper(wheel);
+                level.base = toUpper(a);
+                for (auto& w : words) level.spell.push_back(toUpper(w));
+                usedKeys.insert(k.key);
+                done = true;
+                break;
+            }
+        }
+        // First look for a key that reaches the target; then accept the segment's
+        // lower bound.
+        for (int pass = 0; pass < 2 && !done; ++pass) {
+            const int need = pass == 0 ? target : std::min(target, seg.wordsLo);
+            for (const auto& k : pool) {
+                if (usedKeys.count(k.key) || k.baseGrade > seg.maxGrade) continue;
+                std::string base;
+                auto words = pickWords(k, seg.maxGrade, target, need, base);
+                if (words.empty()) continue;
+                std::string wheel;
+                if (!shuffleWheel(lists, base, n, wheel)) continue;
+                sortLayout(words);
+                level.wheel = toUpper(wheel);
+                level.base = toUpper(base);
+                for (auto& w : words) level.spell.push_back(toUpper(w));
+                usedKeys.insert(k.key);
+                done = true;
+                break;
+            }
+        }
+        if (!done) {
+            error = "word lists cannot supply LEVEL_" + std::to_string(n) + " (" +
+                    std::to_string(letters) + " letters, " + std::to_string(target) + " words)";
+            return false;
+        }
+        out.levels.push_back(std::move(level));
+    }
+    return true;
+}
+
+std::string levelsJson(const Content& c) {
+    rapidjson::StringBuffer sb;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(sb);
+    w.SetIndent(' ', 2);
+    w.SetFormatOptions(rapidjson::kFormatSingleLineArray);
+    w.StartObject();
+    for (const auto& level : c.levels) {
+        const std::string name = "LEVEL_" + std::to_string(level.number);
+        w.Key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+        w.StartObject();
+        w.Key("SPELL");
+        w.StartArray();
+        for (const auto& s : level.spell) w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size()));
+        w.EndArray();
+        w.Key("WORDS");
+        w.String(level.wheel.c_str(), static_cast<rapidjson::SizeType>(level.wheel.size()));
+        w.EndObject();
+    }
+    w.EndObject();
+    return std::string(sb.GetString(), sb.GetSize()) + "\n";
+}
+
+std::string extraJson(const Content& c) {
+    rapidjson::StringBuffer sb;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(sb);
+    w.SetIndent(' ', 2);
+    w.StartObject();
+    w.Key("extra");
+    w.StartArray();
+    for (const auto& s : c.extra) w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size()));
+    w.EndArray();
+    w.EndObject();
+    return std::string(sb.GetString(), sb.GetSize()) + "\n";
+}
+
+std::string reportMarkdown(const Content& c) {
+    std::ostringstream o;
+    char buf[256];
+    o << "| region | levels | letters per level (min / mean / max) | wheels of 3-4-5-6-7-8 letters "
+         "| words per level (min / mean / max) | levels repacked | largest maxBlockPerLine |\n";
+    o << "|---|---|---|---|---|---|---|\n";
+    for (int r = 0; r < 10; ++r) {
+        int lmin = 99, lmax = 0, wmin = 99, wmax = 0, repacked = 0, maxM = 0, count = 0;
+        double lsum = 0, wsum = 0;
+        int byLetters[9] = {};
+        for (const auto& level : c.levels) {
+            if (regionOf(level.number) != r) continue;
+            ++count;
+            const int l = static_cast<int>(level.wheel.size());
+            const int w = static_cast<int>(level.spell.size());
+            lmin = std::min(lmin, l);
+            lmax = std::max(lmax, l);
+            wmin = std::min(wmin, w);
+            wmax = std::max(wmax, w);
+            lsum += l;
+            wsum += w;
+            ++byLetters[l];
+            auto p = packRows(lengthsOf(level.spell));
+            if (p.passes > 1) ++repacked;
+            maxM = std::max(maxM, p.maxBlockPerLine);
+        }
+        if (count == 0) continue;
+        std::snprintf(buf, sizeof buf,
+                      "| %d (%d-%d) | %d | %d / %.2f / %d | %d-%d-%d-%d-%d-%d | %d / %.2f / %d | %d | %d |\n",
+                      r, r * 100 + 1, r * 100 + 100, count, lmin, lsum / count, lmax, byLetters[3],
+                      byLetters[4], byLetters[5], byLetters[6], byLetters[7], byLetters[8], wmin,
+                      wsum / count, wmax, repacked, maxM);
+        o << buf;
+    }
+    o << "\nExtra words: " << c.extra.size() << ".\n";
+    return o.str();
+}
+
+}  // namespace levelgen

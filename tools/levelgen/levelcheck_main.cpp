@@ -1,0 +1,51 @@
+// levelcheck: verifies level_2.json and extrawords.json against every content rule.
+//   levelcheck [--scowl DIR] [--wamerican FILE] --levels FILE --extra FILE
+// Exit status: 0 all rules hold, 1 a rule fails (level and rule printed), 2 bad input.
+#include <cstdio>
+#include <string>
+
+#include "checker.h"
+#include "fileio.h"
+#include "words.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: levelcheck [--scowl DIR] [--wamerican FILE] --levels FILE --extra FILE\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace levelgen;
+    WordListPaths paths;
+    std::string levelsPath, extraPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc) return usage();
+        if (a == "--scowl") paths.scowlDir = argv[++i];
+        else if (a == "--wamerican") paths.wamerican = argv[++i];
+        else if (a == "--levels") levelsPath = argv[++i];
+        else if (a == "--extra") extraPath = argv[++i];
+        else return usage();
+    }
+    if (levelsPath.empty() || extraPath.empty()) return usage();
+
+    std::string error, levelsText, extraText;
+    WordLists lists;
+    if (!lists.load(paths, error) || !readFile(levelsPath, levelsText, error) ||
+        !readFile(extraPath, extraText, error)) {
+        std::fprintf(stderr, "levelcheck: %s\n", error.c_str());
+        return 2;
+    }
+    CheckStats stats;
+    const CheckFault f = checkContent(lists, levelsText, extraText, &stats);
+    if (!f.ok) {
+        std::fprintf(stderr, "levelcheck: FAIL %s\n", f.text().c_str());
+        return 1;
+    }
+    std::printf("levelcheck: OK, %d levels, %zu extra words\n", stats.levels, stats.extraWords);
+    return 0;
+}

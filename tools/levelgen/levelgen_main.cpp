@@ -1,0 +1,72 @@
+// levelgen: writes level_2.json and extrawords.json from Debian's word lists.
+//   levelgen [--scowl DIR] [--wamerican FILE] --out DIR [--report FILE]
+// Exit status: 0 written, 1 the lists cannot supply the levels, 2 bad input.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "content.h"
+#include "fileio.h"
+#include "words.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: levelgen [--scowl DIR] [--wamerican FILE] --out DIR [--report FILE]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace levelgen;
+    const auto start = std::chrono::steady_clock::now();
+    WordListPaths paths;
+    std::string outDir, reportPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc) return usage();
+        if (a == "--scowl") paths.scowlDir = argv[++i];
+        else if (a == "--wamerican") paths.wamerican = argv[++i];
+        else if (a == "--out") outDir = argv[++i];
+        else if (a == "--report") reportPath = argv[++i];
+        else return usage();
+    }
+    if (outDir.empty()) return usage();
+
+    struct stat st {};
+    if (::stat(outDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "levelgen: cannot write to '%s': not a directory\n", outDir.c_str());
+        return 2;
+    }
+    std::string error;
+    WordLists lists;
+    if (!lists.load(paths, error)) {
+        std::fprintf(stderr, "levelgen: %s\n", error.c_str());
+        return 2;
+    }
+    Content content;
+    if (!generate(lists, content, error)) {
+        std::fprintf(stderr, "levelgen: %s\n", error.c_str());
+        return 1;
+    }
+    if (!writeFile(outDir + "/level_2.json", levelsJson(content), error) ||
+        !writeFile(outDir + "/extrawords.json", extraJson(content), error)) {
+        std::fprintf(stderr, "levelgen: %s\n", error.c_str());
+        return 2;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!reportPath.empty()) {
+        char line[128];
+        std::snprintf(line, sizeof line, "\nGeneration took %.0f ms.\n", ms);
+        if (!writeFile(reportPath, reportMarkdown(content) + line, error)) {
+            std::fprintf(stderr, "levelgen: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    std::printf("levelgen: wrote %zu levels and %zu extra words to %s in %.0f ms\n",
+                content.levels.size(), content.extra.size(), outDir.c_str(), ms);
+    return 0;
+}

@@ -1,0 +1,190 @@
+#include "words.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace levelgen {
+
+std::vector<std::string> wordListFiles(const WordListPaths& paths) {
+    std::vector<std::string> files;
+    for (int g : kScowlGrades) {
+        files.push_back(paths.scowlDir + "/english-words." + std::to_string(g));
+        files.push_back(paths.scowlDir + "/american-words." + std::to_string(g));
+    }
+    files.push_back(paths.wamerican);
+    return files;
+}
+
+bool isLowerWord(const std::string& w) {
+    if (w.size() < kMinWordLength || w.size() > kMaxWordLength) return false;
+    return std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+const std::set<std::string>& blocklist() {
+    // Slurs and strong obscenities with their common inflections. Kept short
+    // and explicit on purpose: it is applied to board and extra words alike.
+    static const std::set<std::string> words = {
+        "arse", "arses", "arsehole", "asshole", "assholes", "bastard", "bastards",
+        "bitch", "bitched", "bitches", "bitchier", "bitching", "bitchy", "blowjob",
+        "bollocks", "boner", "boners", "chink", "chinks", "clit", "clits",
+        "coon", "coons", "crapper", "cum", "cums", "cumming", "cunt", "cunts", "dago",
+        "dagoes", "dagos", "darkie", "darkies", "darky", "dick", "dicks", "dickhead",
+        "dildo", "dildos", "dyke", "dykes", "fag", "fags", "faggot", "faggots", "fagot",
+        "fagots", "fuck", "fucked", "fucker", "fuckers", "fucking", "fucks", "gook",
+        "gooks", "honkies", "honky", "horny", "jap", "japs", "jizz", "kike", "kikes",
+        "kraut", "krauts", "negro", "negroes", "nigga", "niggas", "nigger",
+        "niggers", "paki", "pakis", "piss", "pissed", "pisser", "pisses", "pissing",
+        "porn", "porno", "pornos", "prick", "pricks", "pussies", "pussy", "rape",
+        "raped", "rapes", "raping", "rapist", "rapists", "retard", "retarded",
+        "retards", "scrotum", "shit", "shits", "shitted", "shitter", "shittier",
+        "shitting", "shitty", "slut", "sluts", "slutty", "spic", "spics", "spastic",
+        "spaz", "tits", "titties", "titty", "tranny", "twat", "twats", "wank",
+        "wanked", "wanker", "wankers", "wanking", "wanks", "wetback", "wetbacks",
+        "whore", "whored", "whores", "wop", "wops",
+    };
+    return words;
+}
+
+const std::set<std::string>& boardAvoidList() {
+    static const std::set<std::string> words = {
+        // mild swearing, sexual or anatomical words: fine as extras, not on a board
+        "anal", "anus", "anuses", "ass", "asses", "boob", "boobs", "booby", "breast",
+        "breasts", "butt", "butts", "crap", "crappy", "craps", "damn", "damned",
+        "damning", "damns", "erotic", "hell", "hells", "homo", "homos", "nude",
+        "nudes", "nudity", "orgasm", "orgy", "penis", "penises", "queer", "queers",
+        "semen", "sex", "sexed", "sexes", "sexier", "sexiest", "sexily", "sexing",
+        "sexism", "sexist", "sexual", "sexy", "sperm", "sperms", "suck", "sucked",
+        "sucker", "sucks", "vagina", "vaginas", "vaginal",
+        "drug", "drugs", "drugged", "kill", "kills", "killed", "killer", "killers",
+        "murder", "corpse", "slave", "slaves", "gun", "guns",
+        // read as contractions (he's, she's, we'd, ...) or as abbreviations
+        "hes", "shes", "hed", "ive", "cant", "wont", "dont", "isnt", "aint", "shant",
+        "youd", "youll", "youre", "youve", "theyd", "theyll", "theyre", "weve",
+        "whos", "whats", "thats", "theres", "heres", "wheres", "hows", "itll",
+        "etc", "ids", "ors", "ands", "ifs", "buts", "nos",
+    };
+    return words;
+}
+
+namespace {
+
+bool readLines(const std::string& path, std::vector<std::string>& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read word list '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    if (in.bad()) {
+        error = "error while reading word list '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WordLists::load(const WordListPaths& paths, std::string& error) {
+    scowlGrade.clear();
+    wamerican.clear();
+    valid.clear();
+    validSet.clear();
+    validByKey.clear();
+    std::vector<std::string> lines;
+    for (int g : kScowlGrades) {
+        for (const char* kind : {"english-words.", "american-words."}) {
+            lines.clear();
+            const std::string path = paths.scowlDir + "/" + kind + std::to_string(g);
+            if (!readLines(path, lines, error)) return false;
+            for (const auto& w : lines) {
+                if (!isLowerWord(w)) continue;
+                auto [it, inserted] = scowlGrade.emplace(w, g);
+                if (!inserted && g < it->second) it->second = g;
+            }
+        }
+    }
+    lines.clear();
+    if (!readLines(paths.wamerican, lines, error)) return false;
+    if (lines.empty()) {
+        error = "word list '" + paths.wamerican + "' is empty";
+        return false;
+    }
+    for (const auto& w : lines)
+        if (isLowerWord(w)) wamerican.insert(w);
+    if (scowlGrade.empty() || wamerican.empty()) {
+        error = "word lists hold no usable words (scowl '" + paths.scowlDir + "', wamerican '" +
+                paths.wamerican + "')";
+        return false;
+    }
+    const auto& blocked = blocklist();
+    std::set<std::string> all;
+    for (const auto& [w, g] : scowlGrade) all.insert(w);
+    for (const auto& w : wamerican) all.insert(w);
+    for (const auto& w : all) {
+        if (blocked.count(w)) continue;
+        valid.push_back(w);
+    }
+    validSet.insert(valid.begin(), valid.end());
+    for (const auto& w : valid) validByKey[letterKey(w)].push_back(w);
+    return true;
+}
+
+std::optional<int> WordLists::grade(const std::string& w) const {
+    auto it = scowlGrade.find(w);
+    if (it == scowlGrade.end()) return std::nullopt;
+    return it->second;
+}
+
+bool WordLists::boardEligible(const std::string& w, int maxGrade) const {
+    if (!isValid(w) || !wamerican.count(w)) return false;
+    auto g = grade(w);
+    if (!g || *g > maxGrade) return false;
+    return boardAvoidList().count(w) == 0;
+}
+
+std::string letterKey(const std::string& w) {
+    std::string k = w;
+    std::sort(k.begin(), k.end());
+    return k;
+}
+
+std::vector<std::string> subKeys(const std::string& key, int minLen) {
+    std::set<std::string> out;
+    const size_t n = key.size();
+    for (uint32_t mask = 1; mask < (1u << n); ++mask) {
+        if (__builtin_popcount(mask) < minLen) continue;
+        std::string s;
+        for (size_t i = 0; i < n; ++i)
+            if (mask & (1u << i)) s += key[i];
+        out.insert(s);
+    }
+    return {out.begin(), out.end()};
+}
+
+bool canSpell(const std::string& wheel, const std::string& word) {
+    int counts[256] = {};
+    for (unsigned char c : toLower(wheel)) ++counts[c];
+    for (unsigned char c : toLower(word))
+        if (--counts[c] < 0) return false;
+    return true;
+}
+
+std::string toUpper(std::string s) {
+    for (auto& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string toLower(std::string s) {
+    for (auto& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+}  // namespace levelgen

@@ -1,0 +1,69 @@
+// Word lists: loading Debian's scowl and wamerican lists, the blocklist, and
+// letter-multiset helpers shared by the generator and the checker.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace levelgen {
+
+// scowl size grades read from /usr/share/dict/scowl (english-words.N and
+// american-words.N, i.e. American spelling). Lower = commoner.
+inline constexpr std::array<int, 8> kScowlGrades = {10, 20, 35, 40, 50, 55, 60, 70};
+// Board words must come from these grades or commoner ("the commonest grades").
+inline constexpr int kBoardMaxGrade = 35;
+inline constexpr int kMinWordLength = 3;
+inline constexpr int kMaxWordLength = 8;
+
+struct WordListPaths {
+    std::string scowlDir = "/usr/share/dict/scowl";
+    std::string wamerican = "/usr/share/dict/american-english";
+};
+
+// Every file the tools read, in a fixed order (for messages and build deps).
+std::vector<std::string> wordListFiles(const WordListPaths& paths);
+
+bool isLowerWord(const std::string& w);  // [a-z]{3,8}
+
+// Offensive words and slurs: never on a board, never in the extra list.
+const std::set<std::string>& blocklist();
+// Mild words that are valid extra words but kept off boards (sexual or anatomical
+// terms, mild swearing, plural forms of pronouns that read as contractions).
+const std::set<std::string>& boardAvoidList();
+
+struct WordLists {
+    // scowl grade of each lower-case a-z word (3 to 8 letters), commonest grade kept.
+    std::unordered_map<std::string, int> scowlGrade;
+    std::unordered_set<std::string> wamerican;  // lower-case a-z words, 3 to 8 letters
+    // valid = (wamerican ∪ scowl ≤ 70) minus blocklist, 3..8 letters a-z; sorted.
+    std::vector<std::string> valid;
+    std::unordered_set<std::string> validSet;
+    // sorted-letter key -> valid words with those letters (sorted)
+    std::unordered_map<std::string, std::vector<std::string>> validByKey;
+
+    // Loads every file; on failure returns false and sets error to a message
+    // naming the file.
+    bool load(const WordListPaths& paths, std::string& error);
+
+    std::optional<int> grade(const std::string& w) const;
+    // Eligible for a board: valid, in wamerican, scowl grade <= maxGrade, not avoided.
+    bool boardEligible(const std::string& w, int maxGrade = kBoardMaxGrade) const;
+    bool isValid(const std::string& w) const { return validSet.count(w) != 0; }
+};
+
+std::string letterKey(const std::string& w);  // letters sorted
+// Every distinct sub-multiset of the key's letters with at least minLen letters,
+// each as a sorted key.
+std::vector<std::string> subKeys(const std::string& key, int minLen);
+bool canSpell(const std::string& wheel, const std::string& word);  // case-insensitive
+std::string toUpper(std::string s);
+std::string toLower(std::string s);
+
+}  // namespace levelgen
