@@ -1,5 +1,5 @@
 // Checks the two content files against every rule of the level content
-// (issue 4; spec Parts 2.1, 2.2, 3.2, 3.6). Stops at the first fault.
+// . Stops at the first fault.
 #pragma once
 
 #include <string>

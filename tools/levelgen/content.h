@@ -16,7 +16,7 @@ inline constexpr int kMaxBoardWords = 20;  // "cw_%d" keys cover indexes 0 to 19
 // too small (container scale 7 / maxBlockPerLine).
 inline constexpr int kMaxBlocksPerRow = 16;
 
-// Stage sizes of a region (Part 3.6) and the stage of a level.
+// Stage sizes of a region and the stage of a level.
 inline constexpr int kStageSizes[10] = {5, 5, 5, 10, 10, 10, 10, 10, 15, 20};
 int regionOf(int level);  // 0..9
 int stageOf(int level);   // 0..9 inside the region

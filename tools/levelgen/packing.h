@@ -1,4 +1,4 @@
-// Row packing of the puzzle board (spec Part 2.2, "Row packing (step 9)" and
+// Row packing of the puzzle board (the "row packing" step and
 // "Word rows (step 11)"), reproduced exactly so that the level generator and
 // checker judge every level the way the puzzle scene will lay it out.
 // Self-contained: the game keeps its own copy in Classes/.
@@ -30,7 +30,7 @@ struct WordOrigin {
     int row = 0;     // 0-based row index
 };
 
-// The start position of each word's first box (Part 2.2, step 11), given the
+// The start position of each word's first box, given the
 // final packing of the same lengths.
 std::vector<WordOrigin> layoutWords(const std::vector<int>& lengths, const RowPacking& packing);
 

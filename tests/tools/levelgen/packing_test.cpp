@@ -1,4 +1,4 @@
-// Row packing of Part 2.2, on the edge cases the spec lists with their numbers.
+// Row packing of the puzzle board, on the edge cases with their exact numbers.
 #include <gtest/gtest.h>
 
 #include "packing.h"
