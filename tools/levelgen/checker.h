@@ -1,5 +1,5 @@
-// Checks the two content files against every rule of the level content
-// . Stops at the first fault.
+// Checks the two content files against every rule of the level content.
+// Stops at the first fault.
 #pragma once
 
 #include <string>
