@@ -1,0 +1,50 @@
+#pragma once
+// The SDL2 surface: a real window, or SDL's offscreen driver when there is no display.
+// It draws with SDL_RenderGeometry and feeds mouse, touch and keys to the director.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/GLView.h"
+
+namespace eng {
+
+struct SdlViewOptions {
+    std::string title = "Letter Atlas";
+    int width = 768, height = 1024;  // window pixels
+    bool fullscreen = false;
+    bool offscreen = false;  // no window: SDL's offscreen video driver (GL through Mesa), software fallback
+    bool resizable = true;
+    bool highDpi = true;
+};
+
+class SdlView : public GLView {
+public:
+    // Null (with a log line) when SDL cannot give a renderer at all.
+    static SdlView* create(const SdlViewOptions& opts);
+    ~SdlView() override;
+
+    void pollEvents() override;
+    Renderer& renderer() override;
+    void end() override;
+
+    // Writes what the last drawn frame shows, at the window's pixel size.
+    bool saveScreenshot(const std::string& pngPath);
+    // Pixel of the last drawn frame (window pixels, origin top-left), for tests.
+    bool readPixel(int x, int y, Color4B& out);
+    // Largest 3:4 portrait window that fits the main display (768×1024 if none).
+    static Size suggestedWindowSize();
+    std::string rendererName() const;
+
+    // Window minimised / focus lost, and back again.
+    std::function<void()> onEnterBackground, onEnterForeground;
+    // Window closed by the user.
+    std::function<void()> onQuit;
+
+private:
+    SdlView();
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace eng
