@@ -40,6 +40,7 @@ Director::~Director() {
         _next->release();
         _next = nullptr;
     }
+    setNotificationNode(nullptr);
     for (auto& t : _touches) t.second->release();
     _touches.clear();
     AutoreleasePool::current().clear();
@@ -140,8 +141,24 @@ void Director::drawScene() {
     r.resetStats();
     r.beginFrame(_clear);
     if (_running) _running->visit(r, AffineTransform::IDENTITY, 255);
+    if (_notification) _notification->visit(r, AffineTransform::IDENTITY, 255);
     r.endFrame();
     if (afterDraw) afterDraw(_frames);
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node == _notification) return;
+    if (node) {
+        node->retain();
+        node->onEnter();
+        node->onEnterTransitionDidFinish();
+    }
+    if (_notification) {
+        _notification->onExit();
+        _notification->cleanup();
+        _notification->release();
+    }
+    _notification = node;
 }
 
 Touch* Director::touchFor(int id, float x, float y, bool create) {

@@ -73,6 +73,11 @@ public:
     void handleTouchCancel(int id, float x, float y);
     void handleKey(int keyCode, bool pressed);
 
+    // A node drawn above every scene and kept across scene changes (ad banner, overlays).
+    // Its touch listeners must use fixed priority: it is not part of the running scene.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return _notification; }
+
     // Hook the host uses to see each frame (screenshots, stats).
     std::function<void(unsigned frame)> afterDraw;
 
@@ -86,6 +91,7 @@ private:
     GLView* _view = nullptr;
     Scene* _running = nullptr;
     Scene* _next = nullptr;
+    Node* _notification = nullptr;
     float _interval = 1.0f / 60;
     bool _stats = false, _animating = true, _ended = false;
     Color4B _clear{0, 0, 0, 255};
