@@ -256,7 +256,7 @@ private:
 class Sequence : public ActionInterval {
 public:
     template <class... A>
-    static Sequence* create(A*... actions) {
+    static Sequence* create(A... actions) {
         std::vector<FiniteTimeAction*> v;
         (push(v, actions), ...);
         return createWithVector(v);
@@ -285,7 +285,7 @@ private:
 class Spawn : public ActionInterval {
 public:
     template <class... A>
-    static Spawn* create(A*... actions) {
+    static Spawn* create(A... actions) {
         std::vector<FiniteTimeAction*> v;
         (push(v, actions), ...);
         return createWithVector(v);

@@ -359,7 +359,7 @@ void Label::layout() {
     }
     float pad = 2.f * float(_outlineSize);
     float h = getLineHeight() * float(_lines.size());
-    if (_text.empty()) h = 0, w = 0;
+    if (_text.empty() || (_bm && _bm->glyphs.empty())) h = 0, w = 0;
     Size s(std::ceil(w + (w > 0 ? pad : 0)), std::ceil(h + (h > 0 ? pad : 0)));
     if (_dimensions.width > 0) s.width = _dimensions.width;
     if (_dimensions.height > 0) s.height = _dimensions.height;

@@ -1,0 +1,151 @@
+// Sprites and labels measure with real image sizes and font metrics, without a window.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/core/Actions.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/services/FileUtils.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class HeadlessNodes : public ::testing::Test {
+protected:
+    HeadlessDriver driver;
+    fs::path dir = fs::temp_directory_path() / ("la_nodes_" + std::to_string(::getpid()));
+    void SetUp() override {
+        fs::create_directories(dir);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 21, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 10, 10, 255));
+        IMG_SavePNG(s, (dir / "box.png").c_str());
+        SDL_FreeSurface(s);
+        FileUtils::getInstance()->addSearchPath(dir.string(), true);
+        driver.runScene(Scene::create());
+    }
+    void TearDown() override {
+        TextureCache::getInstance()->removeAllTextures();
+        fs::remove_all(dir);
+    }
+};
+}  // namespace
+
+TEST_F(HeadlessNodes, SpriteTakesTheImageSizeAndSharesTheTexture) {
+    Sprite* a = Sprite::create("box.png");
+    Sprite* b = Sprite::create("box.png");
+    EXPECT_EQ(a->getContentSize(), Size(37, 21));
+    EXPECT_EQ(a->getTexture(), b->getTexture());
+    EXPECT_EQ(a->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    Sprite* missing = Sprite::create("nope.png");
+    ASSERT_NE(missing, nullptr);  // an empty sprite, never a crash
+    EXPECT_EQ(missing->getContentSize(), Size(0, 0));
+    EXPECT_TRUE(driver.logged("nope.png"));
+}
+
+TEST_F(HeadlessNodes, AnimateShowsEachFrameAtItsTime) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 5, 32, SDL_PIXELFORMAT_RGBA32);
+    IMG_SavePNG(s, (dir / "small.png").c_str());
+    SDL_FreeSurface(s);
+    Sprite* sp = Sprite::create("box.png");
+    driver.scene()->addChild(sp);
+    Animation* anim = Animation::create();
+    anim->addSpriteFrameWithFile("small.png");
+    anim->setDelayPerUnit(0.1f);
+    sp->runAction(Sequence::create(DelayTime::create(0.5f), Animate::create(anim), nullptr));
+    driver.step(30);
+    EXPECT_EQ(sp->getContentSize(), Size(37, 21));
+    driver.step(1);
+    EXPECT_EQ(sp->getContentSize(), Size(5, 5));
+}
+
+TEST_F(HeadlessNodes, LabelMeasuresWrapsAndAligns) {
+    ASSERT_TRUE(fs::exists(kFont));
+    Label* one = Label::createWithTTF("Hello", kFont, 30);
+    EXPECT_GT(one->getContentSize().width, 40);
+    EXPECT_GE(one->getContentSize().height, 30);
+    EXPECT_EQ(one->getStringNumLines(), 1);
+
+    Label* wrapped = Label::createWithTTF("one two three four five six", kFont, 30);
+    float full = wrapped->getContentSize().width;
+    wrapped->setMaxLineWidth(full / 2);
+    EXPECT_GE(wrapped->getStringNumLines(), 2);
+    EXPECT_LE(wrapped->getContentSize().width, full / 2);
+    EXPECT_NEAR(wrapped->getContentSize().height, one->getContentSize().height * wrapped->getStringNumLines(), 2);
+
+    Label* longWord = Label::createWithTTF("Supercalifragilistic", kFont, 30);
+    longWord->setMaxLineWidth(60);
+    EXPECT_GT(longWord->getStringNumLines(), 2);  // broken between letters
+    EXPECT_LE(longWord->getContentSize().width, 60);
+
+    Label* lines = Label::createWithTTF("a\n\nb", kFont, 20);
+    EXPECT_EQ(lines->getStringNumLines(), 3);
+    Label* empty = Label::createWithTTF("", kFont, 20);
+    EXPECT_EQ(empty->getContentSize(), Size(0, 0));
+}
+
+TEST_F(HeadlessNodes, BitmapFontLabelMeasuresFromItsGlyphs) {
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    IMG_SavePNG(page, (dir / "t_0.png").c_str());
+    SDL_FreeSurface(page);
+    FILE* f = fopen((dir / "t.fnt").c_str(), "w");
+    fputs("info face=\"T\" size=32\ncommon lineHeight=40 base=30 scaleW=64 scaleH=64 pages=1\n"
+          "page id=0 file=\"t_0.png\"\nchars count=2\n"
+          "char id=65 x=0 y=0 width=20 height=30 xoffset=0 yoffset=0 xadvance=22 page=0\n"
+          "char id=66 x=20 y=0 width=20 height=30 xoffset=0 yoffset=0 xadvance=18 page=0\n"
+          "kerning first=65 second=66 amount=-2\n",
+          f);
+    fclose(f);
+    Label* l = Label::createWithBMFont("t.fnt", "AB");
+    EXPECT_FLOAT_EQ(l->getContentSize().width, 38);
+    EXPECT_FLOAT_EQ(l->getContentSize().height, 40);
+    l->setBMFontSize(64);  // twice the font's own size
+    EXPECT_FLOAT_EQ(l->getContentSize().width, 76);
+    Label* bad = Label::createWithBMFont("missing.fnt", "AB");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->getContentSize(), Size(0, 0));
+}
+
+namespace {
+// The game subclasses interval actions; this is the shape it uses.
+class Nudge : public ActionInterval {
+public:
+    static Nudge* create(float d, std::vector<std::string>* log) {
+        auto* n = new Nudge();
+        n->initWithDuration(d);
+        n->_log = log;
+        n->autorelease();
+        return n;
+    }
+    void startWithTarget(Node* t) override {
+        ActionInterval::startWithTarget(t);
+        _log->push_back("start");
+    }
+    void update(float t) override {
+        if (t >= 1) _log->push_back("end");
+    }
+    void stop() override {
+        _log->push_back("stop");
+        ActionInterval::stop();
+    }
+    Nudge* clone() const override { return create(_duration, _log); }
+    std::vector<std::string>* _log = nullptr;
+};
+}  // namespace
+
+TEST_F(HeadlessNodes, SubclassedIntervalActionsStartUpdateAndStop) {
+    std::vector<std::string> log;
+    Node* n = Node::create();
+    driver.scene()->addChild(n);
+    n->runAction(Sequence::create(Nudge::create(0, &log), Nudge::create(0.2f, &log), nullptr));
+    driver.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "end", "stop", "start"}));
+    n->stopAllActions();  // stopping the sequence stops the running child
+    EXPECT_EQ(log.back(), "stop");
+}
