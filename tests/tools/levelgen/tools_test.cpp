@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,7 +17,8 @@ struct Run {
 
 Run run(const std::string& args) {
     std::filesystem::create_directories(LA_TEST_TMP_DIR);
-    const std::string errFile = std::string(LA_TEST_TMP_DIR) + "/stderr.txt";
+    // CTest runs each case in its own process, in parallel: one stderr file per process.
+    const std::string errFile = std::string(LA_TEST_TMP_DIR) + "/stderr-" + std::to_string(::getpid()) + ".txt";
     const std::string cmd = args + " >/dev/null 2>" + errFile;
     const int rc = std::system(cmd.c_str());
     Run r;
