@@ -1,0 +1,35 @@
+// Bitmap-font description files: any text measures and draws without crashing.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/nodes/Label.h"
+#include "engine/services/FileUtils.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("la_fuzz_fnt_" + std::to_string(::getpid()));
+    static int counter = 0;
+    std::filesystem::create_directories(dir);
+    // A fresh name each time: parsed fonts are cached by name.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "f%d.fnt", counter++);
+    const std::string name = buf;
+    {
+        std::ofstream out(dir / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    eng::HeadlessDriver driver;
+    eng::FileUtils::getInstance()->addSearchPath(dir.string(), true);
+    driver.runScene(eng::Scene::create());
+    auto* l = eng::Label::createWithBMFont(name, "Hello, World 123\nsecond line");
+    l->setBMFontSize(17);
+    l->setMaxLineWidth(40);
+    driver.scene()->addChild(l);
+    driver.step();
+    std::filesystem::remove(dir / name);
+    return 0;
+}

@@ -1,0 +1,28 @@
+// The store file as written by anyone: it must load or be set aside, never crash.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/services/Log.h"
+#include "engine/services/UserDefault.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("la_fuzz_store_" + std::to_string(::getpid()));
+    static eng::Log::Capture quiet;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream out(dir / "store.json", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    auto* ud = eng::UserDefault::getInstance();
+    ud->setDataDirectory(dir.string());
+    ud->getIntegerForKey("TotalCoin", 0);
+    ud->getStringForKey("cw_0");
+    ud->setIntegerForKey("TotalCoin", 7);
+    ud->flush();
+    eng::UserDefault::destroyInstance();
+    return 0;
+}
