@@ -11,7 +11,7 @@ const Color kShadow{0.12, 0.02, 0.2, 0.45};
 
 // A hint-style button: a disc in the upper part and, when price > 0, a coin
 // price tag below it. The badge the game adds sits at the top right.
-void hintButton(Canvas& c, Color base, const Icon& ic, int price) {
+void hintButton(Canvas& c, Color base, const Icon& ic, int price, const char* letter = nullptr) {
   double cx = c.w() / 2.0, cy = price > 0 ? 42.0 : 48.0, r = 38;
   PathFn disc = [&](cairo_t* k) { circle(k, cx, cy, r); };
   shadow(c, disc, 0, 3.5, 6, kShadow);
@@ -21,7 +21,21 @@ void hintButton(Canvas& c, Color base, const Icon& ic, int price) {
   cairo_fill(cr);
   PathFn inner = [&](cairo_t* k) { circle(k, cx, cy, r - 4.5); };
   glossy(c, inner, base, 0.25, -0.2, 2);
-  drawIcon(c, ic, cx, cy - (price > 0 ? 2 : 0), 44);
+  if (letter) {
+    // A letter tile with a sparkle: "show the letter I pick".
+    double ty = cy - (price > 0 ? 2 : 0);
+    drawIcon(c, [](cairo_t* k, double x, double y, double s) { roundRect(k, x - s / 2, y - s / 2, s, s, s * 0.22); },
+             cx - 2, ty + 2, 36);
+    TextStyle t;
+    t.font = Font::Display;
+    t.size = 28;
+    t.fill = shade(base, -0.25);
+    drawText(c, letter, cx - 2, ty + 2, t);
+    drawIcon(c, [](cairo_t* k, double x, double y, double s) { star(k, x, y, s / 2, s * 0.14, 4); }, cx + 17, ty - 16, 20,
+             pal::yellow);
+  } else {
+    drawIcon(c, ic, cx, cy - (price > 0 ? 2 : 0), 44);
+  }
   if (price > 0) {
     PathFn tag = [&](cairo_t* k) { roundRect(k, 12, 70, c.w() - 24, 24, 12); };
     shadow(c, tag, 0, 2, 3, kShadow);
@@ -447,8 +461,8 @@ void addUiPainters(const Register& add) {
 
   add("btn_hint1.png", [](Canvas& c, const Item&) { hintButton(c, pal::orange, icon::bulb, 100); });
   add("btn_hint1_2.png", [](Canvas& c, const Item&) { hintButton(c, pal::orange, icon::bulb, 0); });
-  add("btn_hint2.png", [](Canvas& c, const Item&) { hintButton(c, pal::pink, icon::target, 200); });
-  add("btn_hint2_2.png", [](Canvas& c, const Item&) { hintButton(c, pal::pink, icon::target, 0); });
+  add("btn_hint2.png", [](Canvas& c, const Item&) { hintButton(c, pal::pink, nullptr, 200, "A"); });
+  add("btn_hint2_2.png", [](Canvas& c, const Item&) { hintButton(c, pal::pink, nullptr, 0, "A"); });
   add("btn_hint3.png", [](Canvas& c, const Item&) { hintButton(c, pal::green, icon::check, 200); });
   add("btn_extra.png", [](Canvas& c, const Item&) {
     cairo_t* cr = c.cr();
@@ -514,16 +528,19 @@ void addUiPainters(const Register& add) {
   });
 
   add("box 2.png", [](Canvas& c, const Item&) {
-    // The frosted tray behind the word rows.
+    // The word rows are centred on (360, 203) and may overhang the top and
+    // bottom with five rows, so the tray is a soft glow with no hard edge.
     cairo_t* cr = c.cr();
-    PathFn tray = [&](cairo_t* k) { roundRect(k, 6, 6, c.w() - 12, c.h() - 14, 34); };
-    shadow(c, tray, 0, 5, 10, Color{0.1, 0, 0.2, 0.25});
-    tray(cr);
-    setColor(cr, Color{1, 1, 1, 0.22});
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 3);
-    setColor(cr, Color{1, 1, 1, 0.55});
-    cairo_stroke(cr);
+    cairo_surface_t* glow = cairo_image_surface_create(CAIRO_FORMAT_A8, c.w(), c.h());
+    cairo_t* g = cairo_create(glow);
+    roundRect(g, 24, 20, c.w() - 48, c.h() - 40, 40);
+    cairo_set_source_rgba(g, 0, 0, 0, 1);
+    cairo_fill(g);
+    cairo_destroy(g);
+    blurSurface(glow, 36);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.2);
+    cairo_mask_surface(cr, glow, 0, 0);
+    cairo_surface_destroy(glow);
   });
   // Tinted at run time: white with grey shading only.
   add("word_box.png", [](Canvas& c, const Item&) { tintTile(c, 3, 16); });

@@ -91,6 +91,7 @@ TEST_F(Resources, LayoutSizesHold) {
       {"ellipse.png", 412, 412},      // wheel slots: (px + 14.5, 412 - py - 14.5)
       {"line.png", 0, 161},           // segment scale = distance / 161
       {"word_box3.png", 38, 0},       // bubble caps step 19 per letter each side
+      {"box 2.png", 720, 406},        // word rows centred on (360, 203)
       {"level_map.jpg", 1536, 1500},  // two screens wide; markers at (x, 1500 - y)
       {"level_map_path.png", 1502, 1445},  // centred at (751, 722.5) in the map
       {"sudoku_bg.png", 668, 645},    // cell centres up to x 628.59, y 645 - 41.28
