@@ -169,8 +169,11 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn) {
     im.renderer = std::make_unique<SdlRenderer>(im.sdl, v);
     im.renderer->beforeBegin = [v] { v->prepareFrame(); };
     im.renderer->afterEnd = [v] { v->finishFrame(); };
-    logLevel(LogLevel::Info, "sdl", "view %dx%d px, renderer %s%s", w, h, im.name.c_str(),
-             opts.offscreen ? " (offscreen)" : "");
+    const char* drv = im.videoInited ? SDL_GetCurrentVideoDriver() : nullptr;
+    logLevel(LogLevel::Info, "sdl", "view %dx%d px, renderer %s, video %s", w, h, im.name.c_str(),
+             drv ? drv : "none");
+    if (!opts.offscreen && drv && (std::string(drv) == "offscreen" || std::string(drv) == "dummy"))
+        logLevel(LogLevel::Warn, "sdl", "no display found: the window is drawn but not shown");
     v->autorelease();
     return v;
 }
