@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/FileUtils.h"
@@ -372,18 +373,21 @@ void Label::renderTTF() {
         _rendered->release();
         _rendered = nullptr;
     }
-    int W = static_cast<int>(_contentSize.width), H = static_cast<int>(_contentSize.height);
-    auto* font = static_cast<TTF_Font*>(openFont(_fontFile, static_cast<int>(std::lround(_fontSize))));
+    // Drawn at the size it shows on screen, so text stays sharp on large windows.
+    const float k = _renderScale;
+    int W = static_cast<int>(std::ceil(_contentSize.width * k)), H = static_cast<int>(std::ceil(_contentSize.height * k));
+    const int px = static_cast<int>(std::lround(_fontSize * k));
+    auto* font = static_cast<TTF_Font*>(openFont(_fontFile, px));
     if (!font || W <= 0 || H <= 0) return;
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
     if (!canvas) return;
     SDL_FillRect(canvas, nullptr, 0);
-    float lh = getLineHeight();
+    float lh = getLineHeight() * k;
     float textH = lh * float(_lines.size());
     float top = 0;
     if (_vAlign == TextVAlignment::CENTER) top = (float(H) - textH) / 2;
     if (_vAlign == TextVAlignment::BOTTOM) top = float(H) - textH;
-    int pad = _outlineSize;
+    int pad = static_cast<int>(std::lround(float(_outlineSize) * k));
     auto blitLine = [&](TTF_Font* f, const std::string& s, Color4B c, float x, float y) {
         if (s.empty()) return;
         SDL_Surface* line = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{c.r, c.g, c.b, c.a});
@@ -394,23 +398,27 @@ void Label::renderTTF() {
         SDL_FreeSurface(line);
     };
     TTF_Font* outlineFont = nullptr;
-    if (_outline) {
+    if (_outline && pad > 0) {
         std::string path = FileUtils::getInstance()->fullPathForFilename(_fontFile);
-        outlineFont = TTF_OpenFont(path.c_str(), static_cast<int>(std::lround(_fontSize)));
-        if (outlineFont) TTF_SetFontOutline(outlineFont, _outlineSize);
+        outlineFont = TTF_OpenFont(path.c_str(), px);
+        if (outlineFont) TTF_SetFontOutline(outlineFont, pad);
     }
     for (std::size_t i = 0; i < _lines.size(); ++i) {
-        float lw = _lineWidths[i] + 2.f * float(pad);
+        int w = 0, h = 0;
+        if (!_lines[i].empty()) TTF_SizeUTF8(font, _lines[i].c_str(), &w, &h);
+        float lw = float(w) + 2.f * float(pad);
         float x = 0;
         if (_hAlign == TextHAlignment::CENTER) x = (float(W) - lw) / 2;
         if (_hAlign == TextHAlignment::RIGHT) x = float(W) - lw;
         float y = top + lh * float(i);
         if (_shadow)
-            blitLine(font, _lines[i], _shadowColor, x + pad + _shadowOffset.width, y + pad - _shadowOffset.height);
+            blitLine(font, _lines[i], _shadowColor, x + pad + _shadowOffset.width * k,
+                     y + pad - _shadowOffset.height * k);
         if (outlineFont) blitLine(outlineFont, _lines[i], _outlineColor, x, y);
         blitLine(font, _lines[i], _textColor, x + pad, y + pad);
     }
     if (outlineFont) TTF_CloseFont(outlineFont);
+    // Blending onto a clear canvas leaves premultiplied colour; draw() blends it that way.
     _rendered = Texture2D::createWithSurface(canvas);
     if (_rendered) _rendered->retain();
 }
@@ -431,8 +439,15 @@ void Label::draw(Renderer& r, const AffineTransform& m, uint8_t opacity) {
         r.drawQuad(nullptr, m, _contentSize, Color4B(_color, opacity), BlendFunc::ALPHA_NON_PREMULTIPLIED);
         return;
     }
+    float k = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    if (auto* view = Director::getInstance()->getOpenGLView()) k *= std::max(view->getScaleX(), view->getScaleY());
+    k = std::clamp(k, 0.25f, 4.0f);
+    if (std::fabs(k - _renderScale) > 0.08f * _renderScale) {
+        _renderScale = k;
+        _pixelsDirty = true;
+    }
     if (Texture2D* t = getTexture())
-        r.drawQuad(t, m, _contentSize, Color4B(_color, opacity), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        r.drawQuad(t, m, _contentSize, Color4B(_color, opacity), BlendFunc::ALPHA_PREMULTIPLIED);
 }
 
 void Label::drawBMFont(Renderer& r, const AffineTransform& m, uint8_t opacity) {

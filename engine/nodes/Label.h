@@ -93,6 +93,7 @@ protected:
     std::vector<std::string> _lines;
     std::vector<float> _lineWidths;
     bool _pixelsDirty = true;
+    float _renderScale = 1;
     Texture2D* _rendered = nullptr;
     std::shared_ptr<BMFontData> _bm;
 };
