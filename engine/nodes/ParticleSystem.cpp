@@ -335,17 +335,16 @@ void ParticleSystem::update(float dt) {
     }
 }
 
-// Maps a particle's offset (emitter units) to the world.
-AffineTransform ParticleSystem::particleBase(const AffineTransform& m, const Particle& p) const {
+// Maps a particle's offset (emitter units) to the world; `parentToWorld` serves RELATIVE.
+AffineTransform ParticleSystem::particleBase(const AffineTransform& m, const AffineTransform& parentToWorld,
+                                             const Particle& p) const {
     if (_positionType == PositionType::GROUPED) return m;
-    AffineTransform base = m;
     if (_positionType == PositionType::FREE) {
+        AffineTransform base = m;
         base.tx = p.origin.x;
         base.ty = p.origin.y;
         return base;
     }
-    // RELATIVE: the parent's transform carries the origin kept in parent space.
-    AffineTransform parentToWorld = m * getNodeToParentTransform().inverse();
     AffineTransform n = getNodeToParentTransform();
     n.tx = p.origin.x;
     n.ty = p.origin.y;
@@ -357,7 +356,8 @@ std::vector<Vec2> ParticleSystem::getParticleWorldPositions() const {
     AffineTransform m =
         (parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY) * getNodeToParentTransform();
     std::vector<Vec2> out;
-    for (const auto& p : _particles) out.push_back(particleBase(m, p).apply(p.pos));
+    AffineTransform parentToWorld = parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY;
+    for (const auto& p : _particles) out.push_back(particleBase(m, parentToWorld, p).apply(p.pos));
     return out;
 }
 
@@ -365,8 +365,9 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& m, uint8_t opacity
     if (_particles.empty() || !_texture || opacity == 0) return;
     _verts.clear();
     _indices.clear();
+    AffineTransform parentToWorld = m * getNodeToParentTransform().inverse();
     for (const auto& p : _particles) {
-        AffineTransform base = particleBase(m, p);
+        AffineTransform base = particleBase(m, parentToWorld, p);
         float h = p.size / 2;
         float rad = -degToRad(p.rotation);
         float cs = std::cos(rad), sn = std::sin(rad);

@@ -125,7 +125,8 @@ private:
     };
     void addParticle();
     void makeEmpty();
-    AffineTransform particleBase(const AffineTransform& nodeToWorld, const Particle& p) const;
+    AffineTransform particleBase(const AffineTransform& nodeToWorld, const AffineTransform& parentToWorld,
+                                 const Particle& p) const;
 
     std::vector<Particle> _particles;
     Texture2D* _texture = nullptr;

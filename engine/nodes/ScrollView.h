@@ -101,8 +101,7 @@ private:
     int _touchId = -1;
     bool _dragging = false;
     Vec2 _touchStart, _lastTouch;
-    Vec2 _velocity, _dragMoved, _lastPos;
-    float _dragTime = 0;
+    Vec2 _velocity, _dragMoved;
     bool _moving = false;  // inertia or bounce-back
     bool _autoScrolling = false;
     Vec2 _autoFrom, _autoTo;

@@ -159,10 +159,10 @@ TEST_F(ParticleTest, BadFilesGiveAnEmptySystem) {
         ParticleSystem* p = ParticleSystem::create(body ? "bad.plist" : "missing.plist");
         ASSERT_NE(p, nullptr);
         EXPECT_FALSE(cap.lines().empty()) << (body ? body : "missing");
+        EXPECT_FALSE(p->isActive());
         p->setAutoRemoveOnFinish(true);
         scene->addChild(p);
-        frames(3);
-        EXPECT_EQ(p->getParticleCount(), 0);
+        frames(3);  // nothing to emit: finished at once
         EXPECT_EQ(scene->getChildrenCount(), 0u);
     }
 }
