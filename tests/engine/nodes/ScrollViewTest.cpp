@@ -1,0 +1,115 @@
+#include "engine/nodes/ScrollView.h"
+
+#include "engine/nodes/ImageButton.h"
+#include "tests/engine/nodes/NodesFixture.h"
+
+using namespace eng;
+using nodes_test::NodesTest;
+
+namespace {
+
+// A 768 x 400 view at y 100..500 onto a 768 x 1000 container: the container's y runs
+// from -600 (top shown) to 0 (bottom shown).
+class ScrollTest : public NodesTest {
+protected:
+    void SetUp() override {
+        NodesTest::SetUp();
+        writeImage("btn.bmp", 100, 60);
+        sv = ScrollView::create();
+        sv->setAnchorPoint({0.5f, 0});
+        sv->setPosition(384, 100);
+        sv->setContentSize({768, 400});
+        sv->setDirection(ScrollView::Direction::VERTICAL);
+        sv->setInnerContainerSize({768, 1000});
+        sv->setInertiaScrollEnabled(false);
+        scene->addChild(sv);
+        button = ImageButton::create("btn.bmp");
+        button->setPosition(384, 900);  // world y 400 while the top is shown
+        sv->addChild(button);
+        button->addClickEventListener([this](Ref*) { ++clicks; });
+    }
+    float y() const { return sv->getInnerContainer()->getPositionY(); }
+    void drag(Vec2 from, float dy, int steps = 10) {
+        down(from.x, from.y);
+        for (int i = 1; i <= steps; ++i) {
+            move(from.x, from.y + dy * i / steps);
+            frames(1);
+        }
+        up(from.x, from.y + dy);
+    }
+    ScrollView* sv = nullptr;
+    ImageButton* button = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(ScrollTest, StartsAtTheTopAndChildrenGoInside) {
+    EXPECT_FLOAT_EQ(y(), -600);
+    EXPECT_EQ(button->getParent(), sv->getInnerContainer());
+    EXPECT_EQ(sv->getChildren().size(), 1u);
+    // A container smaller than the view grows to it.
+    sv->setInnerContainerSize({768, 100});
+    EXPECT_FLOAT_EQ(sv->getInnerContainerSize().height, 400);
+    EXPECT_FLOAT_EQ(y(), 0);
+}
+
+TEST_F(ScrollTest, DragScrollsAndClamps) {
+    struct Case { float dy; bool bounce; float want; } cases[] = {
+        {100, false, -500}, {-100, false, -600}, {2000, false, 0}, {-2000, false, -600}, {2000, true, 0},
+    };
+    for (const auto& c : cases) {
+        sv->jumpToTop();
+        sv->setBounceEnabled(c.bounce);
+        drag({200, 200}, c.dy);  // on empty space inside the view
+        frames(120);             // a bounce settles
+        EXPECT_NEAR(y(), c.want, 0.5f) << c.dy << (c.bounce ? " bounce" : "");
+    }
+}
+
+TEST_F(ScrollTest, InertiaCarriesOnButStaysInBounds) {
+    sv->setInertiaScrollEnabled(true);
+    drag({200, 200}, 150, 5);
+    float released = y();
+    frames(10);
+    EXPECT_GT(y(), released + 1);
+    frames(300);
+    EXPECT_LE(y(), 0);
+    EXPECT_FALSE(sv->isScrolling());
+}
+
+TEST_F(ScrollTest, ClipsToTheView) {
+    frames(1);
+    ASSERT_EQ(rec().clips.size(), 1u);
+    EXPECT_EQ(rec().clips[0], Rect(0, 100, 768, 400));
+    EXPECT_EQ(rec().pops, 1);
+}
+
+TEST_F(ScrollTest, TapsReachChildrenAndDragsCancelThem) {
+    tap(384, 400);
+    EXPECT_EQ(clicks, 1);
+    drag({384, 400}, 60);  // starts on the button: scrolls instead of clicking
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(y(), -540);
+    sv->jumpToTop();
+    down(384, 400);
+    move(384, 405);  // a small wobble is still a tap
+    up(384, 405);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FLOAT_EQ(y(), -600);
+    sv->jumpToBottom();  // the button is now at world y 1000, outside the view
+    tap(384, 1000);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ScrollTest, AutoScroll) {
+    sv->scrollToBottom(0.5f, true);
+    frames(15);
+    EXPECT_GT(y(), -600);
+    EXPECT_LT(y(), 0);
+    frames(20);
+    EXPECT_FLOAT_EQ(y(), 0);
+    EXPECT_FLOAT_EQ(sv->getScrolledPercentVertical(), 100);
+    sv->scrollToTop(0, false);
+    EXPECT_FLOAT_EQ(y(), -600);
+}
+
+}  // namespace
