@@ -10,9 +10,13 @@
 #include <rapidjson/error/en.h>
 
 #include "content.h"
-#include "packing.h"
+#include "Classes/BoardPacking.h"
 
 namespace levelgen {
+
+using board::layoutWords;
+using board::packRows;
+using board::RowPacking;
 
 namespace {
 

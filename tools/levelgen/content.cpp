@@ -13,9 +13,13 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-#include "packing.h"
+#include "Classes/BoardPacking.h"
 
 namespace levelgen {
+
+using board::layoutWords;
+using board::packRows;
+using board::RowPacking;
 
 int regionOf(int level) { return (level - 1) / 100; }
 

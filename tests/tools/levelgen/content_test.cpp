@@ -7,7 +7,7 @@
 
 #include "common.h"
 #include "content.h"
-#include "packing.h"
+#include "Classes/BoardPacking.h"
 
 using namespace levelgen;
 using testing_levelgen::lists;
@@ -88,7 +88,7 @@ TEST(Content, EveryLevelPacksIntoFewerThanSixRowsAndHasItsBaseWord) {
     for (const auto& l : generated().levels) {
         std::vector<int> lengths;
         for (const auto& w : l.spell) lengths.push_back(static_cast<int>(w.size()));
-        const auto p = packRows(lengths);
+        const auto p = board::packRows(lengths);
         EXPECT_LT(p.lineCount, 6) << l.number;
         EXPECT_LE(p.maxBlockPerLine, kMaxBlocksPerRow) << l.number;
         EXPECT_NE(std::find(l.spell.begin(), l.spell.end(), l.base), l.spell.end()) << l.number;

@@ -1,10 +1,10 @@
 // Row packing of the puzzle board, on the edge cases with their exact numbers.
 #include <gtest/gtest.h>
 
-#include "packing.h"
+#include "Classes/BoardPacking.h"
 
-using levelgen::layoutWords;
-using levelgen::packRows;
+using board::layoutWords;
+using board::packRows;
 
 TEST(Packing, FiveWordsOneRowEach) {
     const std::vector<int> lengths = {3, 3, 4, 4, 5};

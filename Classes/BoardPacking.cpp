@@ -1,8 +1,8 @@
-#include "packing.h"
+#include "BoardPacking.h"
 
 #include <cstddef>
 
-namespace levelgen {
+namespace board {
 
 namespace {
 // The loop always ends (with maxBlockPerLine at the sum of all lengths every word
@@ -104,4 +104,4 @@ std::vector<WordOrigin> layoutWords(const std::vector<int>& lengths, const RowPa
     return out;
 }
 
-}  // namespace levelgen
+}  // namespace board

@@ -1,12 +1,12 @@
 // Row packing of the puzzle board (the "row packing" step and
 // "Word rows (step 11)"), reproduced exactly so that the level generator and
 // checker judge every level the way the puzzle scene will lay it out.
-// Self-contained: the game keeps its own copy in Classes/.
+// Self-contained, so the level tools build it too and judge levels by the same layout.
 #pragma once
 
 #include <vector>
 
-namespace levelgen {
+namespace board {
 
 struct RowPacking {
     int lineCount = 0;
@@ -34,4 +34,4 @@ struct WordOrigin {
 // final packing of the same lengths.
 std::vector<WordOrigin> layoutWords(const std::vector<int>& lengths, const RowPacking& packing);
 
-}  // namespace levelgen
+}  // namespace board
