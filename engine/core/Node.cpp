@@ -162,8 +162,9 @@ AffineTransform Node::getNodeToParentTransform() const {
     t.c = -sn * _scaleY;
     t.d = cs * _scaleY;
     Vec2 ap = getAnchorPointInPoints();
-    t.tx = _position.x - (t.a * ap.x + t.c * ap.y);
-    t.ty = _position.y - (t.b * ap.x + t.d * ap.y);
+    Vec2 pos = _ignoreAnchor ? _position + ap : _position;
+    t.tx = pos.x - (t.a * ap.x + t.c * ap.y);
+    t.ty = pos.y - (t.b * ap.x + t.d * ap.y);
     _transform = t;
     _transformDirty = false;
     return t;

@@ -37,6 +37,13 @@ public:
     Vec2 getAnchorPointInPoints() const {
         return {_anchor.x * _contentSize.width, _anchor.y * _contentSize.height};
     }
+    // Layers and scenes: the position places the bottom-left corner, while scaling and
+    // rotation still turn about the anchor point (the centre).
+    void setIgnoreAnchorPointForPosition(bool ignore) {
+        _ignoreAnchor = ignore;
+        _transformDirty = true;
+    }
+    bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchor; }
     virtual void setContentSize(const Size& s);
     const Size& getContentSize() const { return _contentSize; }
     virtual void setScale(float s) { _scaleX = _scaleY = s; _transformDirty = true; }
@@ -155,6 +162,7 @@ protected:
     Size _contentSize;
     float _scaleX = 1, _scaleY = 1, _rotation = 0;
     bool _visible = true;
+    bool _ignoreAnchor = false;
     uint8_t _opacity = 255;
     bool _cascadeOpacity = true;
     Color3B _color;

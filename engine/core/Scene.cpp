@@ -7,11 +7,15 @@
 namespace eng {
 
 bool Scene::init() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setIgnoreAnchorPointForPosition(true);
     setContentSize(Director::getInstance()->getWinSize());
     return true;
 }
 
 bool Layer::init() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setIgnoreAnchorPointForPosition(true);
     setContentSize(Director::getInstance()->getWinSize());
     return true;
 }
@@ -32,6 +36,8 @@ LayerColor* LayerColor::create(const Color4B& c, float w, float h) {
 }
 
 bool LayerColor::initWithColor(const Color4B& c, float w, float h) {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setIgnoreAnchorPointForPosition(true);
     setContentSize({w, h});
     setColor({c.r, c.g, c.b});
     setOpacity(c.a);

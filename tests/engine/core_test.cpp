@@ -405,3 +405,16 @@ TEST(Ownership, ActionRemovingItsOwnTargetIsSafe) {
     d.step(10);
     EXPECT_EQ(d.scene()->getChildrenCount(), 0u);
 }
+
+TEST(Transform, LayersScaleAboutTheirCentreButArePlacedByTheirCorner) {
+    HeadlessDriver d({768, 1024});
+    Layer* l = Layer::create();
+    EXPECT_TRUE(l->getPosition() == Vec2(0, 0));
+    EXPECT_TRUE(l->convertToWorldSpace({0, 0}).fuzzyEquals({0, 0}, 1e-4));
+    l->setScale(2);
+    EXPECT_TRUE(l->convertToWorldSpace({384, 512}).fuzzyEquals({384, 512}, 1e-3));
+    EXPECT_TRUE(l->convertToWorldSpace({484, 512}).fuzzyEquals({584, 512}, 1e-3));
+    l->setScale(1);
+    l->setPosition(0, 1024);
+    EXPECT_TRUE(l->convertToWorldSpace({10, 10}).fuzzyEquals({10, 1034}, 1e-3));
+}
