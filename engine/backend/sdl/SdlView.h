@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GLView.h"
 
@@ -35,6 +36,10 @@ public:
     // Largest 3:4 portrait window that fits the main display (768×1024 if none).
     static Size suggestedWindowSize();
     std::string rendererName() const;
+    // The whole last drawn frame, row by row from the top (one read, for tests and screenshots).
+    bool readFrame(std::vector<Color4B>& out, int& w, int& h);
+    // SDL's id of the window (0 without one), to address window events.
+    unsigned windowId() const;
 
     // Window minimised / focus lost, and back again.
     std::function<void()> onEnterBackground, onEnterForeground;
@@ -43,8 +48,15 @@ public:
 
 private:
     SdlView();
+    void prepareFrame();
+    void finishFrame();
+    void syncFrameSize();
+    bool readRect(int x, int y, int w, int h, std::vector<Color4B>& out);
+    void toPoints(float winX, float winY, float& px, float& py) const;
+    void setBackground(bool bg);
     struct Impl;
     std::unique_ptr<Impl> _impl;
+    Vec2 _lastMouse;
 };
 
 }  // namespace eng

@@ -1,0 +1,96 @@
+// Offscreen frame cost of a busy scene, and the cost of building many labels.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/backend/sdl/SdlView.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+
+using namespace eng;
+
+namespace {
+
+const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+Texture2D* makeTexture(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 200));
+    Texture2D* t = Texture2D::createWithSurface(s, "bench" + std::to_string(r));
+    t->retain();
+    return t;
+}
+
+SdlView* startView() {
+    Director::purge();
+    SdlViewOptions o;
+    o.offscreen = true;
+    SdlView* v = SdlView::create(o);
+    if (v) Director::getInstance()->setOpenGLView(v);
+    return v;
+}
+
+void BM_Frame1000Sprites500Labels(benchmark::State& state) {
+    SdlView* v = startView();
+    if (!v) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    Texture2D* tex[3] = {makeTexture(48, 48, 255, 0, 0), makeTexture(32, 64, 0, 255, 0), makeTexture(64, 32, 0, 0, 255)};
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(30, 30, 60, 255)));
+    unsigned seed = 7;
+    auto rnd = [&seed](int n) { return int((seed = seed * 1103515245u + 12345u) >> 16) % n; };
+    for (int i = 0; i < 1000; ++i) {
+        auto* s = Sprite::createWithTexture(tex[rnd(3)]);
+        s->setPosition(Vec2(float(rnd(768)), float(rnd(1024))));
+        s->setRotation(float(rnd(360)));
+        s->setOpacity(uint8_t(128 + rnd(128)));
+        scene->addChild(s);
+    }
+    for (int i = 0; i < 500; ++i) {
+        auto* l = Label::createWithTTF("Word " + std::to_string(i), kFont, 18.f + float(rnd(20)));
+        l->setPosition(Vec2(float(rnd(768)), float(rnd(1024))));
+        scene->addChild(l);
+    }
+    Director* d = Director::getInstance();
+    d->runWithScene(scene);
+    d->mainLoop();  // uploads textures and renders the labels once
+    Color4B px;
+    for (auto _ : state) {
+        d->mainLoop();
+        v->readPixel(0, 0, px);  // waits until the GPU has finished the frame
+        benchmark::DoNotOptimize(px);
+    }
+    state.SetLabel(v->rendererName());
+    Director::purge();
+    for (auto* t : tex) t->release();
+}
+BENCHMARK(BM_Frame1000Sprites500Labels)->Unit(benchmark::kMillisecond);
+
+void BM_Build900Labels(benchmark::State& state) {
+    Label::openFont(kFont, 24);
+    int round = 0;
+    for (auto _ : state) {
+        Node* root = Node::create();
+        root->retain();
+        for (int i = 0; i < 900; ++i) {
+            auto* l = Label::createWithTTF(std::to_string(round) + " level " + std::to_string(i), kFont, 24);
+            benchmark::DoNotOptimize(l->getTexture());
+            root->addChild(l);
+        }
+        state.PauseTiming();
+        root->release();
+        AutoreleasePool::current().clear();
+        ++round;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Build900Labels)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

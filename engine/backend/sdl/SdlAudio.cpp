@@ -1,0 +1,227 @@
+#include "engine/backend/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
+
+namespace eng {
+
+namespace {
+constexpr int kFirstChannels = 16, kMaxChannels = 256;
+
+float unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; }
+int mixVolume(float v) { return int(std::lround(unit(v) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+std::unique_ptr<AudioBackend> SdlAudio::create() {
+    std::unique_ptr<SdlAudio> a(new SdlAudio());
+    a->_device = a->open();
+    if (!a->_device) logLevel(LogLevel::Warn, "audio", "no audio device (%s); sound is silent", SDL_GetError());
+    return a;
+}
+
+bool SdlAudio::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    _audioInited = true;
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+        logLevel(LogLevel::Warn, "audio", "no MP3 decoder in SDL_mixer: %s", Mix_GetError());
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix_Quit();
+        return false;
+    }
+    _channels.resize(std::size_t(Mix_AllocateChannels(kFirstChannels)));
+    return true;
+}
+
+SdlAudio::~SdlAudio() {
+    if (_device) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    if (_music) Mix_FreeMusic(_music);
+    for (auto& [k, c] : _chunks)
+        if (c) Mix_FreeChunk(c);
+    if (_device) {
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (_audioInited) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::warnOnce(const std::string& file, const char* what) {
+    if (_warned[file]) return;
+    _warned[file] = true;
+    logLevel(LogLevel::Warn, "audio", "%s: %s (%s)", what, file.c_str(), _device ? Mix_GetError() : "no device");
+}
+
+// ---- background music ----
+
+void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
+    stopBackgroundMusic();
+    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty()) {
+        warnOnce(file, "music not found");
+        return;
+    }
+    _musicFile = file;
+    if (_device) {
+        _music = Mix_LoadMUS(path.c_str());
+        if (!_music) {
+            warnOnce(file, "music unreadable");
+            return;
+        }
+        Mix_VolumeMusic(mixVolume(_musicVolume));
+        if (Mix_PlayMusic(_music, loop ? -1 : 0) != 0) {
+            warnOnce(file, "music cannot play");
+            return;
+        }
+    }
+    _musicPlaying = true;
+    _musicPaused = false;
+}
+
+void SdlAudio::stopBackgroundMusic() {
+    if (_device) Mix_HaltMusic();
+    if (_music) Mix_FreeMusic(_music);
+    _music = nullptr;
+    _musicPlaying = _musicPaused = false;
+}
+
+void SdlAudio::pauseBackgroundMusic() {
+    if (!_musicPlaying) return;
+    if (_device) Mix_PauseMusic();
+    _musicPaused = true;
+}
+
+void SdlAudio::resumeBackgroundMusic() {
+    if (!_musicPlaying) return;
+    if (_device) Mix_ResumeMusic();
+    _musicPaused = false;
+}
+
+void SdlAudio::setBackgroundMusicVolume(float volume) {
+    _musicVolume = unit(volume);
+    if (_device) Mix_VolumeMusic(mixVolume(_musicVolume));
+}
+
+float SdlAudio::getBackgroundMusicVolume() const { return _musicVolume; }
+
+bool SdlAudio::isBackgroundMusicPlaying() const {
+    if (!_musicPlaying || _musicPaused) return false;
+    // A piece played once ends by itself.
+    return !_device || Mix_PlayingMusic() != 0;
+}
+
+// ---- effects ----
+
+Mix_Chunk* SdlAudio::chunk(const std::string& file, float pitch) {
+    int key = int(std::lround(pitch * 100));
+    if (auto it = _chunks.find({file, key}); it != _chunks.end()) return it->second;
+    Mix_Chunk* out = nullptr;
+    if (key == 100) {
+        std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+        if (path.empty()) warnOnce(file, "sound not found");
+        else if (!(out = Mix_LoadWAV(path.c_str()))) warnOnce(file, "sound unreadable");
+    } else if (Mix_Chunk* base = chunk(file, 1.0f)) {
+        // SDL_mixer cannot change pitch: resample the sound as if it had been recorded
+        // at pitch × the device rate, so it plays faster and higher (or slower and lower).
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&freq, &format, &channels);
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, format, Uint8(channels), int(std::lround(freq * key / 100.0)), format,
+                              Uint8(channels), freq) > 0) {
+            cvt.len = int(base->alen);
+            cvt.buf = static_cast<Uint8*>(SDL_malloc(std::size_t(cvt.len) * std::size_t(cvt.len_mult)));
+            if (cvt.buf) {
+                std::memcpy(cvt.buf, base->abuf, base->alen);
+                if (SDL_ConvertAudio(&cvt) == 0 && cvt.len_cvt > 0) {
+                    out = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+                    if (out) *out = Mix_Chunk{1, cvt.buf, Uint32(cvt.len_cvt), base->volume};
+                }
+                if (!out) SDL_free(cvt.buf);
+            }
+        }
+        if (!out) {
+            logLevel(LogLevel::Warn, "audio", "cannot change the pitch of %s: %s", file.c_str(), SDL_GetError());
+            out = nullptr;
+        }
+    }
+    _chunks[{file, key}] = out;
+    return out;
+}
+
+unsigned SdlAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    unsigned id = _nextId++;
+    if (_nextId == 0) _nextId = 1;
+    if (!std::isfinite(pitch) || pitch <= 0) pitch = 1;
+    pitch = std::clamp(pitch, 0.25f, 4.0f);
+    pan = std::isfinite(pan) ? std::clamp(pan, -1.f, 1.f) : 0.f;
+    gain = unit(gain);
+    if (!_device) {
+        if (FileUtils::getInstance()->fullPathForFilename(file).empty()) warnOnce(file, "sound not found");
+        return id;
+    }
+    Mix_Chunk* c = chunk(file, pitch);
+    if (!c && pitch != 1) c = chunk(file, 1);
+    if (!c) return id;
+    int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (ch < 0 && int(_channels.size()) < kMaxChannels) {
+        _channels.resize(std::size_t(Mix_AllocateChannels(int(std::min<std::size_t>(_channels.size() * 2, kMaxChannels)))));
+        ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    }
+    if (ch < 0 || ch >= int(_channels.size())) {
+        logLevel(LogLevel::Warn, "audio", "no free channel for %s", file.c_str());
+        return id;
+    }
+    _channels[std::size_t(ch)] = {id, gain};
+    Mix_Volume(ch, mixVolume(gain * _effectsVolume));
+    Uint8 left = Uint8(std::lround(255 * (pan > 0 ? 1 - pan : 1.f)));
+    Uint8 right = Uint8(std::lround(255 * (pan < 0 ? 1 + pan : 1.f)));
+    Mix_SetPanning(ch, left, right);
+    return id;
+}
+
+bool SdlAudio::isEffectPlaying(unsigned id) const {
+    if (!_device || id == 0) return false;
+    for (std::size_t ch = 0; ch < _channels.size(); ++ch)
+        if (_channels[ch].id == id) return Mix_Playing(int(ch)) != 0;
+    return false;
+}
+
+void SdlAudio::stopEffect(unsigned id) {
+    if (!_device || id == 0) return;
+    for (std::size_t ch = 0; ch < _channels.size(); ++ch)
+        if (_channels[ch].id == id) {
+            Mix_HaltChannel(int(ch));
+            _channels[ch].id = 0;
+        }
+}
+
+void SdlAudio::stopAllEffects() {
+    if (!_device) return;
+    Mix_HaltChannel(-1);
+    for (auto& c : _channels) c.id = 0;
+}
+
+void SdlAudio::setEffectsVolume(float volume) {
+    _effectsVolume = unit(volume);
+    if (!_device) return;
+    for (std::size_t ch = 0; ch < _channels.size(); ++ch)
+        if (_channels[ch].id) Mix_Volume(int(ch), mixVolume(_channels[ch].gain * _effectsVolume));
+}
+
+float SdlAudio::getEffectsVolume() const { return _effectsVolume; }
+
+void SdlAudio::preloadEffect(const std::string& file) {
+    if (_device) chunk(file, 1);
+    else if (FileUtils::getInstance()->fullPathForFilename(file).empty()) warnOnce(file, "sound not found");
+}
+
+}  // namespace eng

@@ -1,0 +1,426 @@
+#include "engine/backend/sdl/SdlView.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/core/Director.h"
+#include "engine/core/Touch.h"
+#include "engine/services/Log.h"
+
+namespace eng {
+
+namespace {
+constexpr int kBackKey = static_cast<int>(EventKeyboard::KeyCode::KEY_BACK);
+
+// Sets an environment variable for the duration of a scope (SDL reads it at init).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old, _had = true;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (_had) setenv(_name, _old.c_str(), 1);
+        else unsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    std::string _old;
+    bool _had = false;
+};
+
+void applyGLAttributes() {
+    const GLContextAttrs& a = GLView::getGLContextAttrs();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.multisamplingCount > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
+}
+}  // namespace
+
+struct SdlView::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    SDL_Surface* surface = nullptr;  // surface renderer fallback (no window at all)
+    SDL_Texture* frameTex = nullptr;  // windowed: the frame is drawn here so it can be read after present
+    std::unique_ptr<SdlRenderer> renderer;
+    bool offscreen = false;
+    bool videoInited = false;
+    bool presentPending = false;
+    bool background = false;
+    bool mouseDown = false;
+    std::map<SDL_FingerID, int> fingers;
+    std::string name;
+
+    void outputSize(int& w, int& h) const {
+        w = h = 0;
+        if (sdl) SDL_GetRendererOutputSize(sdl, &w, &h);
+        if ((w <= 0 || h <= 0) && surface) w = surface->w, h = surface->h;
+    }
+};
+
+SdlView::SdlView() : _impl(std::make_unique<Impl>()) {}
+
+SdlView::~SdlView() {
+    if (_impl->renderer) _impl->renderer->releaseTextures();
+    _impl->renderer.reset();
+    if (_impl->frameTex) SDL_DestroyTexture(_impl->frameTex);
+    if (_impl->sdl) SDL_DestroyRenderer(_impl->sdl);
+    if (_impl->window) SDL_DestroyWindow(_impl->window);
+    if (_impl->surface) SDL_FreeSurface(_impl->surface);
+    if (_impl->videoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SdlView* SdlView::create(const SdlViewOptions& optsIn) {
+    SdlViewOptions opts = optsIn;
+    if (opts.width < 1 || opts.height < 1 || opts.width > 16384 || opts.height > 16384) {
+        logLevel(LogLevel::Warn, "sdl", "window size %dx%d out of range; using 768x1024", opts.width, opts.height);
+        opts.width = 768;
+        opts.height = 1024;
+    }
+    auto* v = new SdlView();
+    Impl& im = *v->_impl;
+    im.offscreen = opts.offscreen;
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+    if (opts.offscreen) {
+        const char* cur = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (cur && std::string(cur) != "offscreen")
+            logLevel(LogLevel::Warn, "sdl", "video already running on '%s'; offscreen view uses it", cur);
+        for (const char* drv : {"offscreen", "dummy"}) {
+            ScopedEnv env("SDL_VIDEODRIVER", drv);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+                im.videoInited = true;
+                break;
+            }
+            logLevel(LogLevel::Warn, "sdl", "video driver '%s' unavailable: %s", drv, SDL_GetError());
+        }
+    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        im.videoInited = true;
+    } else {
+        logLevel(LogLevel::Error, "sdl", "no display for a window (%s); run headless or offscreen", SDL_GetError());
+        delete v;
+        return nullptr;
+    }
+
+    if (im.videoInited) {
+        Uint32 flags = 0;
+        if (opts.offscreen) {
+            flags |= SDL_WINDOW_HIDDEN;
+        } else {
+            if (opts.resizable) flags |= SDL_WINDOW_RESIZABLE;
+            if (opts.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+            if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        applyGLAttributes();
+        im.window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
+                                     opts.height, flags | SDL_WINDOW_OPENGL);
+        if (!im.window) {
+            SDL_GL_ResetAttributes();
+            im.window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         opts.width, opts.height, flags);
+        }
+        if (im.window) {
+            im.sdl = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED);
+            if (!im.sdl) {
+                logLevel(LogLevel::Info, "sdl", "no accelerated renderer (%s); using software", SDL_GetError());
+                im.sdl = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_SOFTWARE);
+            }
+        } else {
+            logLevel(LogLevel::Warn, "sdl", "cannot create a window: %s", SDL_GetError());
+        }
+    }
+    if (!im.sdl && opts.offscreen) {
+        // Last resort with no video at all: draw into a plain surface.
+        im.surface = SDL_CreateRGBSurfaceWithFormat(0, opts.width, opts.height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (im.surface) im.sdl = SDL_CreateSoftwareRenderer(im.surface);
+    }
+    if (!im.sdl) {
+        logLevel(LogLevel::Error, "sdl", "no renderer available: %s", SDL_GetError());
+        delete v;
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(im.sdl, &info);
+    im.name = info.name ? info.name : "unknown";
+    if (!opts.offscreen && (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0)
+        logLevel(LogLevel::Info, "sdl", "renderer has no target textures; screenshots may miss the frame");
+
+    v->setViewName(opts.title);
+    int w = 0, h = 0;
+    im.outputSize(w, h);
+    v->setFrameSize(float(w), float(h));
+    im.renderer = std::make_unique<SdlRenderer>(im.sdl, v);
+    im.renderer->beforeBegin = [v] { v->prepareFrame(); };
+    im.renderer->afterEnd = [v] { v->finishFrame(); };
+    logLevel(LogLevel::Info, "sdl", "view %dx%d px, renderer %s%s", w, h, im.name.c_str(),
+             opts.offscreen ? " (offscreen)" : "");
+    v->autorelease();
+    return v;
+}
+
+void SdlView::syncFrameSize() {
+    int w = 0, h = 0;
+    _impl->outputSize(w, h);
+    if (w > 0 && h > 0 && (float(w) != _frame.width || float(h) != _frame.height)) setFrameSize(float(w), float(h));
+}
+
+void SdlView::prepareFrame() {
+    Impl& im = *_impl;
+    if (im.presentPending) {
+        SDL_RenderPresent(im.sdl);
+        im.presentPending = false;
+    }
+    syncFrameSize();
+    if (im.offscreen || !im.window) return;
+    int w = int(_frame.width), h = int(_frame.height);
+    if (im.frameTex) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(im.frameTex, nullptr, nullptr, &tw, &th);
+        if (tw != w || th != h) {
+            SDL_DestroyTexture(im.frameTex);
+            im.frameTex = nullptr;
+        }
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(im.sdl, &info);
+    if (!im.frameTex && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+        im.frameTex = SDL_CreateTexture(im.sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (im.frameTex) {
+            SDL_SetTextureBlendMode(im.frameTex, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(im.frameTex, SDL_ScaleModeNearest);
+        }
+    }
+    if (im.frameTex) SDL_SetRenderTarget(im.sdl, im.frameTex);
+}
+
+void SdlView::finishFrame() {
+    Impl& im = *_impl;
+    if (im.offscreen || !im.window) {
+        // Kept on screen until the next frame begins so tests and screenshots can read it.
+        im.presentPending = im.window != nullptr;
+        return;
+    }
+    if (im.frameTex) {
+        SDL_SetRenderTarget(im.sdl, nullptr);
+        SDL_RenderCopy(im.sdl, im.frameTex, nullptr, nullptr);
+    }
+    SDL_RenderPresent(im.sdl);
+}
+
+Renderer& SdlView::renderer() { return *_impl->renderer; }
+
+std::string SdlView::rendererName() const { return _impl->name; }
+
+unsigned SdlView::windowId() const { return _impl->window ? SDL_GetWindowID(_impl->window) : 0; }
+
+void SdlView::end() {
+    _shouldClose = true;
+    if (_impl->window && !_impl->offscreen) SDL_HideWindow(_impl->window);
+}
+
+bool SdlView::readFrame(std::vector<Color4B>& out, int& w, int& h) {
+    w = int(_frame.width);
+    h = int(_frame.height);
+    if (w <= 0 || h <= 0) return false;
+    return readRect(0, 0, w, h, out);
+}
+
+bool SdlView::readRect(int x, int y, int w, int h, std::vector<Color4B>& out) {
+    Impl& im = *_impl;
+    out.assign(std::size_t(w) * std::size_t(h), Color4B(0, 0, 0, 0));
+    bool target = im.frameTex && !im.offscreen;
+    if (target) SDL_SetRenderTarget(im.sdl, im.frameTex);
+    SDL_Rect r{x, y, w, h};
+    int rc = SDL_RenderReadPixels(im.sdl, &r, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4);
+    if (target) SDL_SetRenderTarget(im.sdl, nullptr);
+    if (rc != 0) logLevel(LogLevel::Warn, "sdl", "cannot read pixels: %s", SDL_GetError());
+    return rc == 0;
+}
+
+bool SdlView::readPixel(int x, int y, Color4B& out) {
+    if (x < 0 || y < 0 || x >= int(_frame.width) || y >= int(_frame.height)) return false;
+    std::vector<Color4B> px;
+    if (!readRect(x, y, 1, 1, px)) return false;
+    out = px[0];
+    return true;
+}
+
+bool SdlView::saveScreenshot(const std::string& pngPath) {
+    std::vector<Color4B> px;
+    int w = 0, h = 0;
+    if (!readFrame(px, w, h)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    // The frame is opaque; a stray alpha below 255 must not make the PNG see-through.
+    for (auto& c : px) c.a = 255;
+    int rc = IMG_SavePNG(s, pngPath.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) logLevel(LogLevel::Warn, "sdl", "cannot write screenshot %s: %s", pngPath.c_str(), IMG_GetError());
+    return rc == 0;
+}
+
+Size SdlView::suggestedWindowSize() {
+    Size fallback(768, 1024);
+    bool inited = false;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fallback;
+        inited = true;
+    }
+    Size out = fallback;
+    const char* drv = SDL_GetCurrentVideoDriver();
+    SDL_Rect r{};
+    if (drv && std::string(drv) != "offscreen" && std::string(drv) != "dummy" &&
+        SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) {
+        // Leave room for the title bar and borders.
+        int availH = r.h * 92 / 100, availW = r.w * 96 / 100;
+        int unit = std::min(availW / 3, availH / 4);
+        if (unit > 0) out = Size(float(unit * 3), float(unit * 4));
+    }
+    if (inited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return out;
+}
+
+void SdlView::toPoints(float winX, float winY, float& px, float& py) const {
+    // Window coordinates differ from drawable pixels on high-DPI screens.
+    int ww = 0, wh = 0;
+    if (_impl->window) SDL_GetWindowSize(_impl->window, &ww, &wh);
+    float sx = ww > 0 ? _frame.width / float(ww) : 1.f, sy = wh > 0 ? _frame.height / float(wh) : 1.f;
+    Vec2 p = pixelsToPoints(winX * sx, winY * sy);
+    px = p.x;
+    py = p.y;
+}
+
+void SdlView::setBackground(bool bg) {
+    Impl& im = *_impl;
+    if (bg == im.background) return;
+    im.background = bg;
+    if (bg) {
+        // A button held while the window loses focus never sends its release.
+        Director* d = Director::getInstance();
+        if (im.mouseDown) d->handleTouchCancel(0, _lastMouse.x, _lastMouse.y);
+        im.mouseDown = false;
+        for (auto& [fid, id] : im.fingers) d->handleTouchCancel(id, _lastMouse.x, _lastMouse.y);
+        im.fingers.clear();
+        if (onEnterBackground) onEnterBackground();
+    } else if (onEnterForeground) {
+        onEnterForeground();
+    }
+}
+
+void SdlView::pollEvents() {
+    Impl& im = *_impl;
+    Director* d = Director::getInstance();
+    Uint32 ourWindow = im.window ? SDL_GetWindowID(im.window) : 0;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                _shouldClose = true;
+                if (onQuit) onQuit();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND: setBackground(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: setBackground(false); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.windowID != ourWindow) break;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        _shouldClose = true;
+                        if (onQuit) onQuit();
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: syncFrameSize(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                    case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: setBackground(false); break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                toPoints(float(e.button.x), float(e.button.y), _lastMouse.x, _lastMouse.y);
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    im.mouseDown = true;
+                    d->handleTouchBegin(0, _lastMouse.x, _lastMouse.y);
+                } else if (im.mouseDown) {
+                    im.mouseDown = false;
+                    d->handleTouchEnd(0, _lastMouse.x, _lastMouse.y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !im.mouseDown) break;
+                toPoints(float(e.motion.x), float(e.motion.y), _lastMouse.x, _lastMouse.y);
+                d->handleTouchMove(0, _lastMouse.x, _lastMouse.y);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+                int ww = 0, wh = 0;
+                if (im.window) SDL_GetWindowSize(im.window, &ww, &wh);
+                if (ww <= 0 || wh <= 0) ww = int(_frame.width), wh = int(_frame.height);
+                float x = 0, y = 0;
+                toPoints(e.tfinger.x * float(ww), e.tfinger.y * float(wh), x, y);
+                auto it = im.fingers.find(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN) {
+                    if (it != im.fingers.end()) {
+                        d->handleTouchBegin(it->second, x, y);
+                        break;
+                    }
+                    // Smallest free id from 1 up; 0 is the mouse.
+                    int id = 1;
+                    auto taken = [&](int n) {
+                        for (auto& [f, used] : im.fingers)
+                            if (used == n) return true;
+                        return false;
+                    };
+                    while (taken(id)) ++id;
+                    im.fingers[e.tfinger.fingerId] = id;
+                    d->handleTouchBegin(id, x, y);
+                } else if (it != im.fingers.end()) {
+                    if (e.type == SDL_FINGERMOTION) {
+                        d->handleTouchMove(it->second, x, y);
+                    } else {
+                        int id = it->second;
+                        im.fingers.erase(it);
+                        d->handleTouchEnd(id, x, y);
+                    }
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                SDL_Keycode k = e.key.keysym.sym;
+                if (k != SDLK_ESCAPE && k != SDLK_BACKSPACE && k != SDLK_AC_BACK) break;
+                if (e.type == SDL_KEYDOWN && e.key.repeat) break;  // one back per press
+                d->handleKey(kBackKey, e.type == SDL_KEYDOWN);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+}  // namespace eng

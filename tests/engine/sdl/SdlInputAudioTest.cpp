@@ -1,0 +1,238 @@
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "SdlFixture.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Touch.h"
+#include "engine/services/Log.h"
+
+using namespace sdltest;
+
+namespace {
+
+struct Seen {
+    std::string what;  // "began 0", "moved 1", "key down", ...
+    Vec2 at;           // GL coordinates (y up)
+};
+
+SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x, e.motion.y = y, e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.x = x, e.button.y = y, e.button.button = SDL_BUTTON_LEFT;
+    }
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x, e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode k, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event window(unsigned id, SDL_WindowEventID ev) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id;
+    e.window.event = ev;
+    return e;
+}
+
+// A 0.2 s 440 Hz mono 16-bit WAV.
+void writeWav(const std::string& path) {
+    const int rate = 22050, n = rate / 5;
+    std::vector<int16_t> s(n);
+    for (int i = 0; i < n; ++i) s[i] = int16_t(8000 * std::sin(2 * M_PI * 440 * i / rate));
+    auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<char*>(&v), 4); };
+    auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<char*>(&v), 2); };
+    std::ofstream o(path, std::ios::binary);
+    o.write("RIFF", 4), u32(o, 36 + n * 2), o.write("WAVEfmt ", 8), u32(o, 16), u16(o, 1), u16(o, 1);
+    u32(o, rate), u32(o, rate * 2), u16(o, 2), u16(o, 16), o.write("data", 4), u32(o, n * 2);
+    o.write(reinterpret_cast<char*>(s.data()), n * 2);
+}
+
+class ScopedAudioDriver {
+public:
+    explicit ScopedAudioDriver(const char* drv) {
+        if (const char* o = getenv("SDL_AUDIODRIVER")) old = o, had = true;
+        setenv("SDL_AUDIODRIVER", drv, 1);
+    }
+    ~ScopedAudioDriver() {
+        if (had) setenv("SDL_AUDIODRIVER", old.c_str(), 1);
+        else unsetenv("SDL_AUDIODRIVER");
+    }
+    std::string old;
+    bool had = false;
+};
+
+}  // namespace
+
+using Input = SdlFixture;
+
+TEST_F(Input, MouseFingersAndBackKeysReachTheDirectorInDesignPoints) {
+    ASSERT_NE(makeView(1200, 600), nullptr);
+    view->setDesignResolutionSize(1024, 768, ResolutionPolicy::EXACT_FIT);
+    runScene();
+    std::vector<Seen> seen;
+    auto* touch = EventListenerTouchOneByOne::create();
+    auto note = [&](const char* w) {
+        return [&seen, w](Touch* t, Event*) { seen.push_back({std::string(w) + " " + std::to_string(t->getID()), t->getLocation()}); };
+    };
+    touch->onTouchBegan = [&](Touch* t, Event* e) {
+        note("began")(t, e);
+        return true;
+    };
+    touch->onTouchMoved = note("moved");
+    touch->onTouchEnded = note("ended");
+    touch->onTouchCancelled = note("cancelled");
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [&](EventKeyboard::KeyCode k, Event*) { seen.push_back({"down " + std::to_string(int(k)), {}}); };
+    keys->onKeyReleased = [&](EventKeyboard::KeyCode k, Event*) { seen.push_back({"up " + std::to_string(int(k)), {}}); };
+    auto* ev = Director::getInstance()->getEventDispatcher();
+    ev->addEventListenerWithFixedPriority(touch, 1);
+    ev->addEventListenerWithFixedPriority(keys, 1);
+    step();
+
+    SDL_Event events[] = {
+        mouse(SDL_MOUSEBUTTONDOWN, 300, 450), mouse(SDL_MOUSEMOTION, 600, 300), mouse(SDL_MOUSEBUTTONUP, 600, 300),
+        mouse(SDL_MOUSEMOTION, 10, 10),  // no button held: nothing
+        finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f), finger(SDL_FINGERDOWN, 12345, 0.25f, 0.5f),
+        finger(SDL_FINGERUP, 77, 0.5f, 0.25f), finger(SDL_FINGERUP, 12345, 0.25f, 0.5f),
+        key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYDOWN, SDLK_ESCAPE, true), key(SDL_KEYUP, SDLK_ESCAPE),
+        key(SDL_KEYDOWN, SDLK_BACKSPACE), key(SDL_KEYDOWN, SDLK_AC_BACK), key(SDL_KEYDOWN, SDLK_a),
+    };
+    for (auto& e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    view->pollEvents();
+
+    std::vector<Seen> want = {
+        {"began 0", {256, 192}}, {"moved 0", {512, 384}}, {"ended 0", {512, 384}},
+        {"began 1", {512, 576}}, {"began 2", {256, 384}}, {"ended 1", {512, 576}}, {"ended 2", {256, 384}},
+        {"down 6", {}}, {"up 6", {}}, {"down 6", {}}, {"down 6", {}},
+    };
+    ASSERT_EQ(seen.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(seen[i].what, want[i].what) << i;
+        EXPECT_NEAR(seen[i].at.x, want[i].at.x, 0.01) << seen[i].what;
+        EXPECT_NEAR(seen[i].at.y, want[i].at.y, 0.01) << seen[i].what;
+    }
+}
+
+TEST_F(Input, BackgroundAndForegroundOncePerChangeAndQuit) {
+    ASSERT_NE(makeView(100, 100), nullptr);
+    std::string log;
+    view->onEnterBackground = [&] { log += "B"; };
+    view->onEnterForeground = [&] { log += "F"; };
+    view->onQuit = [&] { log += "Q"; };
+    unsigned id = view->windowId();
+    SDL_Event events[] = {window(id, SDL_WINDOWEVENT_FOCUS_LOST), window(id, SDL_WINDOWEVENT_MINIMIZED),
+                          window(id + 99, SDL_WINDOWEVENT_RESTORED),  // another window
+                          window(id, SDL_WINDOWEVENT_RESTORED),     window(id, SDL_WINDOWEVENT_FOCUS_GAINED),
+                          window(id, SDL_WINDOWEVENT_FOCUS_LOST),   window(id, SDL_WINDOWEVENT_FOCUS_GAINED)};
+    for (auto& e : events) SDL_PushEvent(&e);
+    view->pollEvents();
+    EXPECT_EQ(log, "BFBF");
+    EXPECT_FALSE(view->windowShouldClose());
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    view->pollEvents();
+    EXPECT_EQ(log, "BFBFQ");
+    EXPECT_TRUE(view->windowShouldClose());
+}
+
+TEST_F(Input, FocusLossCancelsAHeldMouseTouch) {
+    ASSERT_NE(makeView(100, 100), nullptr);
+    runScene();
+    std::string log;
+    auto* touch = EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [&](Touch*, Event*) { return log += "b", true; };
+    touch->onTouchCancelled = [&](Touch*, Event*) { log += "c"; };
+    touch->onTouchEnded = [&](Touch*, Event*) { log += "e"; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touch, 1);
+    SDL_Event events[] = {mouse(SDL_MOUSEBUTTONDOWN, 5, 5), window(view->windowId(), SDL_WINDOWEVENT_FOCUS_LOST),
+                          mouse(SDL_MOUSEBUTTONUP, 5, 5)};
+    for (auto& e : events) SDL_PushEvent(&e);
+    view->pollEvents();
+    EXPECT_EQ(log, "bc");
+}
+
+using Audio = SdlFixture;
+
+TEST_F(Audio, WithoutADeviceItIsSilentAndStillAnswersIds) {
+    ScopedAudioDriver drv("no-such-driver");
+    Log::Capture cap;
+    auto a = SdlAudio::create();
+    auto* sdl = dynamic_cast<SdlAudio*>(a.get());
+    ASSERT_NE(sdl, nullptr);
+    EXPECT_FALSE(sdl->hasDevice());
+    EXPECT_TRUE(cap.contains("no audio device"));
+    writeWav(dir + "/beep.wav");
+    unsigned x = a->playEffect("beep.wav", true, 1.3f, 0.5f, 0.5f);
+    unsigned y = a->playEffect("missing.wav", false, NAN, 7, -1);
+    EXPECT_NE(x, 0u);
+    EXPECT_NE(y, 0u);
+    EXPECT_NE(x, y);
+    EXPECT_TRUE(cap.contains("missing.wav"));
+    a->stopEffect(x);
+    a->stopAllEffects();
+    a->setEffectsVolume(2);
+    EXPECT_EQ(a->getEffectsVolume(), 1.0f);
+    a->playBackgroundMusic("beep.wav", true);
+    a->setBackgroundMusicVolume(0.1f);
+    EXPECT_FLOAT_EQ(a->getBackgroundMusicVolume(), 0.1f);
+    EXPECT_TRUE(a->isBackgroundMusicPlaying());
+    a->pauseBackgroundMusic();
+    EXPECT_FALSE(a->isBackgroundMusicPlaying());
+    a->stopBackgroundMusic();
+}
+
+TEST_F(Audio, DummyDevicePlaysLoopsPitchesAndStopsById) {
+    ScopedAudioDriver drv("dummy");
+    auto a = SdlAudio::create();
+    auto* sdl = dynamic_cast<SdlAudio*>(a.get());
+    ASSERT_NE(sdl, nullptr);
+    if (!sdl->hasDevice()) GTEST_SKIP() << "SDL has no dummy audio driver here";
+    writeWav(dir + "/beep.wav");
+    Log::Capture cap;
+    // More loops than the first channel allocation holds, at rising pitches.
+    std::vector<unsigned> ids;
+    for (int i = 0; i < 20; ++i) ids.push_back(a->playEffect("beep.wav", true, 1.0f + 0.1f * float(i), -0.5f, 0.8f));
+    for (unsigned id : ids) EXPECT_TRUE(sdl->isEffectPlaying(id)) << id;
+    EXPECT_FALSE(cap.contains("pitch")) << "every pitch resampled";
+    EXPECT_FALSE(cap.contains("no free channel"));
+    a->stopEffect(ids[3]);
+    EXPECT_FALSE(sdl->isEffectPlaying(ids[3]));
+    EXPECT_TRUE(sdl->isEffectPlaying(ids[4]));
+    a->setEffectsVolume(0.5f);
+    a->stopAllEffects();
+    for (unsigned id : ids) EXPECT_FALSE(sdl->isEffectPlaying(id));
+    a->playBackgroundMusic("beep.wav", true);
+    EXPECT_TRUE(a->isBackgroundMusicPlaying());
+    a->stopBackgroundMusic();
+    EXPECT_FALSE(a->isBackgroundMusicPlaying());
+}
+
+TEST(SdlPlatformTest, MessageBoxAndClipboardWithoutADisplayOnlyLog) {
+    Log::Capture cap;
+    SdlPlatform p;
+    p.messageBox("No network", "Oops");
+    p.setClipboardText("x");
+    EXPECT_TRUE(cap.contains("No network"));
+    EXPECT_TRUE(cap.contains("clipboard"));
+}
