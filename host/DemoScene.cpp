@@ -74,7 +74,7 @@ bool DemoScene::init() {
         return l;
     };
     label("Letter Atlas", 64, at(0.5f, 0.9f), Color4B::WHITE);
-    label("Engine demo: the game is not built into this program yet.", 26, at(0.5f, 0.83f),
+    label("Engine demo: the game is not built in yet.", 26, at(0.5f, 0.83f),
           Color4B(200, 215, 240, 255));
     label("Tap or drag to move the yellow marker. Esc quits.", 22, at(0.5f, 0.79f), Color4B(200, 215, 240, 255));
 
