@@ -1,0 +1,204 @@
+#include "host/Replay.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+using Kind = ReplayOp::Kind;
+
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+std::uint64_t framesFor(double seconds) { return static_cast<std::uint64_t>(std::llround(seconds / kReplayFrameSeconds)); }
+
+std::vector<std::string> tokens(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string t;
+    while (in >> t) {
+        if (t[0] == '#') break;  // the rest is a comment
+        out.push_back(t);
+    }
+    return out;
+}
+
+bool endsWithPng(const std::string& s) {
+    if (s.size() < 5) return false;
+    std::string ext = s.substr(s.size() - 4);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+// Moves for a swipe: each segment gets frames in proportion to its length (at least
+// one) and ends exactly on its corner, so the path never cuts a corner it names.
+void addSwipe(std::vector<ReplayOp>& ops, const std::vector<eng::Vec2>& pts, double seconds, int line) {
+    ops.push_back({Kind::Down, pts.front(), 0, "", line});
+    ops.push_back({Kind::Frames, {}, 1, "", line});
+    double total = 0;
+    for (size_t i = 1; i < pts.size(); ++i) total += pts[i].distance(pts[i - 1]);
+    std::uint64_t budget = std::max<std::uint64_t>(1, framesFor(seconds));
+    size_t segments = pts.size() - 1;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        double share = total > 0 ? pts[i].distance(pts[i - 1]) / total : 1.0 / double(segments);
+        auto n = std::max<std::uint64_t>(1, std::uint64_t(std::llround(double(budget) * share)));
+        for (std::uint64_t j = 1; j <= n; ++j) {
+            float t = float(double(j) / double(n));
+            eng::Vec2 p = pts[i - 1] + (pts[i] - pts[i - 1]) * t;
+            if (j == n) p = pts[i];
+            ops.push_back({Kind::Move, p, 0, "", line});
+            ops.push_back({Kind::Frames, {}, 1, "", line});
+        }
+    }
+    ops.push_back({Kind::Up, pts.back(), 0, "", line});
+    ops.push_back({Kind::Frames, {}, 1, "", line});
+}
+
+}  // namespace
+
+ReplayScript parseReplay(const std::string& text, const std::string& fileName) {
+    ReplayScript s;
+    s.file = fileName;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& msg) {
+        s.error = fileName + ":" + std::to_string(lineNo) + ": " + msg;
+        s.ops.clear();
+        return s;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        auto t = tokens(raw);
+        if (t.empty()) continue;
+        const std::string& cmd = t[0];
+        size_t args = t.size() - 1;
+        auto numbers = [&](size_t from, size_t count, std::vector<double>& out) -> std::string {
+            for (size_t i = from; i < from + count; ++i) {
+                double v;
+                if (!parseNumber(t[i], v)) return "'" + t[i] + "' is not a number";
+                out.push_back(v);
+            }
+            return "";
+        };
+        if (cmd == "wait") {
+            if (args != 1) return fail("wait needs one value: wait SECONDS");
+            std::vector<double> v;
+            if (auto e = numbers(1, 1, v); !e.empty()) return fail("wait: " + e);
+            if (v[0] < 0) return fail("wait: seconds must not be negative");
+            if (v[0] > 86400) return fail("wait: at most 86400 seconds");
+            if (auto n = framesFor(v[0])) s.ops.push_back({Kind::Frames, {}, n, "", lineNo});
+        } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
+            if (args != 2) return fail(cmd + " needs two values: " + cmd + " X Y");
+            std::vector<double> v;
+            if (auto e = numbers(1, 2, v); !e.empty()) return fail(cmd + ": " + e);
+            eng::Vec2 p{float(v[0]), float(v[1])};
+            if (cmd == "tap") {
+                s.ops.push_back({Kind::Down, p, 0, "", lineNo});
+                s.ops.push_back({Kind::Frames, {}, 1, "", lineNo});
+                s.ops.push_back({Kind::Up, p, 0, "", lineNo});
+            } else {
+                s.ops.push_back({cmd == "down" ? Kind::Down : cmd == "move" ? Kind::Move : Kind::Up, p, 0, "", lineNo});
+            }
+            s.ops.push_back({Kind::Frames, {}, 1, "", lineNo});
+        } else if (cmd == "swipe") {
+            double seconds = kDefaultSwipeSeconds;
+            size_t coords = args;
+            if (args >= 2 && t[args - 1] == "over") {
+                std::vector<double> v;
+                if (auto e = numbers(args, 1, v); !e.empty()) return fail("swipe: over " + e);
+                if (v[0] <= 0 || v[0] > 86400) return fail("swipe: over needs seconds above 0 (at most 86400)");
+                seconds = v[0];
+                coords = args - 2;
+            }
+            if (coords < 4 || coords % 2)
+                return fail("swipe needs at least two points: swipe X1 Y1 X2 Y2 [...] [over SECONDS]");
+            std::vector<double> v;
+            if (auto e = numbers(1, coords, v); !e.empty()) return fail("swipe: " + e);
+            std::vector<eng::Vec2> pts;
+            for (size_t i = 0; i < v.size(); i += 2) pts.emplace_back(float(v[i]), float(v[i + 1]));
+            addSwipe(s.ops, pts, seconds, lineNo);
+        } else if (cmd == "key") {
+            if (args != 1) return fail("key needs one name: key back");
+            if (t[1] != "back") return fail("key: unknown key '" + t[1] + "' (known: back)");
+            s.ops.push_back({Kind::Back, {}, 0, "", lineNo});
+            s.ops.push_back({Kind::Frames, {}, 1, "", lineNo});
+        } else if (cmd == "screenshot") {
+            if (args != 1) return fail("screenshot needs one file name ending in .png (no spaces)");
+            if (!endsWithPng(t[1])) return fail("screenshot: '" + t[1] + "' must end in .png");
+            s.ops.push_back({Kind::Screenshot, {}, 0, t[1], lineNo});
+        } else if (cmd == "quit") {
+            if (args != 0) return fail("quit takes no values");
+            s.ops.push_back({Kind::Quit, {}, 0, "", lineNo});
+        } else {
+            return fail("unknown command '" + cmd + "' (known: wait, tap, down, move, up, swipe, key, screenshot, quit)");
+        }
+    }
+    return s;
+}
+
+ReplayScript loadReplay(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ReplayScript s;
+        s.file = path;
+        s.error = path + ": cannot read the replay script";
+        return s;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parseReplay(ss.str(), path);
+}
+
+eng::Vec2 designToView(const eng::Vec2& d, const eng::Size& win) {
+    float hr = win.width < win.height ? win.width / 768.f : win.width / 1024.f;
+    float vr = win.width <= win.height ? win.height / 1024.f : win.height / 768.f;
+    return {d.x * hr, win.height - d.y * vr};
+}
+
+ReplayPlayer::Status ReplayPlayer::advance(ReplayTarget& target) {
+    if (!_error.empty()) return Status::Failed;
+    while (_pending == 0) {
+        if (_quit || _next >= _script.ops.size()) return Status::Finished;
+        const ReplayOp& op = _script.ops[_next++];
+        switch (op.kind) {
+            case Kind::Down:
+                target.touchDown(designToView(op.design, target.winSize()));
+                break;
+            case Kind::Move:
+                target.touchMove(designToView(op.design, target.winSize()));
+                break;
+            case Kind::Up:
+                target.touchUp(designToView(op.design, target.winSize()));
+                break;
+            case Kind::Back:
+                target.backKey();
+                break;
+            case Kind::Frames:
+                _pending = op.frames;
+                break;
+            case Kind::Screenshot: {
+                std::string why;
+                if (!target.screenshot(op.file, why)) {
+                    _error = _script.file + ":" + std::to_string(op.line) + ": screenshot " + op.file + ": " + why;
+                    return Status::Failed;
+                }
+                break;
+            }
+            case Kind::Quit:
+                _quit = true;
+                return Status::Finished;
+        }
+    }
+    return Status::NeedFrame;
+}
+
+}  // namespace host

@@ -1,0 +1,232 @@
+// Runs the real letter-atlas binary: command line, settings, replays, screenshots, the store.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "TempDir.h"
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Each run gets its own empty config and data homes so no real settings leak in.
+Result run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
+           const std::string& cwd = "") {
+    TempDir home;
+    std::string outFile = home / "output.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+#ifdef LA_SANITIZED_CHILD
+        // The GL driver is unloaded at exit, so its own allocations show up as leaks
+        // no suppression can name; memory errors are still caught.
+        std::string lsan = getenv("LSAN_OPTIONS") ? getenv("LSAN_OPTIONS") : "";
+        setenv("LSAN_OPTIONS", (lsan + (lsan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+#endif
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
+        std::vector<char*> argv{const_cast<char*>(LA_BINARY)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(LA_BINARY, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.output = slurp(outFile);
+    return r;
+}
+
+struct Pixel {
+    int r, g, b;
+};
+
+// Null surface when the file is not a PNG that SDL_image can read.
+SDL_Surface* loadPng(const std::string& path) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    return s;
+}
+
+Pixel at(SDL_Surface* s, int x, int y) {
+    auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+}
+
+bool near(Pixel p, int r, int g, int b) { return std::abs(p.r - r) < 24 && std::abs(p.g - g) < 24 && std::abs(p.b - b) < 24; }
+
+}  // namespace
+
+TEST(Program, HelpDocumentsEveryOption) {
+    Result r = run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    for (const char* opt : {"--help", "--version", "--window WxH", "--fullscreen", "--headless", "--data-dir DIR",
+                            "--resources DIR", "--settings FILE", "--seed N", "--now YYYY-MM-DDTHH:MM:SS",
+                            "--replay FILE", "--frames N", "--scene NAME", "--level N"})
+        EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
+    Result v = run({"--version"});
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.output.rfind("letter-atlas ", 0), 0u) << v.output;
+}
+
+TEST(Program, WrongUseExitsTwoWithAMessage) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        std::string fragment;
+        bool hint = true;  // command-line mistakes point to --help
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--window", "big"}, "--window: bad size 'big'"},
+        {{"--frames"}, "--frames needs a number"},
+        {{"--seed", "x1"}, "--seed: bad number"},
+        {{"--now", "tomorrow"}, "--now: bad date"},
+        {{"--resources", dir / "missing"}, "is not a directory"},
+        {{"--headless", "--replay", dir / "missing.txt"}, "cannot read the replay script", false},
+    };
+    for (const auto& c : cases) {
+        Result r = run(c.args);
+        EXPECT_EQ(r.code, 2) << c.args[0] << ": " << r.output;
+        EXPECT_NE(r.output.find(c.fragment), std::string::npos) << r.output;
+        if (c.hint) {
+            EXPECT_NE(r.output.find("--help"), std::string::npos) << r.output;
+        }
+    }
+}
+
+TEST(Program, ApiKeyIsNeverPrinted) {
+    TempDir dir;
+    const std::string fileKey = "FILEKEY-93a1c7", envKey = "ENVKEY-5d02be";
+    std::string settings = dir.write("settings.json", "{\"dictionary_api_key\": \"" + fileKey +
+                                                          "\", \"unknown_thing\": \"" + fileKey + "\"}");
+    std::map<std::string, std::string> env{{"LETTER_ATLAS_DICTIONARY_API_KEY", envKey}};
+    std::vector<Result> runs = {
+        run({"--help", "--settings", settings}, env),
+        run({"--headless", "--frames", "3", "--data-dir", dir / "data", "--settings", settings}, env),
+        run({"--headless", "--frames", "3", "--data-dir", dir / "data", "--settings", settings, "--bogus"}, env),
+    };
+    EXPECT_EQ(runs[1].code, 0) << runs[1].output;
+    EXPECT_NE(runs[1].output.find("unknown key \"unknown_thing\""), std::string::npos) << runs[1].output;
+    for (const auto& r : runs) {
+        EXPECT_EQ(r.output.find(fileKey), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find(envKey), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(slurp(dir / "data/store.json").find(envKey), std::string::npos);
+}
+
+TEST(Program, MalformedSettingsExitTwoNamingTheFile) {
+    TempDir dir;
+    for (const char* text : {"{\"window_title\": ", "[1, 2]", "{\"window_title\": true}"}) {
+        std::string file = dir.write("broken-settings.json", text);
+        Result r = run({"--headless", "--frames", "1", "--data-dir", dir / "data", "--settings", file});
+        EXPECT_EQ(r.code, 2) << text;
+        EXPECT_NE(r.output.find(file), std::string::npos) << r.output;
+    }
+    // The default file in the config directory is checked the same way.
+    std::filesystem::create_directories(dir / "cfg/letter-atlas");
+    dir.write("cfg/letter-atlas/settings.json", "not json");
+    Result r = run({"--headless", "--frames", "1", "--data-dir", dir / "data"}, {{"XDG_CONFIG_HOME", dir / "cfg"}});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find(dir / "cfg/letter-atlas/settings.json"), std::string::npos) << r.output;
+}
+
+TEST(Program, BadReplayLineStopsBeforeAnythingRuns) {
+    TempDir dir;
+    std::string script = dir.write("bad.txt", "screenshot early.png\nwait 0.1\ntap 10 ten\n");
+    Result r = run({"--headless", "--replay", script, "--data-dir", dir / "data"}, {}, dir.path);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find(script + ":3: "), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "early.png"));
+}
+
+TEST(Program, FramesEndAndFlushTheStore) {
+    TempDir dir;
+    std::string data = dir / "fresh/nested";
+    Result r = run({"--headless", "--frames", "5", "--data-dir", data});
+    EXPECT_EQ(r.code, 0) << r.output;
+    std::string store = slurp(data + "/store.json");
+#ifdef LA_HAVE_GAME
+    EXPECT_NE(store.find("\"TotalCoin\""), std::string::npos) << store;
+#else
+    EXPECT_NE(store.find("\"demoLaunches\": 1"), std::string::npos) << store;
+#endif
+}
+
+#ifndef LA_HAVE_GAME
+// The demo's marker follows a tap; the screenshots show where it went.
+TEST(Program, ReplayTapMovesTheMarkerInTheScreenshot) {
+    struct Case {
+        std::string window;
+        int w, h;
+        float sx, sy;  // window pixels per design-resolution point
+    };
+    // Portrait keeps its own size; landscape draws the 1024 × 768 design stretched.
+    const Case cases[] = {{"768x1024", 768, 1024, 1, 1}, {"1536x1152", 1536, 1152, 1.5f, 1.5f}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("tap.txt",
+                  "wait 0.1\nscreenshot before.png\ntap 600 250 # lower right\nwait 0.5\nscreenshot after.png\n");
+        Result r = run({"--headless", "--window", c.window, "--replay", "tap.txt", "--data-dir", dir / "data"}, {},
+                       dir.path);
+        ASSERT_EQ(r.code, 0) << r.output;
+        SDL_Surface* before = loadPng(dir / "before.png");
+        SDL_Surface* after = loadPng(dir / "after.png");
+        ASSERT_TRUE(before && after) << IMG_GetError();
+        EXPECT_EQ(after->w, c.w);
+        EXPECT_EQ(after->h, c.h);
+        // Design (600, 250), y up, in view points of the window size the director reports.
+        float winH = c.w > c.h ? 768.f : 1024.f;
+        float hr = c.w > c.h ? 1.f : c.w / 768.f, vr = c.w > c.h ? 1.f : c.h / 1024.f;
+        int tx = int(600 * hr * c.sx), ty = int((winH - 250 * vr) * c.sy);
+        EXPECT_TRUE(near(at(before, tx, ty), 24, 40, 72)) << c.window << " background before the tap";
+        EXPECT_TRUE(near(at(after, tx, ty), 255, 210, 0)) << c.window << " marker after the tap";
+        SDL_FreeSurface(before);
+        SDL_FreeSurface(after);
+    }
+}
+#endif
+
+TEST(Program, SameScriptSeedAndTimeGiveTheSameFrames) {
+    TempDir dir;
+    dir.write("r.txt", "wait 0.7\nswipe 100 100 400 600 over 0.4\nwait 0.3\nscreenshot shot.png\n");
+    std::string first;
+    for (int i = 0; i < 2; ++i) {
+        Result r = run({"--headless", "--replay", "r.txt", "--seed", "7", "--now", "2026-05-01T09:00:00", "--data-dir",
+                        dir / "data"},
+                       {}, dir.path);
+        ASSERT_EQ(r.code, 0) << r.output;
+        std::string png = slurp(dir / "shot.png");
+        ASSERT_EQ(png.substr(1, 3), "PNG");
+        if (i == 0)
+            first = png;
+        else
+            EXPECT_TRUE(png == first) << "two runs of the same replay drew different frames";
+    }
+}

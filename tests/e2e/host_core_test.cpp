@@ -1,0 +1,220 @@
+// The host's parsers without a window: command line, settings, replay scripts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "TempDir.h"
+#include "engine/services/Clock.h"
+#include "engine/services/Log.h"
+#include "host/CommandLine.h"
+#include "host/Replay.h"
+#include "host/Settings.h"
+
+using namespace host;
+
+namespace {
+
+ParseResult parse(std::vector<std::string> args) { return parseCommandLine(args); }
+
+Env envOf(std::map<std::string, std::string> vars) {
+    auto shared = std::make_shared<std::map<std::string, std::string>>(std::move(vars));
+    return [shared](const char* name) -> const char* {
+        auto it = shared->find(name);
+        return it == shared->end() ? nullptr : it->second.c_str();
+    };
+}
+
+}  // namespace
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto r = parse({"--window", "1024x768", "--fullscreen", "--headless", "--data-dir", "/d", "--resources=/r",
+                    "--settings", "s.json", "--seed", "42", "--now", "2026-03-01T08:30:00", "--replay", "x.txt",
+                    "--frames", "90", "--scene", "Map", "--level", "12"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Options& o = r.options;
+    ASSERT_TRUE(o.window);
+    EXPECT_EQ(o.window->width, 1024);
+    EXPECT_EQ(o.window->height, 768);
+    EXPECT_TRUE(o.fullscreen && o.headless);
+    EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_EQ(o.resources, "/r");
+    EXPECT_EQ(o.settingsFile, "s.json");
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(*o.now, *eng::Clock::parseLocal("2026-03-01T08:30:00"));
+    EXPECT_EQ(o.replay, "x.txt");
+    EXPECT_EQ(*o.frames, 90u);
+    EXPECT_EQ(o.scene, "Map");
+    EXPECT_EQ(*o.level, 12);
+}
+
+TEST(CommandLine, WrongUseNamesTheProblem) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string fragment;
+    };
+    const Case cases[] = {
+        {{"--colour"}, "unknown option '--colour'"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--window"}, "--window needs"},
+        {{"--window", "800"}, "bad size '800'"},
+        {{"--window", "0x100"}, "bad size"},
+        {{"--window", "-800x600"}, "bad size"},
+        {{"--seed", "-1"}, "--seed: bad number"},
+        {{"--seed", "12abc"}, "--seed: bad number"},
+        {{"--seed", "99999999999999999999999"}, "--seed: bad number"},
+        {{"--frames", "0"}, "--frames: bad number"},
+        {{"--frames", "1.5"}, "--frames: bad number"},
+        {{"--level", "x"}, "--level: bad number"},
+        {{"--now", "2026-02-30T10:00:00"}, "--now: bad date"},
+        {{"--now", "2026-01-01 10:00:00"}, "--now: bad date"},
+        {{"--data-dir", "--headless"}, "--data-dir needs a directory"},
+        {{"--replay"}, "--replay needs a file"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--settings="}, "empty"},
+    };
+    for (const auto& c : cases) {
+        auto r = parse(c.args);
+        EXPECT_FALSE(r.ok()) << c.args[0];
+        EXPECT_NE(r.error.find(c.fragment), std::string::npos) << "got: " << r.error;
+    }
+}
+
+TEST(Settings, DefaultsThenFileThenEnvironment) {
+    TempDir dir;
+    std::string file = dir.write("s.json", R"({"dictionary_base_url": "https://file.example", "window_title": "From file"})");
+    auto r = Settings::load(file, envOf({{"LETTER_ATLAS_WINDOW_TITLE", "From env"}}));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.values["dictionary_base_url"], "https://file.example");
+    EXPECT_EQ(r.values["window_title"], "From env");
+    EXPECT_EQ(r.values["more_games_base_url"], "");
+    EXPECT_EQ(r.values["package_id"], "org.letteratlas.game");
+    EXPECT_EQ(r.values.size(), Settings::defaults().size());
+}
+
+TEST(Settings, DefaultFileComesFromXdgConfigAndMayBeMissing) {
+    TempDir dir;
+    auto env = envOf({{"XDG_CONFIG_HOME", dir.path}, {"HOME", "/nonexistent"}});
+    EXPECT_EQ(Settings::defaultFile(env), dir.path + "/letter-atlas/settings.json");
+    auto missing = Settings::load("", env);
+    EXPECT_TRUE(missing.ok());
+    EXPECT_EQ(missing.values["window_title"], "Letter Atlas");
+    std::filesystem::create_directories(dir / "letter-atlas");
+    dir.write("letter-atlas/settings.json", R"({"share_link": "https://s.example/x"})");
+    auto found = Settings::load("", env);
+    EXPECT_EQ(found.values["share_link"], "https://s.example/x");
+    EXPECT_EQ(Settings::defaultFile(envOf({{"HOME", "/home/u"}})), "/home/u/.config/letter-atlas/settings.json");
+}
+
+TEST(Settings, MalformedFilesAreErrorsNamingFileAndFault) {
+    TempDir dir;
+    struct Case {
+        std::string text, fragment;
+    };
+    const Case cases[] = {
+        {R"({"window_title": "x",})", "not valid JSON"},
+        {R"(["window_title"])", "must be a JSON object"},
+        {R"({"window_title": 5})", "\"window_title\" must be a string"},
+        {"", "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        std::string file = dir.write("bad.json", c.text);
+        auto r = Settings::load(file, envOf({}));
+        EXPECT_FALSE(r.ok()) << c.text;
+        EXPECT_NE(r.error.find(file), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+    }
+    auto absent = Settings::load(dir / "none.json", envOf({}));
+    EXPECT_NE(absent.error.find("no such file"), std::string::npos);
+}
+
+TEST(Settings, ApiKeyNeverReachesWarningsErrorsOrLogs) {
+    TempDir dir;
+    const std::string key = "k3y-SECRET-0042";
+    eng::Log::Capture capture;
+    std::string file =
+        dir.write("s.json", "{\"dictionary_api_key\": \"" + key + "\", \"dictionary_apikey\": \"" + key + "\"}");
+    auto r = Settings::load(file, envOf({}));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.values["dictionary_api_key"], key);
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_NE(r.warnings[0].find("unknown key \"dictionary_apikey\""), std::string::npos);
+    for (const auto& w : r.warnings) EXPECT_EQ(w.find(key), std::string::npos);
+    // A parse error further on reports a position, never the text around it.
+    std::string bad = dir.write("bad.json", "{\"dictionary_api_key\": \"" + key + "\" \"x\"}");
+    auto e = Settings::load(bad, envOf({}));
+    EXPECT_FALSE(e.ok());
+    EXPECT_EQ(e.error.find(key), std::string::npos) << e.error;
+    for (const auto& line : capture.lines()) EXPECT_EQ(line.find(key), std::string::npos) << line;
+    EXPECT_TRUE(eng::AppSettings::isSecret("dictionary_api_key"));
+    EXPECT_FALSE(eng::AppSettings::isSecret("window_title"));
+}
+
+TEST(Replay, BadLinesStopWithTheirLineNumber) {
+    struct Case {
+        std::string line, fragment;
+    };
+    const Case cases[] = {
+        {"jump 1 2", "unknown command 'jump'"},
+        {"tap 10", "tap needs two values"},
+        {"tap 10 abc", "'abc' is not a number"},
+        {"tap 10 nan", "'nan' is not a number"},
+        {"wait -1", "must not be negative"},
+        {"wait", "wait needs one value"},
+        {"swipe 1 2", "at least two points"},
+        {"swipe 1 2 3 4 5", "at least two points"},
+        {"swipe 1 2 3 4 over 0", "above 0"},
+        {"key menu", "unknown key 'menu'"},
+        {"screenshot shot.jpg", "must end in .png"},
+        {"screenshot", "one file name"},
+        {"quit now", "takes no values"},
+    };
+    for (const auto& c : cases) {
+        auto s = parseReplay("# header\n\ntap 1 2\n" + c.line + "\nquit\n", "run.txt");
+        EXPECT_FALSE(s.ok()) << c.line;
+        EXPECT_EQ(s.error.rfind("run.txt:4: ", 0), 0u) << s.error;
+        EXPECT_NE(s.error.find(c.fragment), std::string::npos) << s.error;
+    }
+}
+
+TEST(Replay, ExpandsIntoTouchesAndFrames) {
+    auto s = parseReplay("wait 0.5 # half a second\r\ntap 100 200\nkey back\nscreenshot a.png\nquit\n", "r");
+    ASSERT_TRUE(s.ok()) << s.error;
+    using K = ReplayOp::Kind;
+    std::vector<K> kinds;
+    for (const auto& op : s.ops) kinds.push_back(op.kind);
+    EXPECT_EQ(kinds, (std::vector<K>{K::Frames, K::Down, K::Frames, K::Up, K::Frames, K::Back, K::Frames,
+                                     K::Screenshot, K::Quit}));
+    EXPECT_EQ(s.ops[0].frames, 30u);
+    EXPECT_EQ(s.ops[1].design, eng::Vec2(100, 200));
+    EXPECT_EQ(s.ops[7].file, "a.png");
+    EXPECT_EQ(s.ops[7].line, 4);
+}
+
+TEST(Replay, SwipePassesThroughEveryCornerOverItsTime) {
+    auto s = parseReplay("swipe 0 0 300 0 300 100 over 0.4\n", "r");
+    ASSERT_TRUE(s.ok()) << s.error;
+    std::vector<eng::Vec2> moves;
+    std::uint64_t frames = 0;
+    for (const auto& op : s.ops) {
+        if (op.kind == ReplayOp::Kind::Move) moves.push_back(op.design);
+        if (op.kind == ReplayOp::Kind::Frames) frames += op.frames;
+    }
+    EXPECT_EQ(s.ops.front().kind, ReplayOp::Kind::Down);
+    EXPECT_EQ(moves.size(), 24u);  // 0.4 s at 60 frames a second
+    EXPECT_EQ(frames, moves.size() + 2);
+    EXPECT_NE(std::find(moves.begin(), moves.end(), eng::Vec2(300, 0)), moves.end());
+    EXPECT_EQ(moves.back(), eng::Vec2(300, 100));
+    EXPECT_EQ(s.ops[s.ops.size() - 2].kind, ReplayOp::Kind::Up);
+    auto dflt = parseReplay("swipe 0 0 10 0\n", "r");
+    EXPECT_EQ(std::count_if(dflt.ops.begin(), dflt.ops.end(), [](auto& o) { return o.kind == ReplayOp::Kind::Move; }),
+              18);
+}
+
+TEST(Replay, DesignPointsMapWithTheWindowRatios) {
+    // Portrait keeps its size; landscape reports the 1024 × 768 design size.
+    EXPECT_EQ(designToView({384, 512}, {768, 1024}), eng::Vec2(384, 512));
+    EXPECT_EQ(designToView({0, 0}, {1080, 1920}), eng::Vec2(0, 1920));
+    EXPECT_EQ(designToView({768, 1024}, {1080, 1920}), eng::Vec2(1080, 0));
+    EXPECT_EQ(designToView({512, 384}, {1024, 768}), eng::Vec2(512, 384));
+}
