@@ -10,6 +10,7 @@
 #include "Classes/GameGlobals.h"
 #include "Classes/VideoAdHandler.h"
 #include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/nodes/Texture2D.h"
 #include "engine/services/JniHelper.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
@@ -26,6 +27,7 @@ protected:
     void TearDown() override {
         detachAllAdListeners();
         driver.reset();
+        eng::TextureCache::getInstance()->removeAllTextures();
         eng::UserDefault::destroyInstance();
         eng::JniHelper::unregisterAll();
         plugin::AdPlugin::setNetwork(nullptr);
