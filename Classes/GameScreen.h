@@ -1,0 +1,65 @@
+#pragma once
+// What every screen layer shares: the touch and key listeners, the touch point,
+// tap feedback, the popup rule (a child with tag 5000 blocks the screen's taps and
+// is closed by the back key) and the coin counter. A screen overrides only its
+// taps (onTap), its back target (onBack) and its build (init, after GameScreen::init).
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
+#include "engine/nodes/Label.h"
+
+class GameScreen : public eng::Layer {
+public:
+    static constexpr int kPopupTag = 5000;
+    static constexpr int kPopupZOrder = 5000;
+    static constexpr eng::EventKeyboard::KeyCode kBackKey = eng::EventKeyboard::KeyCode::KEY_BACK;
+
+    // Scene holding one freshly created screen of type T.
+    template <class T>
+    static eng::Scene* sceneWith() {
+        eng::Scene* scene = eng::Scene::create();
+        if (T* layer = T::create()) scene->addChild(layer);
+        return scene;
+    }
+
+    bool init() override;
+
+    virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
+    virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);
+    virtual void onTouchEnded(eng::Touch* touch, eng::Event* event);
+    virtual void onKeyReleased(eng::EventKeyboard::KeyCode key, eng::Event* event);
+
+    // The dispatcher is shared by the whole application: these silence every listener.
+    void TouchOn();
+    void TouchOff();
+
+    const eng::Vec2& getTouchPoint() const { return touchPoint; }
+    bool isPopupOpen() const { return getChildByTag(kPopupTag) != nullptr; }
+    // Adds the popup with tag and z-order 5000 at (0, startY) and slides it to (0, 0).
+    void openPopup(eng::Node* popup, float startY);
+    // Button hit by the touch point; `idle` also asks that the button runs no action.
+    bool hits(const eng::Node* button, bool idle = false) const;
+    bool hits(const eng::Node* button, const eng::Vec2& point, bool idle = false) const;
+    // Click sound and the tap effect.
+    void tapFeedback(eng::Node* button);
+
+    // Coin counter: the label shows the displayed coins, which move 10 a frame toward
+    // the wallet. Starts the per-frame update.
+    void startCoinCounter(eng::Label* label);
+    void updateCoinCounter();
+    int getDisplayedCoins() const { return displayedCoins; }
+    void update(float dt) override;
+
+protected:
+    // Called on touch began with the touch point set, unless a popup is open.
+    virtual void onTap(eng::Touch* /*touch*/, eng::Event* /*event*/) {}
+    // Back key with no popup open. Popups leave it empty: the scene handles the key.
+    virtual void onBack() {}
+    // Before the back key removes a popup: the popup may hold the ad listeners.
+    virtual void onPopupClosedByBack() {}
+    void computeTouchPoint(eng::Touch* touch);
+
+    eng::Vec2 touchPoint;
+    eng::Node* draggedNode = nullptr;
+    int displayedCoins = 0;
+    eng::Label* coinLabel = nullptr;
+};

@@ -1,0 +1,5 @@
+#include "SplashScreen.h"
+
+bool SplashScreen::init() { return GameScreen::init(); }
+
+void SplashScreen::openMainMenu() {}

@@ -1,0 +1,51 @@
+#pragma once
+// The ad-network side of a screen that offers rewarded videos (puzzle, picture-word
+// game, sudoku, bonus wheel, shop). It registers for all three networks, re-caches
+// after failures and dismissals, logs the Unity notifications, and hands the three
+// moments that can pay to the screen:
+//   onAdMobVideoDismissed   pay only if takeAdComplite() says the video paid out;
+//   onChartboostVideoDismissed, onUnityVideoFinished   pay what is pending, whatever
+//                           the outcome (a skipped Unity video pays too).
+#include <string>
+
+#include "plugins/AdPlugin.h"
+
+// Removes whoever is registered from all three networks.
+void detachAllAdListeners();
+
+class VideoAdHandler : public plugin::AdMobListener,
+                       public plugin::UnityAdsListener,
+                       public plugin::ChartboostListener {
+public:
+    ~VideoAdHandler() override;
+    // AdMob, then Unity Ads, then Chartboost; a later registration replaces this one.
+    void attachAdListeners();
+    // From all three networks, whoever is registered (a popup may hold them).
+    void detachAdListeners();
+    bool isAttachedToAds() const;
+    // The completion flag, cleared on reading.
+    static bool takeAdComplite();
+
+    void adViewDidFailToReceiveAdWithError(const std::string& name, const std::string& msg) override;
+    void adViewDidDismissScreen(const std::string& name) override;
+    void reward(const std::string& name, const std::string& currency, double amount) override;
+
+    bool onChartboostShouldDisplay(const std::string& location) override;
+    void onChartboostFailedToLoad(const std::string& location, int error) override;
+    void onChartboostDismiss(const std::string& location) override;
+
+    void unityAdsDidClick(const std::string& placement) override;
+    void unityAdsPlacementStateChanged(const std::string& placement, int oldState, int newState) override;
+    void unityAdsReady(const std::string& placement) override;
+    void unityAdsDidError(int error, const std::string& message) override;
+    void unityAdsDidStart(const std::string& placement) override;
+    void unityAdsDidFinish(const std::string& placement, int finishState) override;
+
+protected:
+    virtual void onAdMobVideoDismissed() {}
+    virtual void onAdMobRewardEarned() {}
+    virtual void onChartboostVideoDismissed() {}
+    virtual void onUnityVideoFinished() {}
+    // The shop logs the finish before it pays; every other screen after.
+    bool logUnityFinishFirst = false;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// The network of the desktop build: banners are a small strip drawn over the game
+// that takes no touch, and every full-screen ad is a simulated video with a
+// countdown and a close button. Closing before the countdown ends counts as skipped.
+// Afterwards it sends the notifications a real network would send.
+#include <set>
+#include <string>
+
+#include "plugins/AdPlugin.h"
+
+namespace plugin {
+
+class DesktopAdNetwork : public AdNetwork {
+public:
+    struct Options {
+        float videoSeconds = 5.0f;
+        bool unityFill = true;
+        bool chartboostFill = true;
+        std::set<std::string> bannerNames{"home", "top_banner"};
+    };
+    DesktopAdNetwork() = default;
+    explicit DesktopAdNetwork(Options o) : _opt(std::move(o)) {}
+
+    void admobCache(const std::string& name) override;
+    void admobShow(const std::string& name) override;
+    void admobHide(const std::string& name) override;
+    bool admobIsAvailable(const std::string& name) override;
+    bool unityIsReady(const std::string& placement) override;
+    void unityShow(const std::string& placement) override;
+    bool chartboostHasAd(const std::string& location) override;
+    void chartboostShow(const std::string& location) override;
+    void chartboostCache(const std::string& location) override;
+    void playHostVideo(const std::string& network, std::function<void()> onPaid) override;
+
+    // Name given to the video overlay node and its close button, for tests and replays.
+    static constexpr const char* kVideoNodeName = "ad_video";
+    static constexpr const char* kVideoCloseName = "ad_video_close";
+    static std::string bannerNodeName(const std::string& placement) { return "ad_banner_" + placement; }
+    bool isVideoShowing() const;
+
+private:
+    // `done(completed)` runs after the overlay is gone.
+    void showVideo(const std::string& title, std::function<void(bool completed)> done);
+    Options _opt;
+};
+
+}  // namespace plugin

@@ -1,0 +1,157 @@
+#include "plugins/GameServices.h"
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
+#include "engine/services/AtomicFile.h"
+#include "engine/services/Log.h"
+#include "engine/services/UserDefault.h"
+#include "plugins/Overlay.h"
+
+namespace plugin {
+
+namespace {
+
+struct State {
+    bool signedIn = false;
+    std::string dir;
+    std::vector<std::pair<std::string, std::int64_t>> submissions;
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+std::string boardsFile() {
+    std::string dir = state().dir.empty() ? eng::UserDefault::getInstance()->getDataDirectory() : state().dir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir + "leaderboards.txt";
+}
+
+bool validName(const std::string& n) {
+    if (n.empty() || n.size() > 64) return false;
+    for (char c : n)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+    return true;
+}
+
+// Unreadable lines are skipped: a damaged file loses at most those boards.
+std::map<std::string, std::int64_t> load() {
+    std::map<std::string, std::int64_t> boards;
+    std::ifstream in(boardsFile());
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string name;
+        long long score = 0;
+        if (ls >> name >> score && validName(name)) boards[name] = score;
+    }
+    return boards;
+}
+
+class LeaderboardOverlay : public eng::LayerColor {
+public:
+    static LeaderboardOverlay* create(const std::string& board, std::optional<std::int64_t> best) {
+        auto* o = new (std::nothrow) LeaderboardOverlay();
+        eng::Size win = eng::Director::getInstance()->getWinSize();
+        if (o && o->initWithColor(eng::Color4B(0, 0, 0, 200), win.width, win.height)) {
+            o->build(board, best);
+            o->autorelease();
+            return o;
+        }
+        delete o;
+        return nullptr;
+    }
+    ~LeaderboardOverlay() override {
+        if (auto* d = eng::Director::peekInstance()) {
+            if (_touch) d->getEventDispatcher()->removeEventListener(_touch);
+            if (_keys) d->getEventDispatcher()->removeEventListener(_keys);
+        }
+    }
+
+private:
+    void build(const std::string& board, std::optional<std::int64_t> best) {
+        setName(PluginGameServices::kOverlayName);
+        eng::Size win = getContentSize();
+        float unit = std::min(win.width, win.height) / 768.f;
+        std::string text = "Leaderboard " + board + "\n" +
+                           (best ? "Your best: " + std::to_string(*best) : std::string("No score yet")) +
+                           "\n\nTap to close";
+        if (auto* l = overlayLabel(text, 34 * unit)) {
+            l->setAlignment(eng::TextHAlignment::CENTER);
+            l->setPosition(win.width / 2, win.height / 2);
+            addChild(l);
+        }
+        auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+        _touch = eng::EventListenerTouchOneByOne::create();
+        _touch->setSwallowTouches(true);
+        _touch->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+        _touch->onTouchEnded = [this](eng::Touch*, eng::Event*) { closeLater(); };
+        dispatcher->addEventListenerWithFixedPriority(_touch, -900);
+        _keys = eng::EventListenerKeyboard::create();
+        _keys->onKeyPressed = [](eng::EventKeyboard::KeyCode, eng::Event* e) { e->stopPropagation(); };
+        _keys->onKeyReleased = [this](eng::EventKeyboard::KeyCode k, eng::Event* e) {
+            if (k == eng::EventKeyboard::KeyCode::KEY_BACK) closeLater();
+            e->stopPropagation();
+        };
+        dispatcher->addEventListenerWithFixedPriority(_keys, -900);
+    }
+    // Not from inside our own listener's call.
+    void closeLater() {
+        scheduleOnce([this](float) { removeFromParent(); }, 0, "close");
+    }
+    eng::EventListenerTouchOneByOne* _touch = nullptr;
+    eng::EventListenerKeyboard* _keys = nullptr;
+};
+
+}  // namespace
+
+void PluginGameServices::init() {}
+void PluginGameServices::signin() {
+    state().signedIn = true;
+    eng::log("game services: signed in as the local player");
+}
+bool PluginGameServices::isSignedIn() { return state().signedIn; }
+void PluginGameServices::signout() { state().signedIn = false; }
+
+void PluginGameServices::submitScore(const std::string& leaderboard, std::int64_t score) {
+    if (!validName(leaderboard)) {
+        eng::logLevel(eng::LogLevel::Warn, "gameservices", "score for an unusable leaderboard name refused");
+        return;
+    }
+    state().submissions.emplace_back(leaderboard, score);
+    auto boards = load();
+    auto it = boards.find(leaderboard);
+    if (it != boards.end() && it->second >= score) return;
+    boards[leaderboard] = score;
+    std::string out;
+    for (auto& [name, best] : boards) out += name + " " + std::to_string(best) + "\n";
+    if (!eng::writeFileAtomic(boardsFile(), out))
+        eng::logLevel(eng::LogLevel::Warn, "gameservices", "leaderboard file not written");
+}
+
+void PluginGameServices::showLeaderboard(const std::string& leaderboard) {
+    eng::Node* root = overlayRoot();
+    if (root->getChildByName(kOverlayName)) return;
+    if (auto* o = LeaderboardOverlay::create(leaderboard, bestScore(leaderboard))) root->addChild(o, 90);
+}
+
+std::optional<std::int64_t> PluginGameServices::bestScore(const std::string& leaderboard) {
+    auto boards = load();
+    auto it = boards.find(leaderboard);
+    if (it == boards.end()) return std::nullopt;
+    return it->second;
+}
+
+const std::vector<std::pair<std::string, std::int64_t>>& PluginGameServices::submissions() {
+    return state().submissions;
+}
+void PluginGameServices::setDataDirectory(const std::string& dir) { state().dir = dir; }
+void PluginGameServices::reset() { state() = State{}; }
+
+}  // namespace plugin

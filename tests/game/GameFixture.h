@@ -1,0 +1,73 @@
+#pragma once
+// Fresh engine, store, ad network and host registry per test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Classes/GameGlobals.h"
+#include "Classes/VideoAdHandler.h"
+#include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/nodes/Texture2D.h"
+#include "engine/services/JniHelper.h"
+#include "engine/services/Random.h"
+#include "engine/services/UserDefault.h"
+#include "plugins/GameServices.h"
+#include "plugins/ScriptedAdNetwork.h"
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/la-game-XXXXXX";
+        dir = mkdtemp(tmpl);
+        start({768, 1024});
+    }
+    void TearDown() override {
+        detachAllAdListeners();
+        driver.reset();
+        eng::TextureCache::getInstance()->removeAllTextures();
+        eng::UserDefault::destroyInstance();
+        eng::JniHelper::unregisterAll();
+        plugin::AdPlugin::setNetwork(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    // A new engine on a window of that size; the store, network and registry start empty.
+    void start(eng::Size window) {
+        driver.reset();
+        driver = std::make_unique<eng::HeadlessDriver>(window);
+        reopenStore();
+        ads = plugin::ScriptedAdNetwork::install();
+        plugin::PluginGameServices::reset();
+        plugin::PluginGameServices::setDataDirectory(dir);
+        eng::JniHelper::unregisterAll();
+        detachAllAdListeners();
+        isAdComplite = false;
+        adCounter = 0;
+        whichLevel = 1;
+        subLavel = 0;
+        whichView = 0;
+        extraWordCount = 0;
+    }
+    // Like a process that died: unflushed writes are gone.
+    void reopenStore() {
+        eng::UserDefault::destroyInstance();
+        eng::UserDefault::getInstance()->setDataDirectory(dir);
+    }
+    eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
+    // Seeds the engine generator so that the next rand() has the wanted lowest bit.
+    static void seedForLowBit(int bit) {
+        for (std::uint64_t s = 1;; ++s) {
+            eng::Random::seed(s);
+            if ((eng::Random::rand() & 1) == bit) {
+                eng::Random::seed(s);
+                return;
+            }
+        }
+    }
+
+    std::string dir;
+    std::unique_ptr<eng::HeadlessDriver> driver;
+    plugin::ScriptedAdNetwork* ads = nullptr;
+};

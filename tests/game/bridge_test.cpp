@@ -1,0 +1,174 @@
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "Classes/AdSettings.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/BridgeClass.h"
+#include "Classes/NativeCallbacks.h"
+#include "GameFixture.h"
+#include "engine/services/FileUtils.h"
+#include "host/HostMethods.h"
+
+using Wallet = GameFixture;
+using Bridge = GameFixture;
+
+TEST_F(Wallet, CoinsWaitForAFlushHintsDoNot) {
+    BridgeClass::setCoin(100);
+    store()->flush();
+    BridgeClass::AddCoin(5);
+    BridgeClass::addHint1(1);  // flushes, and the coins with it
+    BridgeClass::AddCoin(7);
+    BridgeClass::addHint2(2);
+    BridgeClass::deductHint2(1);
+    BridgeClass::AddCoin(9);  // never flushed
+    EXPECT_EQ(BridgeClass::getCoin(), 121);
+    reopenStore();
+    EXPECT_EQ(BridgeClass::getCoin(), 112);
+    EXPECT_EQ(BridgeClass::getHint1(), 1);
+    EXPECT_EQ(BridgeClass::getHint2(), 1);
+}
+
+TEST_F(Wallet, NoClampingAndNoOverflowTrap) {
+    BridgeClass::setCoin(40);
+    BridgeClass::DeductCoin(100);
+    EXPECT_EQ(BridgeClass::getCoin(), -60);
+    BridgeClass::deductHint1(1);
+    EXPECT_EQ(BridgeClass::getHint1(), -1);
+    BridgeClass::setCoin(INT32_MAX);
+    BridgeClass::AddCoin(1);
+    EXPECT_EQ(BridgeClass::getCoin(), INT32_MIN);
+}
+
+TEST_F(Bridge, MissingHostMethodsAreSkipped) {
+    EXPECT_EQ(BridgeClass::getCashPath(), "");
+    BridgeClass::exitGame();
+    BridgeClass::ShareAppLink();
+    jniAndroidplaySmaatoVideo();
+    int exitLines = 0;
+    for (auto& l : driver->logLines()) exitLines += l == "exitGame called";
+    EXPECT_EQ(exitLines, 1);
+    EXPECT_FALSE(driver->logged("skipped")) << "a missing method is skipped silently";
+}
+
+TEST_F(Bridge, HostCallsUseTheirSignatures) {
+    std::vector<std::string> calls;
+    auto rec = [&](std::string what, eng::JniValue result = {}) {
+        return [&calls, what, result](const std::vector<eng::JniValue>& args) {
+            std::string line = what;
+            if (!args.empty())
+                if (auto* i = std::get_if<std::int32_t>(&args[0])) line += " " + std::to_string(*i);
+            calls.push_back(line);
+            return result;
+        };
+    };
+    const std::string cls = AppActivityClassName;
+    eng::JniHelper::registerStaticMethod(cls, "getCashPath", "()Ljava/lang/String;", rec("cash", std::string("/c")));
+    eng::JniHelper::registerStaticMethod(cls, "exitGame", "()V", rec("exit"));
+    eng::JniHelper::registerStaticMethod(cls, "ShareAppLinkAndroidJNI", "()V", rec("share"));
+    eng::JniHelper::registerStaticMethod(cls, "logAchievedLevelEvent", "(I)V", rec("level"));
+    eng::JniHelper::registerStaticMethod(AppActivityClassNameDotted, "playSmaatoVideo", "()V", rec("smaato"));
+
+    EXPECT_EQ(BridgeClass::getCashPath(), "/c");
+    BridgeClass::exitGame();
+    BridgeClass::ShareAppLink();
+    BridgeClass::submitScore("other", 12);
+    AdSettings::shared()->playRewardedVideo(5);
+    AdSettings::shared()->playRewardedVideo(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"cash", "exit", "share", "level 12", "smaato", "smaato"}));
+    ASSERT_EQ(plugin::PluginGameServices::submissions().size(), 1u);
+    EXPECT_EQ(plugin::PluginGameServices::submissions()[0], (std::pair<std::string, std::int64_t>{"ldb1", 12}));
+    EXPECT_EQ(plugin::PluginGameServices::bestScore("ldb1"), 12);
+    EXPECT_EQ(AdSettings::shared(), AdSettings::shared());
+}
+
+TEST_F(Bridge, VideoRewardSetsOnlyTheFlagFromAnyThread) {
+    BridgeClass::setCoin(10);
+    std::thread([] { giveVideoReward(""); }).join();
+    EXPECT_TRUE(isAdComplite);
+    EXPECT_EQ(BridgeClass::getCoin(), 10);
+    EXPECT_TRUE(driver->logged("hackyhack video reward"));
+}
+
+TEST_F(Bridge, UnzipReportMovesWorkToTheMainThread) {
+    eng::JniHelper::registerStaticMethod(AppActivityClassName, "getCashPath", "()Ljava/lang/String;",
+                                         [](const std::vector<eng::JniValue>&) { return eng::JniValue{"/cache"}; });
+    isZipDone = 1;
+    std::thread([] { nativeUnzipCallBack(false); }).join();
+    std::thread([] { nativeUnzipCallBack(true); }).join();
+    EXPECT_EQ(isZipDone, 1) << "nothing happens off the main thread";
+    driver->step();
+    EXPECT_EQ(isZipDone, 0);
+    auto paths = eng::FileUtils::getInstance()->getSearchPaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(), "/cache/Resources/");
+    auto lines = driver->logLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "0"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "1"), lines.end());
+    eng::FileUtils::getInstance()->setSearchPaths({});
+}
+
+class DesktopHost : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        ctx.cacheDir = dir + "/cache/deep";
+        ctx.shareLink = "https://example.org/letter-atlas";
+        ctx.requestExit = [this] { ++exits; };
+        registerDesktopHostMethods(ctx);
+        AppDelegate registersNatives;
+    }
+    HostContext ctx;
+    int exits = 0;
+};
+
+TEST_F(DesktopHost, CachePathExitShareAndAnalytics) {
+    EXPECT_EQ(kHostActivityClass, std::string(AppActivityClassName));
+    EXPECT_EQ(kHostActivityClassDotted, std::string(AppActivityClassNameDotted));
+    EXPECT_EQ(BridgeClass::getCashPath(), ctx.cacheDir);
+    EXPECT_TRUE(std::filesystem::is_directory(ctx.cacheDir));
+    BridgeClass::exitGame();
+    EXPECT_EQ(exits, 1);
+    BridgeClass::ShareAppLink();
+    EXPECT_EQ(driver->platform().clipboard(), std::vector<std::string>{ctx.shareLink});
+    EXPECT_EQ(driver->platform().urls(), std::vector<std::string>{ctx.shareLink});
+    BridgeClass::submitScore("ldb1", 3);
+    BridgeClass::submitScore("ldb1", 4);
+    std::ifstream log(ctx.cacheDir + "/analytics.log");
+    std::string a, b;
+    std::getline(log, a);
+    std::getline(log, b);
+    EXPECT_NE(a.find("achieved_level 3"), std::string::npos);
+    EXPECT_NE(b.find("achieved_level 4"), std::string::npos);
+}
+
+TEST_F(DesktopHost, SmaatoPaysThroughTheRewardCallbackAppLovinDoesNot) {
+    store()->setBoolForKey("isAdsEnable", true);
+    seedForLowBit(1);  // r = 2: AppLovin
+    BridgeClass::showVideoButtonAds(1);
+    EXPECT_EQ(ads->count("host.AppLovin"), 1);
+    ASSERT_TRUE(ads->payHostVideo());
+    EXPECT_FALSE(isAdComplite);
+    AdSettings::shared()->playRewardedVideo(1);
+    EXPECT_EQ(ads->count("host.Smaato"), 1);
+    ASSERT_TRUE(ads->payHostVideo());
+    EXPECT_TRUE(isAdComplite);
+}
+
+TEST_F(Bridge, LeaderboardKeepsTheBestAndShowsIt) {
+    plugin::PluginGameServices::submitScore("ldb1", 30);
+    plugin::PluginGameServices::submitScore("ldb1", 20);
+    plugin::PluginGameServices::submitScore("bad name\n9", 99);
+    EXPECT_EQ(plugin::PluginGameServices::bestScore("ldb1"), 30);
+    EXPECT_EQ(plugin::PluginGameServices::submissions().size(), 2u);
+    plugin::PluginGameServices::reset();
+    plugin::PluginGameServices::setDataDirectory(dir);
+    EXPECT_EQ(plugin::PluginGameServices::bestScore("ldb1"), 30) << "kept on disk";
+    BridgeClass::showLeaderbord("ldb1");
+    auto* root = driver->director()->getNotificationNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root->getChildByName(plugin::PluginGameServices::kOverlayName), nullptr);
+    driver->tap({384, 512});
+    EXPECT_EQ(root->getChildByName(plugin::PluginGameServices::kOverlayName), nullptr);
+}

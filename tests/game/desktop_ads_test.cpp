@@ -1,0 +1,80 @@
+#include "Classes/GameScreen.h"
+#include "Classes/UiHelpers.h"
+#include "GameFixture.h"
+#include "plugins/DesktopAdNetwork.h"
+
+namespace {
+class Recorder : public GameScreen, public plugin::UnityAdsListener {
+public:
+    ENG_CREATE_FUNC(Recorder)
+    std::vector<std::string> events;
+    int taps = 0;
+    void unityAdsDidStart(const std::string& p) override { events.push_back("start " + p); }
+    void unityAdsDidFinish(const std::string& p, int s) override {
+        events.push_back("finish " + p + " " + std::to_string(s));
+    }
+
+protected:
+    void onTap(eng::Touch*, eng::Event*) override { ++taps; }
+};
+}  // namespace
+
+class DesktopAds : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        plugin::DesktopAdNetwork::Options o;
+        o.videoSeconds = 1.0f;
+        plugin::AdPlugin::setNetwork(std::make_unique<plugin::DesktopAdNetwork>(o));
+        driver->runScene(eng::Scene::create());
+        screen = Recorder::create();
+        driver->scene()->addChild(screen);
+        plugin::PluginUnityAds::setListener(screen);
+    }
+    void TearDown() override {
+        plugin::PluginUnityAds::removeListener();
+        GameFixture::TearDown();
+    }
+    eng::Node* overlay(const std::string& name) {
+        auto* root = driver->director()->getNotificationNode();
+        return root ? root->getChildByName(name) : nullptr;
+    }
+    void tapClose() {
+        auto* close = overlay(plugin::DesktopAdNetwork::kVideoNodeName)->getChildByName(plugin::DesktopAdNetwork::kVideoCloseName);
+        eng::Rect box = close->getBoundingBox();
+        driver->touchBeganGL({box.getMidX(), box.getMidY()});
+        driver->step();
+        driver->touchEndedGL({box.getMidX(), box.getMidY()});
+        driver->step();
+    }
+    Recorder* screen = nullptr;
+};
+
+TEST_F(DesktopAds, BannerTakesNoTouch) {
+    plugin::PluginAdMob::show("home");
+    ASSERT_NE(overlay(plugin::DesktopAdNetwork::bannerNodeName("home")), nullptr);
+    driver->tap({384, 10});
+    EXPECT_EQ(screen->taps, 1);
+    plugin::PluginAdMob::hide("home");
+    EXPECT_EQ(overlay(plugin::DesktopAdNetwork::bannerNodeName("home")), nullptr);
+}
+
+TEST_F(DesktopAds, VideoHoldsInputAndReportsCompletedOrSkipped) {
+    struct Case {
+        float watch;
+        int state;
+    };
+    for (auto c : {Case{1.2f, plugin::kUnityAdsFinishStateCompleted}, Case{0.3f, plugin::kUnityAdsFinishStateSkipped}}) {
+        screen->events.clear();
+        screen->taps = 0;
+        plugin::PluginUnityAds::show("rewardedVideo");
+        ASSERT_NE(overlay(plugin::DesktopAdNetwork::kVideoNodeName), nullptr);
+        driver->tap({100, 100});
+        EXPECT_EQ(screen->taps, 0) << "the video swallows the game's touches";
+        driver->stepSeconds(c.watch);
+        tapClose();
+        EXPECT_EQ(overlay(plugin::DesktopAdNetwork::kVideoNodeName), nullptr);
+        EXPECT_EQ(screen->events, (std::vector<std::string>{"start rewardedVideo",
+                                                              "finish rewardedVideo " + std::to_string(c.state)}));
+    }
+}

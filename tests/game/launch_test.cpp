@@ -1,0 +1,116 @@
+#include "Classes/AppDelegate.h"
+#include "Classes/BridgeClass.h"
+#include "Classes/SplashScreen.h"
+#include "GameFixture.h"
+#include "engine/core/GLView.h"
+
+using Launch = GameFixture;
+
+TEST_F(Launch, SurfaceAttributes) {
+    eng::GLContextAttrs other;
+    other.depthBits = 16;
+    other.multisamplingCount = 4;
+    eng::GLView::setGLContextAttrs(other);
+    AppDelegate app;
+    app.initGLContextAttrs();
+    const auto& a = eng::GLView::getGLContextAttrs();
+    EXPECT_EQ((std::vector<int>{a.redBits, a.greenBits, a.blueBits, a.alphaBits, a.depthBits, a.stencilBits,
+                                a.multisamplingCount}),
+              (std::vector<int>{8, 8, 8, 8, 24, 8, 0}));
+}
+
+TEST_F(Launch, FirstRunDefaultsOnceAndAdsForcedOn) {
+    {
+        AppDelegate app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        driver->step();
+        auto* d = driver->director();
+        EXPECT_FALSE(d->isDisplayStats());
+        EXPECT_FLOAT_EQ(d->getAnimationInterval(), 0.016666668f);
+        EXPECT_EQ(driver->audio().music().file, "music_logo.mp3");
+        EXPECT_TRUE(driver->audio().music().loop);
+        EXPECT_FLOAT_EQ(driver->audio().music().volume, 0.1f);
+        ASSERT_NE(driver->scene(), nullptr);
+        ASSERT_EQ(driver->scene()->getChildrenCount(), 1u);
+        EXPECT_NE(dynamic_cast<SplashScreen*>(driver->scene()->getChildren()[0]), nullptr);
+        EXPECT_EQ(BridgeClass::getCoin(), 500);
+        EXPECT_EQ(BridgeClass::getHint1(), 0);
+        EXPECT_EQ(BridgeClass::getHint2(), 0);
+        EXPECT_TRUE(store()->getBoolForKey("isMapUnlock0"));
+        EXPECT_TRUE(store()->getBoolForKey("isLevelUnlock1"));
+        EXPECT_EQ(store()->getIntegerForKey("currentSelectedLevel"), 1);
+        // The coins ride on the next flush of any key.
+        store()->flush();
+    }
+    // The player plays on; ads were switched off somehow.
+    BridgeClass::DeductCoin(458);
+    store()->setIntegerForKey("currentSelectedLevel", 7);
+    store()->setBoolForKey("isLevelUnlock7", true);
+    store()->setBoolForKey("isAdsEnable", false);
+    store()->flush();
+
+    start({768, 1024});
+    AppDelegate again;
+    again.applicationDidFinishLaunching();
+    EXPECT_EQ(BridgeClass::getCoin(), 42);
+    EXPECT_EQ(store()->getIntegerForKey("currentSelectedLevel"), 7);
+    EXPECT_TRUE(store()->getBoolForKey("isLevelUnlock7"));
+    reopenStore();
+    EXPECT_TRUE(store()->getBoolForKey("isAdsEnable")) << "forced on and flushed at every launch";
+}
+
+TEST_F(Launch, FirstRunCoinsNeedALaterFlush) {
+    AppDelegate app;
+    app.applicationDidFinishLaunching();
+    reopenStore();  // killed before anything else flushed
+    EXPECT_FALSE(store()->hasKey("TotalCoin"));
+    EXPECT_TRUE(store()->getBoolForKey("isGameInstallOnce"));
+    EXPECT_TRUE(store()->getBoolForKey("isLevelUnlock1"));
+}
+
+TEST_F(Launch, DesignResolutionByOrientation) {
+    struct Case {
+        eng::Size window;
+        eng::ResolutionPolicy policy;
+        eng::Size winSize;
+    };
+    const Case cases[] = {
+        {{2048, 1536}, eng::ResolutionPolicy::EXACT_FIT, {1024, 768}},
+        {{1920, 1080}, eng::ResolutionPolicy::EXACT_FIT, {1024, 768}},
+        {{1080, 1920}, eng::ResolutionPolicy::UNKNOWN, {1080, 1920}},
+        {{1000, 1000}, eng::ResolutionPolicy::UNKNOWN, {1000, 1000}},
+    };
+    for (const auto& c : cases) {
+        start(c.window);
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        auto* d = driver->director();
+        EXPECT_EQ(d->getOpenGLView()->getResolutionPolicy(), c.policy) << c.window.width << "x" << c.window.height;
+        EXPECT_EQ(d->getWinSize(), c.winSize) << c.window.width << "x" << c.window.height;
+    }
+}
+
+TEST_F(Launch, BackgroundStopsFramesAndLeavesMusic) {
+    AppDelegate app;
+    app.applicationDidFinishLaunching();
+    int updates = 0;
+    driver->scene()->schedule([&](float) { ++updates; }, "count");
+    driver->step(3);
+    int before = updates;
+    app.applicationDidEnterBackground();
+    driver->step(10);
+    EXPECT_EQ(updates, before);
+    EXPECT_TRUE(driver->audio().music().playing);
+    EXPECT_FALSE(driver->audio().music().paused);
+    app.applicationWillEnterForeground();
+    driver->step(2);
+    EXPECT_EQ(updates, before + 2);
+}
+
+TEST_F(Launch, LoadHookKeepsOneDelegate) {
+    AppDelegate* first = gameLibraryLoaded();
+    EXPECT_TRUE(driver->logged("gameLibraryLoaded"));
+    AppDelegate* second = gameLibraryLoaded();
+    EXPECT_EQ(eng::Application::getInstance(), second);
+    (void)first;
+}

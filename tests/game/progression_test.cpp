@@ -1,0 +1,109 @@
+#include "Classes/GameGlobals.h"
+#include "Classes/Progression.h"
+#include "GameFixture.h"
+
+using progression::Selection;
+
+TEST(Tables, ContentAsShipped) {
+    int total = 0;
+    for (int c : subLevelCount) total += c;
+    EXPECT_EQ(total, 100);
+    EXPECT_EQ(titleArray[8], "U.S.A.");
+    EXPECT_EQ(nameArray[0], "Level 1: Deception Island");
+    EXPECT_EQ(nameArray[1], "Level 2: Kimg George Island");
+    EXPECT_EQ(nameArray[2], "level 3: Elephant Island");
+    EXPECT_EQ(nameArray[21], "level 2: Cordob");
+    EXPECT_EQ(nameArray[99], "level 10: Bermuda Triangle");
+    for (int i = 0; i < 100; ++i) {
+        std::string head = nameArray[i].substr(0, nameArray[i].find(':'));
+        std::string n = std::to_string(i % 10 + 1);
+        EXPECT_TRUE(head == "level " + n || head == "Level " + n) << nameArray[i];
+    }
+}
+
+TEST(Rules, StageBounds) {
+    struct Case {
+        int region, stage, first, last;
+    };
+    for (auto c : {Case{0, 0, 1, 5}, Case{0, 3, 16, 25}, Case{0, 8, 66, 80}, Case{0, 9, 81, 100},
+                   Case{9, 9, 981, 1000}, Case{3, 2, 311, 315}}) {
+        EXPECT_EQ(progression::firstLevelOfStage(c.region, c.stage), c.first);
+        EXPECT_EQ(progression::lastLevelOfStage(c.region, c.stage), c.last);
+    }
+}
+
+TEST(Rules, EveryStageSizeReachesExactly100AndCountsCompletions) {
+    for (int size : {5, 10, 15, 20}) {
+        int p = 0;
+        for (int k = 1; k <= size; ++k) {
+            int next = progression::progressAfterFirstCompletion(p, size);
+            EXPECT_GT(next, p);
+            p = next;
+            EXPECT_EQ(progression::completedCount(p, size), k) << "size " << size << " after " << k;
+            EXPECT_LE(p, 100);
+        }
+        EXPECT_EQ(p, 100) << size;
+    }
+    EXPECT_EQ(progression::progressAfterFirstCompletion(0, 5), 20);
+    EXPECT_EQ(progression::progressAfterFirstCompletion(30, 10), 40);
+    EXPECT_EQ(progression::progressAfterFirstCompletion(0, 20), 5);
+    EXPECT_EQ(progression::progressAfterFirstCompletion(0, 15), 7);
+}
+
+TEST(Rules, Advance) {
+    struct Case {
+        Selection from, to;
+    };
+    const Case cases[] = {
+        {{5, 0, 0}, {6, 1, 0}},       {{4, 0, 0}, {5, 0, 0}},      {{80, 8, 0}, {81, 9, 0}},
+        {{100, 9, 0}, {101, 0, 1}},   {{1000, 9, 9}, {1001, 0, 10}}, {{315, 2, 3}, {316, 3, 3}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(progression::advance(c.from), c.to) << c.from.level;
+    EXPECT_FALSE(progression::inRange({1001, 0, 10}));
+    EXPECT_EQ(progression::keptInRange({1001, 0, 10}), (Selection{1, 0, 0}));
+    EXPECT_EQ(progression::keptInRange({420, 3, 4}), (Selection{420, 3, 4}));
+}
+
+using Progress = GameFixture;
+
+TEST_F(Progress, FirstCompletionsAndReplays) {
+    store()->setBoolForKey("isMapUnlock0", true);
+    struct Case {
+        Selection at;
+        const char* regionUnlocked;  // or nullptr
+        int progress;
+        Selection next;
+    };
+    const Case cases[] = {
+        {{5, 0, 0}, nullptr, 20, {6, 1, 0}},
+        {{100, 9, 0}, "isMapUnlock1", 5, {101, 0, 1}},
+        {{1000, 9, 9}, "isMapUnlock2", 5, {1001, 0, 10}},  // after 0 and 1: the one past the highest
+    };
+    for (const auto& c : cases) {
+        progression::setCurrentSelection(c.at);
+        ASSERT_FALSE(progression::isLevelCompleted(c.at.level));
+        EXPECT_EQ(progression::recordFirstCompletion(c.at.level), c.progress);
+        if (c.regionUnlocked) {
+            EXPECT_TRUE(store()->getBoolForKey(c.regionUnlocked)) << c.at.level;
+        }
+        EXPECT_TRUE(progression::isLevelCompleted(c.at.level));
+        progression::advanceSelectionAfter(c.at.level);
+        EXPECT_EQ(progression::currentSelection(), c.next);
+        reopenStore();  // everything above was flushed
+        EXPECT_EQ(progression::savedSelection(), c.next);
+        EXPECT_EQ(store()->getIntegerForKey("progress_" + std::to_string(c.at.region) + "_" + std::to_string(c.at.stage)), c.progress);
+    }
+    // A replay moves the selection only.
+    progression::setCurrentSelection({5, 0, 0});
+    progression::advanceSelectionAfter(5);
+    EXPECT_EQ(progression::currentSelection(), (Selection{6, 1, 0}));
+    EXPECT_EQ(store()->getIntegerForKey("progress_0_0"), 20);
+
+    // Leaving the screen after level 1000 other than by "next level" starts over.
+    progression::setCurrentSelection({1001, 0, 10});
+    EXPECT_TRUE(progression::keepSelectionInRange());
+    EXPECT_EQ(progression::currentSelection(), (Selection{1, 0, 0}));
+    reopenStore();
+    EXPECT_EQ(progression::savedSelection(), (Selection{1, 0, 0}));
+    EXPECT_FALSE(progression::keepSelectionInRange());
+}

@@ -1,0 +1,178 @@
+#include "Classes/BridgeClass.h"
+#include "Classes/GameScreen.h"
+#include "Classes/UiHelpers.h"
+#include "GameFixture.h"
+#include "engine/core/Actions.h"
+
+namespace {
+
+class TestScreen : public GameScreen {
+public:
+    ENG_CREATE_FUNC(TestScreen)
+    bool init() override {
+        if (!GameScreen::init()) return false;
+        button = eng::Node::create();
+        button->setContentSize({100, 100});
+        button->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
+        button->setPosition(designPoint(384, 512));
+        button->setScale(horizontalRatio());
+        addChild(button);
+        counter = eng::Label::create();
+        addChild(counter);
+        return true;
+    }
+    eng::Node* button = nullptr;
+    eng::Label* counter = nullptr;
+    int taps = 0, hitsSeen = 0, backs = 0;
+
+protected:
+    void onTap(eng::Touch*, eng::Event*) override {
+        ++taps;
+        if (hits(button, true)) {
+            ++hitsSeen;
+            tapFeedback(button);
+        }
+    }
+    void onBack() override { ++backs; }
+};
+
+class TestPopup : public GameScreen {
+public:
+    ENG_CREATE_FUNC(TestPopup)
+    int taps = 0;
+
+protected:
+    void onTap(eng::Touch*, eng::Event*) override { ++taps; }
+};
+
+}  // namespace
+
+TEST(Ratios, ByOrientation) {
+    struct Case {
+        eng::Size window;
+        float h, v;
+    };
+    for (auto c : {Case{{1024, 768}, 1.0f, 1.0f}, Case{{1080, 1920}, 1.40625f, 1.875f}, Case{{768, 1024}, 1, 1},
+                   Case{{2048, 1536}, 2, 2}, Case{{900, 900}, 900.f / 1024, 900.f / 1024}}) {
+        Ratios r = ratiosFor(c.window);
+        EXPECT_FLOAT_EQ(r.horizontal, c.h) << c.window.width;
+        EXPECT_FLOAT_EQ(r.vertical, c.v) << c.window.width;
+        EXPECT_FLOAT_EQ(r.mean, (c.h + c.v) / 2);
+    }
+}
+
+TEST(Helpers, RangeRandStaysInside) {
+    eng::Random::seed(7);
+    for (int i = 0; i < 10000; ++i) {
+        float v = fgRangeRand(-5, 5);
+        ASSERT_GE(v, -5.f);
+        ASSERT_LE(v, 5.f);
+    }
+}
+
+class Screen : public GameFixture {
+protected:
+    void open(eng::Size window = {1080, 1920}) {
+        start(window);
+        screen = TestScreen::create();
+        auto* scene = eng::Scene::create();
+        scene->addChild(screen);
+        driver->runScene(scene);
+    }
+    TestScreen* screen = nullptr;
+};
+
+TEST_F(Screen, TapHitsOnlyAVisibleSizeAndIdleButton) {
+    open();
+    driver->tap({384, 512});
+    EXPECT_EQ(screen->hitsSeen, 1);
+    EXPECT_EQ(driver->audio().effectFiles(), std::vector<std::string>{"btn_click.mp3"});
+    driver->tap({384, 512});
+    EXPECT_EQ(screen->hitsSeen, 1) << "ignored while the tap effect runs";
+    driver->stepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(screen->button->getScale(), driver->horizontalRatio());
+    screen->button->setScale(0);
+    driver->tap({384, 512});
+    EXPECT_EQ(screen->hitsSeen, 1) << "a button at scale 0 is never hit";
+    EXPECT_EQ(screen->taps, 3);
+}
+
+TEST_F(Screen, TouchPointAndLogLine) {
+    open({768, 1024});
+    driver->tap({100, 200});
+    EXPECT_TRUE(screen->getTouchPoint().fuzzyEquals({100, 200}, 0.01f));
+    EXPECT_TRUE(driver->logged("Vec2(100,200)"));
+}
+
+TEST_F(Screen, TapEffectEndsAtTheRatio) {
+    open();
+    screen->button->setScale(2 * driver->horizontalRatio());
+    ScaleInOutEffectOnce(screen->button);
+    driver->stepSeconds(0.5f);
+    driver->step();
+    EXPECT_FLOAT_EQ(screen->button->getScale(), driver->horizontalRatio());
+    EXPECT_EQ(screen->button->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(Screen, PopupBlocksTapsAndBackClosesItFirst) {
+    open();
+    auto* popup = TestPopup::create();
+    plugin::AdMobListener popupListener;
+    plugin::PluginAdMob::setListener(&popupListener);  // as a shop popup registers
+    screen->openPopup(popup, 1024 * driver->verticalRatio());
+    EXPECT_EQ(popup->getTag(), GameScreen::kPopupTag);
+    EXPECT_EQ(popup->getLocalZOrder(), GameScreen::kPopupZOrder);
+    driver->stepSeconds(0.6f);
+    EXPECT_TRUE(popup->getPosition().fuzzyEquals({0, 0}, 0.01f));
+    driver->tap({384, 512});
+    EXPECT_EQ(screen->taps, 0);
+    EXPECT_EQ(screen->hitsSeen, 0);
+    EXPECT_EQ(popup->taps, 1);
+
+    driver->pressBack();
+    driver->step();
+    EXPECT_FALSE(screen->isPopupOpen());
+    EXPECT_EQ(screen->backs, 0) << "the popup's own handler does nothing";
+    EXPECT_EQ(plugin::PluginAdMob::getListener(), nullptr);
+    driver->pressBack();
+    EXPECT_EQ(screen->backs, 1);
+    driver->director()->handleKey(static_cast<int>(eng::EventKeyboard::KeyCode::KEY_ENTER), false);
+    EXPECT_EQ(screen->backs, 1);
+}
+
+TEST_F(Screen, CoinCounterStepsTenPerFrameWithOnePulse) {
+    struct Case {
+        int from, to;
+        std::vector<std::string> frames;
+    };
+    const Case cases[] = {
+        {100, 150, {"110", "120", "130", "140", "150"}},
+        {100, 105, {"105"}},
+        {100, 75, {"90", "80", "75"}},
+    };
+    for (const auto& c : cases) {
+        open();
+        BridgeClass::setCoin(c.from);
+        screen->startCoinCounter(screen->counter);
+        driver->step(20);
+        ASSERT_EQ(screen->counter->getString(), std::to_string(c.from));
+        ASSERT_EQ(screen->counter->getNumberOfRunningActions(), 0) << "settled: still";
+        BridgeClass::setCoin(c.to);
+        int pulses = 0;
+        bool running = false;
+        std::vector<std::string> seen;
+        for (int f = 0; f < 40; ++f) {
+            driver->step();
+            seen.push_back(screen->counter->getString());
+            bool now = screen->counter->getNumberOfRunningActions() > 0;
+            pulses += now && !running;
+            running = now;
+        }
+        std::vector<std::string> first(seen.begin(), seen.begin() + c.frames.size());
+        EXPECT_EQ(first, c.frames) << c.from << "->" << c.to;
+        EXPECT_EQ(seen.back(), std::to_string(c.to));
+        EXPECT_EQ(pulses, 1) << c.from << "->" << c.to;
+        EXPECT_EQ(screen->getDisplayedCoins(), c.to);
+        EXPECT_FLOAT_EQ(screen->counter->getScale(), 1.0f);
+    }
+}
