@@ -63,18 +63,11 @@ using SdlViewPtr = void*;
 #endif
 
 #ifdef LA_HOST_METHODS
-// The host context is defined beside the host methods; fill the fields it has.
-template <class Ctx>
-void fillHostContext(Ctx& c, const Paths& p, const Options& o) {
-    std::function<void()> exitFn = [] { Director::getInstance()->end(); };
-    if constexpr (requires { c.dataDir = p.dataDir; }) c.dataDir = p.dataDir;
-    if constexpr (requires { c.cachePath = p.dataDir; }) c.cachePath = p.dataDir;
-    if constexpr (requires { c.resourcesDir = p.resources; }) c.resourcesDir = p.resources;
-    if constexpr (requires { c.resources = p.resources; }) c.resources = p.resources;
-    if constexpr (requires { c.headless = o.headless; }) c.headless = o.headless;
-    if constexpr (requires { c.exitGame = exitFn; }) c.exitGame = exitFn;
-    if constexpr (requires { c.requestExit = exitFn; }) c.requestExit = exitFn;
-    if constexpr (requires { c.onExit = exitFn; }) c.onExit = exitFn;
+HostContext hostContext() {
+    HostContext c;
+    c.shareLink = AppSettings::get("share_link");
+    c.requestExit = [] { Director::getInstance()->end(); };
+    return c;
 }
 #endif
 
@@ -246,9 +239,7 @@ int runHost(const Options& opts, const Paths& paths) {
 
 #ifdef LA_GAME
 #ifdef LA_HOST_METHODS
-    HostContext ctx{};
-    fillHostContext(ctx, paths, opts);
-    registerDesktopHostMethods(ctx);
+    registerDesktopHostMethods(hostContext());
 #endif
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "letter-atlas: the game did not start\n");
