@@ -1,0 +1,429 @@
+#include "engine/services/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/services/Log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kLogTag = "HttpClient";
+constexpr long kMaxRedirects = 5;
+
+HttpClient* g_instance = nullptr;
+
+const char* methodName(HttpRequest::Type type) { return type == HttpRequest::Type::GET ? "GET" : "?"; }
+
+// Scheme, host, port and path only: queries and credentials may carry secrets.
+std::string urlForLog(const std::string& url) {
+    std::string out = "<unparsable url>";
+    CURLU* u = curl_url();
+    if (!u) return out;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        for (CURLUPart part : {CURLUPART_QUERY, CURLUPART_FRAGMENT, CURLUPART_USER, CURLUPART_PASSWORD,
+                               CURLUPART_OPTIONS})
+            curl_url_set(u, part, nullptr, 0);
+        char* s = nullptr;
+        if (curl_url_get(u, CURLUPART_URL, &s, 0) == CURLUE_OK && s) out = s;
+        curl_free(s);
+    }
+    curl_url_cleanup(u);
+    return out;
+}
+
+}  // namespace
+
+// One request's journey. The request pointer and `tag` belong to the main thread;
+// the snapshot is read by the worker; the result is written by the worker before
+// the job is handed back under the client's mutex.
+struct HttpJob {
+    HttpRequest* request = nullptr;  // retained while set
+    std::string tag;
+    std::string logUrl;
+
+    HttpRequest::Type type = HttpRequest::Type::GET;
+    std::string url;
+    std::vector<std::string> headers;
+    long connectTimeout = 10, totalTimeout = 15;
+    bool immediate = false;
+
+    std::atomic<bool> cancelled{false};
+
+    bool ok = false;
+    long code = -1;
+    std::vector<char> data;
+    std::string error;
+
+    void dropRequest() {
+        if (request) request->release();
+        request = nullptr;
+    }
+};
+
+struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
+    using JobPtr = std::shared_ptr<HttpJob>;
+
+    explicit Impl(HttpClient* o) : owner(o), multi(curl_multi_init()) {}
+
+    // Shared with the worker, under `mutex`.
+    std::mutex mutex;
+    std::deque<JobPtr> queued;
+    std::vector<JobPtr> incoming;
+    std::vector<JobPtr> done;
+    std::atomic<bool> stop{false};
+
+    HttpClient* owner;
+    CURLM* multi;
+    std::thread worker;
+    std::atomic<int> connectTimeout{10}, totalTimeout{15};
+
+    // Main thread only.
+    std::vector<JobPtr> outstanding;
+    bool armed = false;
+    bool stopped = false;
+
+    void start() { worker = std::thread([this] { run(); }); }
+    void wake() {
+        if (multi) curl_multi_wakeup(multi);
+    }
+    void submit(JobPtr job);
+    void arm(Director* director);
+    void pump();
+    void shutdown();
+    int cancel(const std::string& tag);
+
+    // Worker side.
+    struct Transfer {
+        JobPtr job;
+        CURL* easy = nullptr;
+        curl_slist* headers = nullptr;
+        char errbuf[CURL_ERROR_SIZE] = {};
+        bool overCap = false;
+    };
+    std::map<CURL*, std::unique_ptr<Transfer>> active;
+    HttpJob* activeQueued = nullptr;
+
+    void run();
+    void begin(JobPtr job);
+    void finish(Transfer& t, CURLcode rc);
+    void discard(CURL* easy);
+    void handBack(JobPtr job) {
+        std::lock_guard<std::mutex> lock(mutex);
+        done.push_back(std::move(job));
+    }
+    static size_t onData(char* data, size_t size, size_t count, void* user);
+};
+
+// A posted pump that the Director drops unrun (it was purged) must not leave the
+// client believing a pump is still on its way.
+struct PumpGuard {
+    std::weak_ptr<HttpClient::Impl> impl;
+    bool ran = false;
+    ~PumpGuard() {
+        if (ran) return;
+        if (auto s = impl.lock()) s->armed = false;
+    }
+};
+
+void HttpClient::Impl::submit(JobPtr job) {
+    outstanding.push_back(job);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (job->immediate)
+            incoming.push_back(job);
+        else
+            queued.push_back(job);
+    }
+    wake();
+    arm(Director::getInstance());
+}
+
+// Polls once a frame, on the main thread, while answers are outstanding.
+void HttpClient::Impl::arm(Director* director) {
+    if (armed || stopped || !director) return;
+    armed = true;
+    auto guard = std::make_shared<PumpGuard>();
+    guard->impl = weak_from_this();
+    director->postToMainThread([guard] {
+        guard->ran = true;
+        if (auto s = guard->impl.lock()) s->pump();
+    });
+}
+
+void HttpClient::Impl::pump() {
+    auto keep = shared_from_this();  // a callback may destroy the client
+    armed = false;
+    std::vector<JobPtr> ready;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ready.swap(done);
+    }
+    for (auto& job : ready) {
+        if (stopped) return;
+        auto it = std::find(outstanding.begin(), outstanding.end(), job);
+        if (it != outstanding.end()) outstanding.erase(it);
+        if (!job->request) continue;  // cancelled
+
+        const char* method = methodName(job->type);
+        if (job->code < 0)
+            logLevel(LogLevel::Warn, kLogTag, "%s %s failed: %s", method, job->logUrl.c_str(), job->error.c_str());
+        else
+            logLevel(job->ok ? LogLevel::Debug : LogLevel::Warn, kLogTag, "%s %s -> %ld", method,
+                     job->logUrl.c_str(), job->code);
+
+        HttpRequest* request = job->request;
+        job->request = nullptr;
+        auto* response = new HttpResponse(request);
+        request->release();  // the response holds it now
+        response->setSucceed(job->ok);
+        response->setResponseCode(job->code);
+        response->setResponseData(std::move(job->data));
+        response->setErrorBuffer(std::move(job->error));
+        // A copy: the callback may replace itself on the request.
+        if (auto cb = request->getResponseCallback()) cb(owner, response);
+        response->release();
+    }
+    if (!stopped && !outstanding.empty()) arm(Director::peekInstance());
+}
+
+int HttpClient::Impl::cancel(const std::string& tag) {
+    int n = 0;
+    for (auto it = outstanding.begin(); it != outstanding.end();) {
+        if ((*it)->tag == tag) {
+            (*it)->cancelled = true;
+            (*it)->dropRequest();
+            it = outstanding.erase(it);
+            ++n;
+        } else {
+            ++it;
+        }
+    }
+    if (n) wake();
+    return n;
+}
+
+void HttpClient::Impl::shutdown() {
+    stopped = true;
+    stop = true;
+    wake();
+    if (worker.joinable()) worker.join();
+    if (multi) curl_multi_cleanup(multi);
+    multi = nullptr;
+    std::vector<JobPtr> left;
+    left.swap(outstanding);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        queued.clear();
+        incoming.clear();
+        done.clear();
+    }
+    // Releasing may run callers' destructors; the client is already closed to them.
+    for (auto& job : left) job->dropRequest();
+}
+
+size_t HttpClient::Impl::onData(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    auto& body = t->job->data;
+    if (body.size() + n > kMaxResponseBytes) {
+        t->overCap = true;
+        return 0;  // curl fails the transfer
+    }
+    body.insert(body.end(), data, data + n);
+    return n;
+}
+
+void HttpClient::Impl::begin(JobPtr job) {
+    for (const auto& h : job->headers) {
+        if (h.find_first_of("\r\n") != std::string::npos) {
+            // A line break would smuggle extra headers or a second request.
+            job->error = "header line contains a line break";
+            handBack(std::move(job));
+            return;
+        }
+    }
+    auto t = std::make_unique<Transfer>();
+    t->job = job;
+    t->easy = curl_easy_init();
+    if (!t->easy) {
+        job->error = "cannot create a transfer";
+        handBack(std::move(job));
+        return;
+    }
+    for (const auto& h : job->headers) {
+        curl_slist* next = curl_slist_append(t->headers, h.c_str());
+        if (next) t->headers = next;
+    }
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, job->url.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, job->connectTimeout);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT, job->totalTimeout);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBytes));
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onData);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+        job->error = "cannot start the transfer";
+        curl_slist_free_all(t->headers);
+        curl_easy_cleanup(e);
+        handBack(std::move(job));
+        return;
+    }
+    if (!job->immediate) activeQueued = job.get();
+    active.emplace(e, std::move(t));
+}
+
+void HttpClient::Impl::finish(Transfer& t, CURLcode rc) {
+    HttpJob& job = *t.job;
+    if (rc == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        job.code = status;
+        job.ok = status >= 200 && status < 300;
+    } else {
+        job.code = -1;
+        job.ok = false;
+        job.data.clear();
+        if (t.overCap)
+            job.error = "response body larger than " + std::to_string(kMaxResponseBytes) + " bytes";
+        else
+            job.error = t.errbuf[0] ? t.errbuf : curl_easy_strerror(rc);
+    }
+}
+
+void HttpClient::Impl::discard(CURL* easy) {
+    auto it = active.find(easy);
+    if (it == active.end()) return;
+    if (activeQueued == it->second->job.get()) activeQueued = nullptr;
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(it->second->headers);
+    active.erase(it);
+}
+
+void HttpClient::Impl::run() {
+    while (!stop) {
+        std::vector<JobPtr> starting;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            starting.swap(incoming);
+        }
+        for (auto& job : starting)
+            if (!job->cancelled) begin(std::move(job));
+        // The queue: one transfer at a time; one that fails to start makes room for the next.
+        for (;;) {
+            JobPtr next;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (activeQueued || queued.empty()) break;
+                next = std::move(queued.front());
+                queued.pop_front();
+            }
+            if (!next->cancelled) begin(std::move(next));
+        }
+
+        std::vector<CURL*> dropped;
+        for (auto& [easy, t] : active)
+            if (t->job->cancelled) dropped.push_back(easy);
+        for (CURL* easy : dropped) discard(easy);
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        bool finished = false;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            auto it = active.find(msg->easy_handle);
+            if (it == active.end()) continue;
+            finish(*it->second, msg->data.result);
+            JobPtr job = it->second->job;
+            discard(msg->easy_handle);
+            handBack(std::move(job));
+            finished = true;
+        }
+        if (stop) break;
+        if (finished) continue;  // the queue may start its next transfer now
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    // Abort whatever is still in flight.
+    std::vector<CURL*> all;
+    for (auto& [easy, t] : active) all.push_back(easy);
+    for (CURL* easy : all) discard(easy);
+}
+
+HttpClient* HttpClient::getInstance() {
+    if (!g_instance) {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            curl_global_init(CURL_GLOBAL_DEFAULT);
+            // After curl's (and its TLS library's) own exit hooks, so it runs before them.
+            std::atexit(&HttpClient::destroyInstance);
+        });
+        g_instance = new HttpClient();
+    }
+    return g_instance;
+}
+
+void HttpClient::destroyInstance() {
+    HttpClient* c = g_instance;
+    g_instance = nullptr;
+    delete c;
+}
+
+HttpClient::HttpClient() : _impl(std::make_shared<Impl>(this)) { _impl->start(); }
+
+HttpClient::~HttpClient() { _impl->shutdown(); }
+
+void HttpClient::send(HttpRequest* request) { enqueue(request, false); }
+
+void HttpClient::sendImmediate(HttpRequest* request) { enqueue(request, true); }
+
+void HttpClient::enqueue(HttpRequest* request, bool immediate) {
+    if (!request) return;
+    auto job = std::make_shared<HttpJob>();
+    request->retain();
+    job->request = request;
+    job->tag = request->getTag();
+    job->type = request->getRequestType();
+    job->url = request->getUrl();
+    job->logUrl = urlForLog(job->url);
+    job->headers = request->getHeaders();
+    job->connectTimeout = _impl->connectTimeout;
+    job->totalTimeout = _impl->totalTimeout;
+    job->immediate = immediate;
+    if (job->type != HttpRequest::Type::GET) {
+        job->error = "unsupported request type";
+        _impl->outstanding.push_back(job);
+        _impl->handBack(job);
+        _impl->arm(Director::getInstance());
+        return;
+    }
+    _impl->submit(std::move(job));
+}
+
+int HttpClient::cancel(const std::string& tag) { return _impl->cancel(tag); }
+
+void HttpClient::setTimeoutForConnect(int seconds) { _impl->connectTimeout = std::max(1, seconds); }
+int HttpClient::getTimeoutForConnect() const { return _impl->connectTimeout; }
+void HttpClient::setTimeoutForRead(int seconds) { _impl->totalTimeout = std::max(1, seconds); }
+int HttpClient::getTimeoutForRead() const { return _impl->totalTimeout; }
+
+}  // namespace eng

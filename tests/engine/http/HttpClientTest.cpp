@@ -1,0 +1,414 @@
+// HttpClient against a small HTTP/1.1 server on 127.0.0.1 that each test starts and stops.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/services/HttpClient.h"
+
+using namespace eng;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::chrono::milliseconds delay{0};
+    std::vector<std::string> headers;
+};
+
+struct Received {
+    std::string requestLine;
+    std::vector<std::string> headers;
+};
+
+class LocalServer {
+public:
+    using Handler = std::function<Reply(const std::string& path)>;
+
+    explicit LocalServer(Handler handler) : _handler(std::move(handler)) {
+        _listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        if (::bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(_listen, 16) != 0)
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        socklen_t len = sizeof addr;
+        ::getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len);
+        _port = ntohs(addr.sin_port);
+        _acceptor = std::thread([this] { acceptLoop(); });
+    }
+
+    ~LocalServer() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stop = true;
+        }
+        _cv.notify_all();
+        _acceptor.join();
+        for (auto& t : _connections) t.join();
+        ::close(_listen);
+    }
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+
+    std::vector<Received> received() const {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _received;
+    }
+
+private:
+    void acceptLoop() {
+        while (!_stop) {
+            pollfd p{_listen, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            int fd = ::accept(_listen, nullptr, nullptr);
+            if (fd < 0) continue;
+            timeval tv{2, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+            _connections.emplace_back([this, fd] {
+                serve(fd);
+                ::close(fd);
+            });
+        }
+    }
+
+    void serve(int fd) {
+        std::string in;
+        char buf[4096];
+        while (in.find("\r\n\r\n") == std::string::npos && in.size() < 65536) {
+            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) return;
+            in.append(buf, static_cast<size_t>(n));
+        }
+        Received r;
+        size_t pos = 0;
+        for (size_t eol; (eol = in.find("\r\n", pos)) != std::string::npos && eol != pos; pos = eol + 2) {
+            std::string line = in.substr(pos, eol - pos);
+            if (r.requestLine.empty())
+                r.requestLine = line;
+            else
+                r.headers.push_back(line);
+        }
+        std::string path = r.requestLine.substr(r.requestLine.find(' ') + 1);
+        path = path.substr(0, path.find(' '));
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _received.push_back(r);
+        }
+        Reply reply = _handler(path);
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            if (_cv.wait_for(lock, reply.delay, [this] { return _stop.load(); })) return;
+        }
+        std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
+                          std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+        for (const auto& h : reply.headers) out += h + "\r\n";
+        out += "\r\n" + reply.body;
+        for (size_t sent = 0; sent < out.size();) {
+            ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            sent += static_cast<size_t>(n);
+        }
+    }
+
+    Handler _handler;
+    int _listen = -1;
+    int _port = 0;
+    std::atomic<bool> _stop{false};  // set under _mutex so the waits see it
+    mutable std::mutex _mutex;
+    std::condition_variable _cv;
+    std::thread _acceptor;
+    std::vector<std::thread> _connections;  // acceptor thread only until joined
+    std::vector<Received> _received;
+};
+
+// A port nothing listens on: bound, then closed.
+int deadPort() {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(s);
+    return ntohs(addr.sin_port);
+}
+
+const std::string kJson = R"([{"text":"a round fruit"}])";
+const std::string kNotJson("<html>not json\0tail", 19);
+
+Reply route(const std::string& path) {
+    if (path == "/ok" || path.rfind("/ok?", 0) == 0) return {200, kJson, 0ms, {}};
+    if (path == "/missing") return {404, "no such word", 0ms, {}};
+    if (path == "/broken") return {500, "oops", 0ms, {}};
+    if (path == "/html") return {200, kNotJson, 0ms, {}};
+    if (path == "/moved") return {302, "", {}, {"Location: /ok"}};
+    if (path == "/tofile") return {302, "", {}, {"Location: file:///etc/hostname"}};
+    if (path == "/huge") return {200, std::string(HttpClient::kMaxResponseBytes + 1, 'x'), 0ms, {}};
+    if (path == "/slow") return {200, kJson, 10s, {}};
+    return {404, "", 0ms, {}};
+}
+
+struct Outcome {
+    bool called = false;
+    bool ok = false;
+    long code = 0;
+    std::string body;
+    std::string error;
+    std::thread::id thread;
+    std::string tag;
+    void* userData = nullptr;
+};
+
+// The caller's reference is released at once, as game code does; the client keeps it alive.
+void request(const std::string& url, const std::shared_ptr<Outcome>& out, bool immediate = false,
+             const std::string& tag = "", const std::vector<std::string>& headers = {}) {
+    auto* r = new HttpRequest();
+    r->setUrl(url);
+    r->setRequestType(HttpRequest::Type::GET);
+    r->setHeaders(headers);
+    r->setTag(tag);
+    r->setUserData(out.get());
+    r->setResponseCallback([out](HttpClient*, HttpResponse* resp) {
+        out->called = true;
+        out->ok = resp->isSucceed();
+        out->code = resp->getResponseCode();
+        out->body.assign(resp->getResponseData()->begin(), resp->getResponseData()->end());
+        out->error = resp->getErrorBuffer();
+        out->thread = std::this_thread::get_id();
+        out->tag = resp->getHttpRequest()->getTag();
+        out->userData = resp->getHttpRequest()->getUserData();
+    });
+    if (immediate)
+        HttpClient::getInstance()->sendImmediate(r);
+    else
+        HttpClient::getInstance()->send(r);
+    r->release();
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void TearDown() override { HttpClient::destroyInstance(); }
+
+    // Steps frames until `done` or the limit; bounded so a fault fails instead of hanging.
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            driver.step();
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    template <class Pred>
+    static bool waitFor(Pred pred, std::chrono::milliseconds limit = 3s) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    }
+
+    HeadlessDriver driver;
+};
+
+TEST_F(HttpClientTest, OutcomesByCase) {
+    LocalServer server(route);
+    struct Case {
+        const char* name;
+        std::string url;
+        bool ok;
+        long code;  // -1: transport failure, error text expected
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"success", server.url("/ok"), true, 200, kJson},
+        {"not found keeps body", server.url("/missing"), false, 404, "no such word"},
+        {"server error", server.url("/broken"), false, 500, "oops"},
+        {"non-JSON body as is", server.url("/html"), true, 200, kNotJson},
+        {"redirect followed", server.url("/moved"), true, 200, kJson},
+        {"redirect to file refused", server.url("/tofile"), false, -1, ""},
+        {"body over the cap", server.url("/huge"), false, -1, ""},
+        {"connection refused", "http://127.0.0.1:" + std::to_string(deadPort()) + "/ok", false, -1, ""},
+        {"file URL refused", "file:///etc/hostname", false, -1, ""},
+        {"empty URL", "", false, -1, ""},
+    };
+    std::vector<std::shared_ptr<Outcome>> outs;
+    for (const auto& c : cases) {
+        outs.push_back(std::make_shared<Outcome>());
+        request(c.url, outs.back());
+    }
+    auto pending = [&] {
+        std::string names;
+        for (size_t i = 0; i < cases.size(); ++i)
+            if (!outs[i]->called) names += std::string(cases[i].name) + "; ";
+        return names;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return pending().empty(); })) << pending();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Outcome& o = *outs[i];
+        EXPECT_EQ(o.ok, cases[i].ok);
+        EXPECT_EQ(o.code, cases[i].code);
+        EXPECT_EQ(o.body, cases[i].body);
+        EXPECT_EQ(o.error.empty(), cases[i].code != -1) << o.error;
+    }
+}
+
+TEST_F(HttpClientTest, HeadersArriveAsSentAndSecretsNeverLogged) {
+    LocalServer server(route);
+    const std::string key = "0123456789abcdef0123456789abcdef0123456789abcdef0";
+    const std::vector<std::string> headers = {"Content-Type:application/json; charset=utf-8",
+                                              "Accept:application/json", "api_key:" + key};
+    Log::Capture log;
+    auto ok = std::make_shared<Outcome>(), missing = std::make_shared<Outcome>(),
+         refused = std::make_shared<Outcome>(), injected = std::make_shared<Outcome>();
+    request(server.url("/ok?package_name=topsecretquery"), ok, true, "w", headers);
+    request(server.url("/missing"), missing, false, "w", headers);
+    request("http://127.0.0.1:" + std::to_string(deadPort()) + "/x?k=topsecretquery", refused, false, "w", headers);
+    request(server.url("/ok"), injected, false, "w", {"X-A: b\r\nX-Smuggled: 1"});
+    ASSERT_TRUE(pumpUntil([&] { return ok->called && missing->called && refused->called && injected->called; }));
+
+    auto got = server.received();
+    ASSERT_EQ(got.size(), 2u);  // the header with a line break never left the client
+    for (const auto& r : got)
+        for (const auto& h : headers) EXPECT_EQ(std::count(r.headers.begin(), r.headers.end(), h), 1) << h;
+    EXPECT_FALSE(injected->ok);
+    EXPECT_EQ(injected->code, -1);
+
+    auto lines = log.lines();
+    EXPECT_TRUE(log.contains("GET " + server.url("/ok") + " -> 200"));
+    EXPECT_TRUE(log.contains("/missing -> 404"));
+    EXPECT_TRUE(log.contains("/x failed: "));
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find(key), std::string::npos) << line;
+        EXPECT_EQ(line.find("topsecretquery"), std::string::npos) << line;
+    }
+}
+
+TEST_F(HttpClientTest, CallbackRunsOnMainThreadOnlyWhenFramesStep) {
+    LocalServer server(route);
+    auto out = std::make_shared<Outcome>();
+    request(server.url("/ok"), out, false, "apple");
+    ASSERT_TRUE(waitFor([&] { return server.received().size() == 1; }));
+    std::this_thread::sleep_for(200ms);  // the answer is in; no frame has run
+    EXPECT_FALSE(out->called);
+
+    ASSERT_TRUE(pumpUntil([&] { return out->called; }));
+    EXPECT_EQ(out->thread, std::this_thread::get_id());
+    EXPECT_EQ(out->tag, "apple");
+    EXPECT_EQ(out->userData, out.get());
+    EXPECT_TRUE(out->ok);
+}
+
+TEST_F(HttpClientTest, ImmediateIsNotHeldBehindTheQueue) {
+    LocalServer server(route);
+    auto slow = std::make_shared<Outcome>(), queuedFast = std::make_shared<Outcome>(),
+         immediate = std::make_shared<Outcome>();
+    request(server.url("/slow"), slow);
+    request(server.url("/ok"), queuedFast);  // waits for the slow one
+    request(server.url("/ok"), immediate, true);
+    ASSERT_TRUE(pumpUntil([&] { return immediate->called; }, 3s));
+    EXPECT_TRUE(immediate->ok);
+    EXPECT_FALSE(slow->called);
+    EXPECT_FALSE(queuedFast->called);
+    EXPECT_EQ(server.received().size(), 2u);
+}
+
+TEST_F(HttpClientTest, ReadTimeOutEndsASlowAnswer) {
+    LocalServer server(route);
+    HttpClient::getInstance()->setTimeoutForRead(1);
+    auto out = std::make_shared<Outcome>();
+    request(server.url("/slow"), out);
+    ASSERT_TRUE(pumpUntil([&] { return out->called; }, 4s));
+    EXPECT_FALSE(out->ok);
+    EXPECT_EQ(out->code, -1);
+    EXPECT_NE(out->error.find("timed out"), std::string::npos) << out->error;
+}
+
+TEST_F(HttpClientTest, DestroyAbortsInFlightDropsQueuedAndDeliversNothing) {
+    LocalServer server(route);
+    auto a = std::make_shared<Outcome>(), b = std::make_shared<Outcome>(), c = std::make_shared<Outcome>();
+    request(server.url("/slow"), a);        // in flight
+    request(server.url("/ok"), b);          // queued behind it
+    request(server.url("/slow"), c, true);  // in flight beside it
+    ASSERT_TRUE(waitFor([&] { return server.received().size() == 2; }));
+    driver.step(2);
+
+    auto start = std::chrono::steady_clock::now();
+    HttpClient::destroyInstance();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);  // the server would hold them for 10 s
+    driver.step(10);
+    for (auto* o : {&a, &b, &c}) {
+        EXPECT_FALSE((*o)->called);
+        EXPECT_EQ(o->use_count(), 1);  // each request, with its callback, was released
+    }
+
+    auto again = std::make_shared<Outcome>();
+    request(server.url("/ok"), again);
+    ASSERT_TRUE(pumpUntil([&] { return again->called; }));
+    EXPECT_TRUE(again->ok);
+}
+
+TEST_F(HttpClientTest, CancelByTagDropsOnlyThatTag) {
+    LocalServer server(route);
+    auto inFlight = std::make_shared<Outcome>(), answered = std::make_shared<Outcome>(),
+         kept = std::make_shared<Outcome>();
+    request(server.url("/slow"), inFlight, true, "gone");
+    request(server.url("/ok"), answered, true, "gone");
+    ASSERT_TRUE(waitFor([&] { return server.received().size() == 2; }));
+    std::this_thread::sleep_for(100ms);  // the quick one is answered but not delivered
+    EXPECT_EQ(HttpClient::getInstance()->cancel("gone"), 2);
+    request(server.url("/ok"), kept, true, "kept");
+    ASSERT_TRUE(pumpUntil([&] { return kept->called; }));
+    driver.step(5);
+    EXPECT_FALSE(inFlight->called);
+    EXPECT_FALSE(answered->called);
+    EXPECT_EQ(inFlight.use_count(), 1);
+    EXPECT_EQ(answered.use_count(), 1);
+}
+
+TEST_F(HttpClientTest, SurvivesTheDirectorGoingAway) {
+    LocalServer server(route);
+    auto lost = std::make_shared<Outcome>(), later = std::make_shared<Outcome>();
+    request(server.url("/slow"), lost);
+    {
+        HeadlessDriver next;  // purges the Director and the frame hook with it
+        request(server.url("/ok"), later, true);
+        auto end = std::chrono::steady_clock::now() + 5s;
+        while (!later->called && std::chrono::steady_clock::now() < end) {
+            next.step();
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_TRUE(later->ok);
+    }
+    ASSERT_EQ(Director::peekInstance(), nullptr);
+    HttpClient::destroyInstance();  // request still in flight, no Director at all
+    EXPECT_FALSE(lost->called);
+    EXPECT_EQ(lost.use_count(), 1);
+}
+
+}  // namespace
