@@ -1,13 +1,17 @@
 #include "AppDelegate.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "BridgeClass.h"
 #include "NativeCallbacks.h"
+#include "Progression.h"
+#include "SceneRegistry.h"
 #include "SplashScreen.h"
 #include "StoreKeys.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/services/AppSettings.h"
 #include "engine/services/Log.h"
 #include "engine/services/SimpleAudioEngine.h"
 #include "engine/services/UserDefault.h"
@@ -65,7 +69,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
         BridgeClass::setCoin(500);
     }
 
-    director->runWithScene(SplashScreen::createScene());
+    // Testing and replays may start at a level and on one screen (set by the host).
+    if (eng::AppSettings::has("start_level")) {
+        progression::Selection sel = progression::selectionForLevel(std::atoi(eng::AppSettings::get("start_level").c_str()));
+        if (sel.level >= 1) progression::saveSelection(sel);
+    }
+    eng::Scene* first = nullptr;
+    if (eng::AppSettings::has("start_scene")) first = createSceneByName(eng::AppSettings::get("start_scene"));
+    director->runWithScene(first ? first : SplashScreen::createScene());
     return true;
 }
 

@@ -26,6 +26,8 @@ public:
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
     virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);
     virtual void onTouchEnded(eng::Touch* touch, eng::Event* event);
+    // The system took the touch away; screens that judge a release treat it like one.
+    virtual void onTouchCancelled(eng::Touch* /*touch*/, eng::Event* /*event*/) {}
     virtual void onKeyReleased(eng::EventKeyboard::KeyCode key, eng::Event* event);
 
     // The dispatcher is shared by the whole application: these silence every listener.

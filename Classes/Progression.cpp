@@ -41,6 +41,14 @@ Selection advance(Selection s) {
     return s;
 }
 
+Selection selectionForLevel(int level) {
+    if (level < 1 || level > kLastLevel) return {0, 0, 0};
+    int region = (level - 1) / kLevelsPerRegion;
+    for (int stage = 0; stage < kStagesPerRegion; ++stage)
+        if (level <= lastLevelOfStage(region, stage)) return {level, stage, region};
+    return {0, 0, 0};
+}
+
 bool inRange(const Selection& s) {
     return s.level >= 1 && s.level <= kLastLevel && s.stage >= 0 && s.stage < kStagesPerRegion && s.region >= 0 &&
            s.region < kRegionCount;

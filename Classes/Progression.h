@@ -26,6 +26,8 @@ int completedCount(int progress, int size);
 
 // After any completion of s.level: the next level, rolling over stage and region.
 Selection advance(Selection s);
+// The stage and region of a level number (1 to 1000); nullopt-like {0,0,0} outside.
+Selection selectionForLevel(int level);
 // A selection that a level list or a puzzle can be built for.
 bool inRange(const Selection& s);
 // Past the last level (or otherwise out of range) the game starts over at level 1.

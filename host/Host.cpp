@@ -36,6 +36,7 @@
 
 #if defined(LA_HAVE_GAME) && __has_include("Classes/AppDelegate.h")
 #include "Classes/AppDelegate.h"
+#include "Classes/SceneRegistry.h"
 #define LA_GAME 1
 #if __has_include("host/HostMethods.h")
 #include "host/HostMethods.h"
@@ -166,6 +167,19 @@ int runHost(const Options& opts, const Paths& paths) {
     else
         Random::seedFromClock();
 
+#ifdef LA_GAME
+    if (!opts.scene.empty() && !isSceneName(opts.scene)) {
+        std::string known;
+        for (const auto& n : sceneNames()) known += (known.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "letter-atlas: unknown screen '%s' for --scene (known: %s)\n", opts.scene.c_str(),
+                     known.c_str());
+        return 2;
+    }
+    if (opts.level && (*opts.level < 1 || *opts.level > 1000)) {
+        std::fprintf(stderr, "letter-atlas: --level takes a level from 1 to 1000, not %d\n", *opts.level);
+        return 2;
+    }
+#endif
     if (!opts.scene.empty()) AppSettings::set("start_scene", opts.scene);
     if (opts.level) AppSettings::set("start_level", std::to_string(*opts.level));
 

@@ -1,0 +1,107 @@
+#include "LevelData.h"
+
+#include <rapidjson/document.h>
+
+#include <memory>
+
+#include "PuzzleRules.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
+
+namespace {
+std::unique_ptr<LevelData>& instance() {
+    static std::unique_ptr<LevelData> data;
+    return data;
+}
+
+bool validWheel(const std::string& w) {
+    if (w.size() < 3 || w.size() > 8) return false;
+    for (char c : w)
+        if (c < 'A' || c > 'Z') return false;
+    return true;
+}
+}  // namespace
+
+const LevelData& LevelData::shared() {
+    auto& d = instance();
+    if (!d) {
+        d = std::make_unique<LevelData>();
+        auto* fu = eng::FileUtils::getInstance();
+        std::string levels = fu->getStringFromFile("level_2.json");
+        std::string extra = fu->getStringFromFile("extrawords.json");
+        if (levels.empty() || extra.empty())
+            eng::logLevel(eng::LogLevel::Error, "game", "level files missing from the resources");
+        d->parse(levels, extra);
+    }
+    return *d;
+}
+
+void LevelData::preload() { shared(); }
+
+void LevelData::reset() { instance().reset(); }
+
+bool LevelData::parse(const std::string& levelsJson, const std::string& extraJson) {
+    _levels.assign(1, LevelSpec{});
+    _valid.assign(1, false);
+    _extraList.clear();
+    _extra.clear();
+    _ok = true;
+
+    rapidjson::Document extra;
+    extra.Parse(extraJson.c_str(), extraJson.size());
+    if (!extra.HasParseError() && extra.IsObject() && extra.HasMember("extra") && extra["extra"].IsArray()) {
+        const auto& arr = extra["extra"];
+        _extraList.reserve(arr.Size());
+        for (const auto& v : arr.GetArray()) {
+            if (!v.IsString()) continue;
+            _extraList.push_back(puzzle::upperAscii(std::string(v.GetString(), v.GetStringLength())));
+            _extra.insert(_extraList.back());
+        }
+    } else {
+        eng::logLevel(eng::LogLevel::Error, "game", "extrawords.json is malformed; no extra words");
+        _ok = false;
+    }
+
+    rapidjson::Document doc;
+    doc.Parse(levelsJson.c_str(), levelsJson.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        eng::logLevel(eng::LogLevel::Error, "game", "level_2.json is malformed");
+        return _ok = false;
+    }
+    for (int n = 1;; ++n) {
+        std::string key = "LEVEL_" + std::to_string(n);
+        auto it = doc.FindMember(key.c_str());
+        if (it == doc.MemberEnd()) break;
+        LevelSpec spec;
+        bool ok = it->value.IsObject();
+        if (ok) {
+            auto sp = it->value.FindMember("SPELL");
+            auto wd = it->value.FindMember("WORDS");
+            ok = sp != it->value.MemberEnd() && sp->value.IsArray() && wd != it->value.MemberEnd() &&
+                 wd->value.IsString();
+            if (ok) {
+                for (const auto& w : sp->value.GetArray())
+                    if (w.IsString()) spec.spell.emplace_back(w.GetString(), w.GetStringLength());
+                spec.wheel.assign(wd->value.GetString(), wd->value.GetStringLength());
+                // Found words are saved under 20 slots; a longer list could never be kept.
+                if (spec.spell.size() > 20) spec.spell.resize(20);
+                ok = !spec.spell.empty() && validWheel(spec.wheel);
+            }
+        }
+        _levels.push_back(std::move(spec));
+        _valid.push_back(ok);
+    }
+    return _ok;
+}
+
+bool LevelData::level(int number, LevelSpec& out) const {
+    if (number >= 1 && number < static_cast<int>(_levels.size()) && _valid[number]) {
+        out = _levels[number];
+        return true;
+    }
+    eng::logLevel(eng::LogLevel::Error, "game", "level %d is missing or malformed; showing a stand-in level",
+                  number);
+    out.spell = {"ACT", "CAT"};
+    out.wheel = "TCA";
+    return false;
+}

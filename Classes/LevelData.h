@@ -1,0 +1,38 @@
+#pragma once
+// The two content files, parsed once per process: the levels ("LEVEL_%d" with
+// "SPELL" and "WORDS") and the extra words, upper-cased at load.
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+struct LevelSpec {
+    std::vector<std::string> spell;  // layout order, at most 20 words
+    std::string wheel;               // 3 to 8 letters
+};
+
+class LevelData {
+public:
+    static const LevelData& shared();
+    // Parses the files now (a scene build then finds them ready); safe to call again.
+    static void preload();
+    // For tests: forget the parsed files.
+    static void reset();
+
+    // False (and a log line) when the level is missing or malformed; `out` then holds
+    // a small valid level so the screen still works.
+    bool level(int number, LevelSpec& out) const;
+    const std::vector<std::string>& extraWordList() const { return _extraList; }
+    bool isExtraWord(const std::string& upperWord) const { return _extra.count(upperWord) != 0; }
+    int levelCount() const { return static_cast<int>(_levels.size()) - 1; }
+    bool loaded() const { return _ok; }
+
+    // Parses the two documents from text (the files' contents).
+    bool parse(const std::string& levelsJson, const std::string& extraJson);
+
+private:
+    std::vector<LevelSpec> _levels;  // index = level number; [0] unused
+    std::vector<bool> _valid;
+    std::vector<std::string> _extraList;
+    std::unordered_set<std::string> _extra;
+    bool _ok = false;
+};

@@ -1,0 +1,677 @@
+#include "PlayAreaWord.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "BoardPacking.h"
+#include "BridgeClass.h"
+#include "FShake.h"
+#include "GameGlobals.h"
+#include "LevelData.h"
+#include "PuzzleRules.h"
+#include "PuzzleTables.h"
+#include "SoundAction.h"
+#include "StoreKeys.h"
+#include "StringChange.h"
+#include "UiHelpers.h"
+#include "ZorderChange.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/services/Clock.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+#include "engine/services/UserDefault.h"
+
+using namespace eng;
+
+namespace {
+const char* kFont = "CALIBRIB.TTF";
+const char* kLetterSound = "letter_select_1.mp3";
+
+std::string fmt(const char* f, int v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, v);
+    return buf;
+}
+
+UserDefault* store() { return UserDefault::getInstance(); }
+}  // namespace
+
+Scene* PlayAreaWord::createScene() { return sceneWith<PlayAreaWord>(); }
+
+PlayAreaWord::~PlayAreaWord() = default;
+
+bool PlayAreaWord::init() {
+    // 1-2: skeleton, wallet, banner, ad listeners.
+    if (!GameScreen::init()) return false;
+    displayedCoins = BridgeClass::getCoin();
+    BridgeClass::showAd(true);
+    extraWordCount = 0;
+    attachAdListeners();
+
+    // 3: the level to play.
+    whichLevel = store()->getIntegerForKey(keys::CurrentSelectedLevel, 0);
+    subLavel = store()->getIntegerForKey(keys::CurrentSelectedSubLavel, 0);
+    whichView = store()->getIntegerForKey(keys::CurrentSelectedWhichView, 0);
+    const LevelData& data = LevelData::shared();
+    stageNumber = whichView * 10 + subLavel + 1;
+    themeColour = themeColourForStage(stageNumber);
+    const float hr = horizontalRatio(), vr = verticalRatio(), mr = meanRatio();
+
+    // 4: backdrop.
+    int backdrop = (stageNumber >= 1 && stageNumber <= 100) ? stageNumber : 1;
+    createSprite(this, fmt("%d.jpg", backdrop), designPoint(384, 512), 0, 0)->setScale(vr);
+    AddParticle(this, whichView == 0 ? "bgParticle1.plist" : "bgParticle.plist", designPoint(384, 1100), false, false,
+                0)
+        ->setScale(hr);
+    createSprite(this, "level_name_bg.png", designPoint(384, 985), 0, 0)->setScale(hr);
+    Vec2 tp = designPoint(384, 990);
+    createLabelWithBMFont(this, fmt("level %d", whichLevel), "font.fnt", tp.x, tp.y, 30, 0)->setScale(hr);
+
+    // 5-6: word container and the hint overlay.
+    wordContainer = createSprite(this, "box 2.png", designPoint(384, 739), 0, 201);
+    wordContainer->setScale(mr);
+    hintOverlay = createSprite(this, "overlay.png", designPoint(384, 512), 0, 200);
+    hintOverlay->setScale(mr);
+    hintOverlay->setVisible(false);
+
+    // 7: shop button with the coin counter.
+    btnShop = createSprite(this, "btn_shop.png", designPoint(670, 139), 0, 0);
+    btnShop->setScale(hr);
+    coinCountLabel = createLabel(btnShop, fmt("%d", BridgeClass::getCoin()), "AmsiPro-Ultra.ttf", 52.28f, 31.48f, 30,
+                                 Color3B::WHITE, 0);
+    coinCountLabel->setMaxLineWidth(105);
+
+    // 8-11: rows of letter boxes.
+    LevelSpec spec;
+    data.level(whichLevel, spec);
+    buildBoard(spec.spell);
+
+    // 12-14.
+    wheelLetters = spec.wheel;
+    buildWheel();
+    buildBubble();
+    buildButtons();
+
+    // 15-16.
+    if (!store()->getBoolForKey(keys::IsHintEnable, false)) startTutorial();
+    startCoinCounter(coinCountLabel);
+    return true;
+}
+
+void PlayAreaWord::buildBoard(const std::vector<std::string>& spell) {
+    std::vector<int> lengths;
+    for (const auto& w : spell) lengths.push_back(static_cast<int>(w.size()));
+    board::RowPacking p = board::packRows(lengths);
+    lineCount = p.lineCount;
+    maxLineBlocks = p.maxLineBlocks;
+    minBlock = p.minBlock;
+    maxBlockPerLine = p.maxBlockPerLine;
+    blockCount = 0;
+    wordContainer->setScale(p.scale * meanRatio());
+
+    const int n = static_cast<int>(spell.size());
+    if (isCoinCollectLevel(whichLevel) && !store()->getBoolForKey(keys::isCoin(whichLevel), false) && n > 0)
+        coinWordIndex = Random::randomInt(0, n - 1);
+
+    std::vector<board::WordOrigin> origins = board::layoutWords(lengths, p);
+    for (int i = 0; i < n; ++i) {
+        const std::string& word = spell[i];
+        levelWords.push_back(word);
+        // A saved word is restored only where it is this level's word at that index, so
+        // words saved while another level was open never show up here.
+        const std::string saved = store()->getStringForKey(keys::cw(i), "");
+        const bool restored = !saved.empty() && saved == word;
+        float x = origins[i].x, y = origins[i].y;
+        std::vector<Sprite*> boxes;
+        for (std::size_t j = 0; j < word.size(); ++j) {
+            ++blockCount;
+            createSprite(wordContainer, "word_blank.png", Vec2(x, y), 0, 100);
+            if (i == coinWordIndex) coinSprites.push_back(createSprite(wordContainer, "coin.png", Vec2(x, y), 0, 100));
+            Sprite* box = createSprite(wordContainer, "word_box.png", Vec2(x, y), 0, 250);
+            box->setColor(themeColour);
+            box->setVisible(false);
+            Size bs = box->getContentSize();
+            createLabel(box, std::string(1, word[j]), kFont, bs.width / 2, bs.height / 2, 60, Color3B::WHITE, 0);
+            boxes.push_back(box);
+            x += 82;
+            if (restored) {
+                box->setTag(10);
+                box->setVisible(true);
+            }
+        }
+        if (restored) {
+            if (std::find(foundWords.begin(), foundWords.end(), saved) == foundWords.end()) foundWords.push_back(saved);
+            levelWords[i].clear();
+        }
+        wordBoxes.push_back(boxes);
+    }
+}
+
+void PlayAreaWord::buildWheel() {
+    wheel = createSprite(this, "ellipse.png", designPoint(384, 272.62f), 0, 0);
+    wheel->setScale(meanRatio());
+    for (const auto& s : puzzle::letterSlots(static_cast<int>(wheelLetters.size()))) letterSlots.push_back({s.x, s.y});
+    for (std::size_t i = 0; i < wheelLetters.size() && i < letterSlots.size(); ++i) {
+        Sprite* h = createSprite(wheel, "word_select.png", letterSlots[i], 0, 100);
+        h->setScale(0.89f);
+        h->setVisible(false);
+        h->setColor(themeColour);
+        letterHighlights.push_back(h);
+        Label* l = createLabel(wheel, std::string(1, wheelLetters[i]), kFont, letterSlots[i].x, letterSlots[i].y, 80,
+                               Color3B::BLACK, 0);
+        l->setName(std::string(1, wheelLetters[i]));
+        l->setScale(0.89f);
+        l->setLocalZOrder(100);
+        letterLabels.push_back(l);
+    }
+}
+
+void PlayAreaWord::buildBubble() {
+    wordBubble = Layer::create();
+    wordBubble->setScale(meanRatio());
+    addChild(wordBubble, 200);
+    Vec2 c = designPoint(384, 496.5f);
+    bubbleLeft = createSprite(wordBubble, "word_box1.png", c, 0, 0);
+    bubbleLeft->setAnchorPoint({1, 0.5f});
+    bubbleRight = createSprite(wordBubble, "word_box2.png", c, 0, 0);
+    bubbleRight->setAnchorPoint({0, 0.5f});
+    for (Sprite* cap : {bubbleLeft, bubbleRight}) {
+        cap->setColor(themeColour);
+        cap->setVisible(false);
+    }
+    bubbleStretch = createSprite(wordBubble, "word_box3.png", c, 0, 0);
+    bubbleStretch->setColor(themeColour);
+    bubbleStretch->setScaleX(0);
+    Vec2 lp = designPoint(384.56f, 496.5f);
+    wordLabel = createLabel(wordBubble, "", kFont, lp.x, lp.y, 30, Color3B::WHITE, 0);
+}
+
+void PlayAreaWord::buildButtons() {
+    const float hr = horizontalRatio();
+    auto button = [&](const char* file, float x, float y, int z) {
+        Sprite* b = createSprite(this, file, designPoint(x, y), 0, z);
+        b->setScale(hr);
+        return b;
+    };
+    btnBack = button("btn_back.png", 42, 980, 0);
+    btnLevel = button("btn_level.png", 115.5f, 980, 0);
+    btnDictionary = button("btn_dictionary.png", 653.5f, 980, 0);
+    btnSetting = button("btn_setting.png", 726.5f, 980, 0);
+    btnShuffle = button("btn_safal.png", 53, 403.5f, 0);
+    btnHint1 = button("btn_hint1.png", 715, 404.5f, 0);
+    btnHint2 = button("btn_hint2.png", 715, 261.5f, 200);
+    btnExtra = button("btn_extra.png", 53, 139.5f, 0);
+    extraCountLabel = createLabel(btnExtra, fmt("%d", extraWordCount), kFont, 41.33f, 47.38f, 20, Color3B(170, 65, 233),
+                                  0);
+}
+
+void PlayAreaWord::startTutorial() {
+    tutorialStep = 1;
+    store()->setBoolForKey(keys::IsHintEnable, true);
+    createSprite(this, "bg_1.png", designPoint(384, 512), 200, 0)->setScale(verticalRatio());
+    tutorialHand = createSprite(this, "hand.png", designPoint(517, 277), 0, 1000);
+    tutorialHand->setScale(horizontalRatio(), verticalRatio());
+    tutorialHand->setOpacity(0);
+    tutorialHand->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(1), FadeIn::create(0.1f), MoveTo::create(0.5f, designPoint(319, 269)),
+        MoveTo::create(0.5f, designPoint(419, 101)), FadeOut::create(0.1f), Place::create(designPoint(517, 277)),
+        DelayTime::create(1), FadeIn::create(0.1f), nullptr)));
+}
+
+// ---- Swipes
+
+Vec2 PlayAreaWord::wheelPoint(Touch* touch) const {
+    return wheel->convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
+}
+
+Sprite* PlayAreaWord::newSegment(int letter) {
+    Sprite* seg = createSprite(wheel, "line.png", letterHighlights[letter]->getPosition(), 0, 0);
+    seg->setAnchorPoint({0.5f, 1});
+    seg->setScaleY(0);
+    seg->setColor(themeColour);
+    selectionLines.push_back(seg);
+    return seg;
+}
+
+void PlayAreaWord::aim(Sprite* segment, const Vec2& from, const Vec2& to) {
+    puzzle::Aim a = puzzle::aimSegment({from.x, from.y}, {to.x, to.y});
+    segment->setRotation(a.rotation);
+    segment->setScaleY(a.scaleY);
+}
+
+bool PlayAreaWord::onTouchBegan(Touch* touch, Event*) {
+    computeTouchPoint(touch);
+    if (isPopupOpen() || levelDone) return true;
+
+    // Buttons, in the order of their table.
+    if (!hintTargetMode && hits(btnShuffle, true)) shuffle();
+    if (!hintTargetMode && hits(btnHint1)) useHint1();
+    if (hits(btnHint2, true)) useHint2();
+
+    if (hintTargetMode) {
+        pickHintLetter(touch);
+        return true;
+    }
+
+    // Swipe start.
+    selectionLines.clear();
+    Vec2 wp = wheelPoint(touch);
+    for (std::size_t i = 0; i < letterHighlights.size(); ++i) {
+        Sprite* h = letterHighlights[i];
+        if (!h->getBoundingBox().containsPoint(wp) || h->getTag() != 0 || wordLabel->getNumberOfRunningActions() != 0)
+            continue;
+        if ((tutorialStep == 1 && i != 1) || (tutorialStep == 2 && i != 2)) return true;
+        playEffect(kLetterSound);
+        wordLabel->setString("");
+        wordLabel->setVisible(true);
+        h->setVisible(true);
+        letterLabels[i]->setColor(Color3B::WHITE);
+        h->setTag(10);
+        Sprite* seg = newSegment(static_cast<int>(i));
+        selectedLetters.push_back(static_cast<int>(i));
+        aim(seg, seg->getPosition(), wp);
+        lineStart = seg->getPosition();
+        wordLabel->setString(wordLabel->getString() + letterLabels[i]->getString());
+        bubbleLeft->setVisible(true);
+        bubbleRight->setVisible(true);
+        break;
+    }
+    return true;
+}
+
+void PlayAreaWord::onTouchMoved(Touch* touch, Event* event) {
+    GameScreen::onTouchMoved(touch, event);
+    if (isPopupOpen()) return;
+    Vec2 wp = wheelPoint(touch);
+    if (!selectionLines.empty()) aim(selectionLines.back(), lineStart, wp);
+    for (std::size_t i = 0; i < letterHighlights.size(); ++i) {
+        Sprite* h = letterHighlights[i];
+        if (!h->getBoundingBox().containsPoint(wp)) continue;
+        const int li = static_cast<int>(i);
+        if (h->getTag() == 10 && selectedLetters.size() >= 2 && selectedLetters[selectedLetters.size() - 2] == li) {
+            // Step back onto the letter before the last: the last one leaves the swipe.
+            playEffect(kLetterSound);
+            int last = selectedLetters.back();
+            letterHighlights[last]->setTag(0);
+            letterLabels[last]->setColor(Color3B::BLACK);
+            letterHighlights[last]->setVisible(false);
+            selectedLetters.pop_back();
+            for (int k = 0; k < 2 && !selectionLines.empty(); ++k) {
+                selectionLines.back()->removeFromParent();
+                selectionLines.pop_back();
+            }
+            Sprite* seg = newSegment(li);
+            lineStart = seg->getPosition();
+            std::string text = wordLabel->getString();
+            if (!text.empty()) text.pop_back();
+            wordLabel->setString(text);
+        } else if (!selectionLines.empty() && h->getTag() == 0) {
+            playEffect(kLetterSound);
+            h->setVisible(true);
+            letterLabels[i]->setColor(Color3B::WHITE);
+            aim(selectionLines.back(), lineStart, h->getPosition());
+            h->setTag(10);
+            Sprite* seg = newSegment(li);
+            selectedLetters.push_back(li);
+            lineStart = seg->getPosition();
+            wordLabel->setString(wordLabel->getString() + letterLabels[i]->getString());
+        }
+    }
+    layoutBubble();
+}
+
+void PlayAreaWord::layoutBubble() {
+    puzzle::BubbleLayout b = puzzle::bubbleLayout(static_cast<int>(wordLabel->getString().size()));
+    if (!b.change) return;
+    float cx = designPoint(384, 0).x;
+    bubbleLeft->setPositionX(cx + b.leftCapOffset);
+    bubbleRight->setPositionX(cx + b.rightCapOffset);
+    if (b.stretchScaleX == 0)
+        bubbleStretch->setScaleX(0);
+    else
+        bubbleStretch->setScale(b.stretchScaleX, b.stretchScaleY);
+}
+
+void PlayAreaWord::clearBubble() {
+    wordLabel->runAction(Sequence::create(DelayTime::create(0.5f), StringChange::create(""), nullptr));
+    for (Sprite* cap : {bubbleLeft, bubbleRight})
+        cap->runAction(
+            Sequence::create(DelayTime::create(0.5f), Place::create(designPoint(384, 496.5f)), Hide::create(), nullptr));
+    bubbleStretch->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0, 0), nullptr));
+}
+
+void PlayAreaWord::bubbleSuccess() {
+    float mr = meanRatio();
+    wordBubble->runAction(
+        Sequence::create(ScaleTo::create(0.1f, 1.2f * mr), ScaleTo::create(0.1f, mr), nullptr));
+    clearBubble();
+}
+
+void PlayAreaWord::showNotice() {
+    Sprite* notice = createSprite(this, "same_word_bg.png", designPoint(375, 480), 0, 2000);
+    float mr = meanRatio();
+    notice->setScale(mr);
+    Size s = notice->getContentSize();
+    createLabel(notice, "You have already found this word!", kFont, s.width / 2, s.height / 2, 30, Color3B::WHITE, 0);
+    notice->setColor(themeColour);
+    notice->setScaleY(0);
+    // Back to the notice's own scale: on large windows a plain 1.0 would shrink it.
+    notice->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, mr)), DelayTime::create(0.5f),
+                                       RemoveSelf::create(), nullptr));
+}
+
+// ---- Judging
+
+void PlayAreaWord::onTouchEnded(Touch* touch, Event*) { judge(touch); }
+
+void PlayAreaWord::onTouchCancelled(Touch* touch, Event*) {
+    log("onTouchCancelled");
+    judge(touch);
+}
+
+void PlayAreaWord::judge(Touch* touch) {
+    computeTouchPoint(touch);
+    if (isPopupOpen()) return;
+    const std::string word = wordLabel->getString();
+    puzzle::Judgement j = puzzle::judge(word, levelWords, foundWords, foundExtraWords, std::unordered_set<std::string>{},
+                                        minBlock);
+    const LevelData& data = LevelData::shared();
+    if (j.alreadyFound) {
+        playEffect("word_already.mp3");
+        showNotice();
+    }
+    if (j.levelIndex >= 0) foundLevelWord(j.levelIndex);
+    const bool foundNow = std::find(foundWords.begin(), foundWords.end(), word) != foundWords.end();
+    if (static_cast<int>(word.size()) >= minBlock && !foundNow) {
+        if (std::find(foundExtraWords.begin(), foundExtraWords.end(), word) != foundExtraWords.end())
+            showNotice();
+        else if (data.isExtraWord(word))
+            foundExtraWord(word);
+    }
+    const bool allFound =
+        !levelWords.empty() && std::all_of(levelWords.begin(), levelWords.end(), [](auto& w) { return w.empty(); });
+    if (allFound) {
+        levelDone = true;
+        for (int i = 0; i < keys::kFoundWordSlots; ++i) store()->deleteValueForKey(keys::cw(i));
+        // A second release in the last second must not start the end again.
+        if (!isScheduled("gameComplite")) scheduleOnce([this](float) { gameComplite(); }, 1.0f, "gameComplite");
+    }
+    if (!selectionLines.empty()) endSwipe();
+    log("Vec2(%2.0f,%2.0f)", touchPoint.x, touchPoint.y);
+}
+
+void PlayAreaWord::foundLevelWord(int index) {
+    const std::string word = levelWords[index];
+    if (tutorialStep == 1) {
+        tutorialStep = 2;
+        tutorialHand->stopAllActions();
+        tutorialHand->setOpacity(0);
+        tutorialHand->setPosition(designPoint(419, 101));
+        tutorialHand->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(1), FadeIn::create(0.1f), MoveTo::create(0.5f, designPoint(319, 269)),
+            MoveTo::create(0.5f, designPoint(517, 277)), FadeOut::create(0.1f), Place::create(designPoint(419, 101)),
+            DelayTime::create(1), FadeIn::create(0.1f), nullptr)));
+    } else if (tutorialStep == 2) {
+        tutorialStep = 0;
+        tutorialHand->stopAllActions();
+        tutorialHand->setOpacity(0);
+    }
+    foundWords.push_back(word);
+    store()->setStringForKey(keys::cw(index), word);
+    store()->flush();
+    levelWords[index].clear();
+
+    const bool coinWord = !coinSprites.empty() && index == coinWordIndex;
+    auto& boxes = wordBoxes[index];
+    for (std::size_t j = 0; j < boxes.size(); ++j) {
+        Sprite* box = boxes[j];
+        box->setVisible(true);
+        box->setScale(0);
+        box->setTag(10);
+        box->setOpacity(255);
+        box->runAction(Sequence::create(DelayTime::create(0.05f * j), EaseBounceOut::create(ScaleTo::create(0.3f, 1.2f)),
+                                        CallFunc::create([this, box] { addParticle(box->getPosition()); }),
+                                        EaseBounceOut::create(ScaleTo::create(0.3f, 1.0f)), nullptr));
+        if (coinWord && j < coinSprites.size()) {
+            store()->setBoolForKey(keys::isCoin(whichLevel), true);
+            store()->flush();
+            Vec2 start = wordContainer->convertToWorldSpace(coinSprites[j]->getPosition());
+            Sprite* coin = createSprite(this, "coin.png", start, 0, 1000);
+            BezierConfig path{btnShop->getPosition(), start, start + Vec2(0, 200)};
+            coin->runAction(Sequence::create(DelayTime::create(0.05f * j), ScaleTo::create(0.1f, horizontalRatio()),
+                                             Spawn::create(BezierTo::create(1.0f, path),
+                                                           SoundAction::create("collect_coin.mp3", 0.72f), nullptr),
+                                             RemoveSelf::create(), nullptr));
+            BridgeClass::AddCoin(1);
+        }
+    }
+    if (index == coinWordIndex) coinSprites.clear();
+    playEffect("word_valid.mp3");
+
+    int r = Random::randomInt(1, 15);
+    if (r < 5) {
+        Sprite* praise = createSprite(this, fmt("amazing_%d_1.png", r), designPoint(384, 512), 0, 5000);
+        praise->setAnchorPoint({0.5f, 0});
+        praise->setScale(0);
+        Animation* anim = Animation::create();
+        for (int f = 1; f <= 7; ++f) {
+            char name[64];
+            std::snprintf(name, sizeof name, "amazing_%d_%d.png", r, f);
+            anim->addSpriteFrameWithFile(name);
+        }
+        anim->setDelayPerUnit(0.05f);
+        float mr = meanRatio();
+        praise->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1.3f * mr)),
+                                           EaseBackOut::create(ScaleTo::create(0.2f, 0.9f * mr)), Animate::create(anim),
+                                           DelayTime::create(0.5f), FadeOut::create(0.3f), RemoveSelf::create(),
+                                           nullptr));
+    }
+    bubbleSuccess();
+}
+
+void PlayAreaWord::foundExtraWord(const std::string& word) {
+    playEffect("word_extra.mp3");
+    ++extraWordCount;
+    foundExtraWords.push_back(word);
+    Label* flying = Label::createWithTTF(word, kFont, 60);
+    flying->setColor(Color3B::BLACK);
+    flying->setPosition(380, 495);
+    addChild(flying, 100);
+    flying->runAction(Sequence::create(EaseSineOut::create(MoveTo::create(0.5f, btnExtra->getPosition())),
+                                       ScaleTo::create(0.2f, 0), nullptr));
+    extraCountLabel->runAction(
+        Sequence::create(DelayTime::create(0.5f), StringChange::create(fmt("%d", extraWordCount)), nullptr));
+    bubbleSuccess();
+}
+
+void PlayAreaWord::endSwipe() {
+    for (Sprite* seg : selectionLines) seg->removeFromParent();
+    selectionLines.clear();
+    selectedLetters.clear();
+    for (std::size_t i = 0; i < letterHighlights.size(); ++i) {
+        letterHighlights[i]->setTag(0);
+        letterHighlights[i]->stopAllActions();
+        letterHighlights[i]->setVisible(false);
+        letterLabels[i]->setColor(Color3B::BLACK);
+    }
+    if (wordBubble->getNumberOfRunningActions() == 0) {
+        playEffect("word_invalid.mp3");
+        wordBubble->runAction(FShake::create(0.25f, 5));
+        clearBubble();
+    }
+}
+
+void PlayAreaWord::addParticle(const Vec2& position) {
+    AddParticle(wordContainer, "wordDone.plist", position, false, true, 1010);
+}
+
+// ---- Shuffle
+
+void PlayAreaWord::shuffle() {
+    playEffect(kClickSound);
+    ScaleInOutEffectOnce(btnShuffle);
+    const int n = static_cast<int>(letterHighlights.size());
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i) order[i] = i;
+    Random::seed(static_cast<uint64_t>(Clock::now()));
+    Random::shuffle(order.begin(), order.end());
+    for (int k = 0; k < n && k < static_cast<int>(letterSlots.size()); ++k) {
+        letterHighlights[order[k]]->runAction(MoveTo::create(0.3f, letterSlots[k]));
+        letterLabels[order[k]]->runAction(MoveTo::create(0.3f, letterSlots[k]));
+    }
+}
+
+// ---- Hints
+
+std::vector<Sprite*> PlayAreaWord::hiddenBoxes() const {
+    std::vector<Sprite*> out;
+    for (const auto& word : wordBoxes)
+        for (Sprite* b : word)
+            if (b->getTag() != 10) out.push_back(b);
+    return out;
+}
+
+void PlayAreaWord::useHint1() {
+    std::vector<Sprite*> hidden = hiddenBoxes();
+    if (!hidden.empty()) {
+        playEffect("hint_jiggle.mp3");
+        ScaleInOutEffectOnce(btnHint1);
+        switch (puzzle::payHint1(BridgeClass::getHint1(), BridgeClass::getCoin())) {
+            case puzzle::HintPayment::Hint: BridgeClass::deductHint1(1); break;
+            case puzzle::HintPayment::Coins: BridgeClass::DeductCoin(puzzle::kHint1Price); break;
+            case puzzle::HintPayment::Video:
+                isAdComplite = false;
+                hint1Pending = true;
+                BridgeClass::showVideoButtonAds(1);
+                return;
+        }
+        Sprite* box = hidden[Random::randomInt(0, static_cast<int>(hidden.size()) - 1)];
+        box->setTag(10);
+        Vec2 target = box->getPosition();
+        box->setPosition(wordContainer->convertToNodeSpace(btnHint1->getPosition()));
+        box->setLocalZOrder(1000);
+        box->setOpacity(150);
+        box->setVisible(true);
+        box->runAction(Sequence::create(
+            ScaleTo::create(0.1f, 1.2f),
+            Spawn::create(RotateBy::create(0.5f, 720), JumpTo::create(0.5f, target, 200, 1), ScaleTo::create(0.1f, 1.0f),
+                          nullptr),
+            ZorderChange::create(999u), nullptr));
+    }
+    updateHintData();
+}
+
+void PlayAreaWord::useHint2() {
+    if (hiddenBoxes().empty()) return;
+    ScaleInOutEffectOnce(btnHint2);
+    playEffect(kClickSound);
+    updateHintData();
+    if (BridgeClass::getHint2() <= 0 && BridgeClass::getCoin() <= puzzle::kHint2Price - 1) {
+        isAdComplite = false;
+        hint2Pending = true;
+        BridgeClass::showVideoButtonAds(1);
+        return;
+    }
+    hintTargetMode = !hintTargetMode;
+    ScaleInOutEffectOnce(btnHint2);
+    hintOverlay->setVisible(hintTargetMode);
+    updateHintData();
+}
+
+bool PlayAreaWord::pickHintLetter(Touch* touch) {
+    Vec2 p = wordContainer->convertToNodeSpace(touch->getLocation());
+    for (auto& word : wordBoxes)
+        for (Sprite* box : word) {
+            if (!box->getBoundingBox().containsPoint(p) || box->getTag() != 0) continue;
+            playEffect("hint_thunder.mp3");
+            box->setVisible(true);
+            box->setScale(0);
+            box->setTag(10);
+            box->setOpacity(150);
+            box->runAction(Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.0f), nullptr));
+            hintTargetMode = false;
+            hintOverlay->setVisible(false);
+            if (BridgeClass::getHint2() >= 1)
+                BridgeClass::deductHint2(1);
+            else if (BridgeClass::getCoin() >= puzzle::kHint2Price)
+                BridgeClass::DeductCoin(puzzle::kHint2Price);
+            updateHintData();
+            return true;
+        }
+    return false;
+}
+
+void PlayAreaWord::updateHintData() {
+    Sprite* buttons[2] = {btnHint1, btnHint2};
+    const int counts[2] = {BridgeClass::getHint1(), BridgeClass::getHint2()};
+    const int prices[2] = {puzzle::kHint1Price, puzzle::kHint2Price};
+    const char* plain[2] = {"btn_hint1.png", "btn_hint2.png"};
+    const char* dim[2] = {"btn_hint1_2.png", "btn_hint2_2.png"};
+    const int coins = BridgeClass::getCoin();
+    for (int k = 0; k < 2; ++k) {
+        Sprite* b = buttons[k];
+        if (!b) continue;
+        // State: the hint count when some are left, -1 for coins, -3 for the video badge.
+        const int state = counts[k] >= 1 ? counts[k] : coins >= prices[k] ? -1 : -3;
+        const std::string image = state == -1 ? plain[k] : dim[k];
+        if (image != _hintImage[k]) {
+            _hintImage[k] = image;
+            // The image change runs at the next pass of the main thread, before the next frame is drawn.
+            RefPtr<Sprite> keep(b);
+            Director::getInstance()->postToMainThread([keep, image] { keep->setTexture(image); });
+        }
+        if (state == _hintShown[k]) continue;
+        _hintShown[k] = state;
+        b->removeAllChildrenWithCleanup(true);
+        if (state >= 1) {
+            Sprite* badge = createSprite(b, "hintcount.png", Vec2(66.5f, 86), 0, 0);
+            Size s = badge->getContentSize();
+            createLabel(badge, fmt("%d", state), kFont, s.width / 2, s.height / 2, 30, Color3B::WHITE, state);
+        } else if (state == -3) {
+            createSprite(b, "video_btn.png", Vec2(66.5f, 86), 0, 0);
+        }
+    }
+}
+
+void PlayAreaWord::payPendingHints() {
+    if (hint1Pending) BridgeClass::addHint1(1);
+    if (hint2Pending) BridgeClass::addHint2(1);
+    hint1Pending = hint2Pending = false;
+}
+
+void PlayAreaWord::onAdMobVideoDismissed() {
+    if (isAdComplite) payPendingHints();
+    isAdComplite = false;
+    updateHintData();
+}
+
+void PlayAreaWord::onChartboostVideoDismissed() {
+    payPendingHints();
+    updateHintData();
+}
+
+void PlayAreaWord::onUnityVideoFinished() {
+    payPendingHints();
+    updateHintData();
+}
+
+// ---- Frame, end of level, leaving
+
+void PlayAreaWord::update(float) {
+    updateCoinCounter();
+    updateHintData();
+}
+
+void PlayAreaWord::gameComplite() {
+    playEffect("game_win.mp3");
+    detachAdListeners();
+    AddParticle(this, "gameComplite.plist", designPoint(384, 512), false, true, 6000)->setScale(horizontalRatio());
+}
+
+void PlayAreaWord::leaveScene() {
+    detachAdListeners();
+    BridgeClass::hideAd();
+}
+
+void PlayAreaWord::onBack() { leaveScene(); }

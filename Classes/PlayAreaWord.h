@@ -1,0 +1,100 @@
+#pragma once
+// The word-connect puzzle: the board of word rows, the letter wheel, swipes, judging,
+// hints and the end of a level.
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "GameScreen.h"
+#include "VideoAdHandler.h"
+#include "engine/core/Types.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+
+class PlayAreaWord : public GameScreen, public VideoAdHandler {
+public:
+    static eng::Scene* createScene();
+    ENG_CREATE_FUNC(PlayAreaWord)
+    ~PlayAreaWord() override;
+    bool init() override;
+
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+    void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
+    void update(float dt) override;
+
+    void updateHintData();
+    void gameComplite();
+    void addParticle(const eng::Vec2& position);
+
+    // Level model, read by tests and the popups.
+    std::vector<std::string> levelWords;
+    std::vector<std::string> foundWords;
+    std::vector<std::string> foundExtraWords;
+    std::string wheelLetters;
+    std::vector<std::vector<eng::Sprite*>> wordBoxes;
+    int coinWordIndex = -1;
+    std::vector<eng::Sprite*> coinSprites;
+    int blockCount = 0, lineCount = 0, maxLineBlocks = 0, minBlock = 20, maxBlockPerLine = 7;
+    std::vector<int> selectedLetters;
+    std::vector<eng::Sprite*> selectionLines;
+    eng::Vec2 lineStart;
+    int tutorialStep = 0;
+    bool hintTargetMode = false;
+    bool hint1Pending = false, hint2Pending = false;
+    bool levelDone = false;
+    int stageNumber = 1;
+    std::vector<eng::Vec2> letterSlots;
+
+    eng::Sprite* wordContainer = nullptr;
+    eng::Sprite* hintOverlay = nullptr;
+    eng::Sprite* wheel = nullptr;
+    std::vector<eng::Sprite*> letterHighlights;
+    std::vector<eng::Label*> letterLabels;
+    eng::Layer* wordBubble = nullptr;
+    eng::Sprite *bubbleLeft = nullptr, *bubbleRight = nullptr, *bubbleStretch = nullptr;
+    eng::Label* wordLabel = nullptr;
+    eng::Label* coinCountLabel = nullptr;
+    eng::Label* extraCountLabel = nullptr;
+    eng::Sprite* tutorialHand = nullptr;
+    eng::Sprite *btnBack = nullptr, *btnLevel = nullptr, *btnDictionary = nullptr, *btnSetting = nullptr,
+                *btnShuffle = nullptr, *btnHint1 = nullptr, *btnHint2 = nullptr, *btnExtra = nullptr,
+                *btnShop = nullptr;
+    eng::Color3B themeColour;
+
+protected:
+    void onBack() override;
+    void onAdMobVideoDismissed() override;
+    void onChartboostVideoDismissed() override;
+    void onUnityVideoFinished() override;
+
+private:
+    void buildBoard(const std::vector<std::string>& spell);
+    void buildWheel();
+    void buildBubble();
+    void buildButtons();
+    void startTutorial();
+    eng::Vec2 wheelPoint(eng::Touch* touch) const;
+    eng::Sprite* newSegment(int letter);
+    void aim(eng::Sprite* segment, const eng::Vec2& from, const eng::Vec2& to);
+    void layoutBubble();
+    void clearBubble();
+    void bubbleSuccess();
+    void showNotice();
+    void judge(eng::Touch* touch);
+    void foundLevelWord(int index);
+    void foundExtraWord(const std::string& word);
+    void endSwipe();
+    void shuffle();
+    void useHint1();
+    void useHint2();
+    bool pickHintLetter(eng::Touch* touch);
+    std::vector<eng::Sprite*> hiddenBoxes() const;
+    void payPendingHints();
+    void leaveScene();
+
+    // What the hint buttons showed last, so they are rebuilt only on a change.
+    int _hintShown[2] = {-2, -2};
+    std::string _hintImage[2];
+};
