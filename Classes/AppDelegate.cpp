@@ -5,6 +5,7 @@
 
 #include "BridgeClass.h"
 #include "NativeCallbacks.h"
+#include "LevelData.h"
 #include "Progression.h"
 #include "SceneRegistry.h"
 #include "SplashScreen.h"
@@ -69,6 +70,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         BridgeClass::setCoin(500);
     }
 
+    // The level files are read once per process, here, so no puzzle build pays for them.
+    LevelData::preload();
     // Testing and replays may start at a level and on one screen (set by the host).
     if (eng::AppSettings::has("start_level")) {
         progression::Selection sel = progression::selectionForLevel(std::atoi(eng::AppSettings::get("start_level").c_str()));

@@ -2,6 +2,9 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "PuzzleRules.h"
@@ -44,7 +47,7 @@ bool LevelData::parse(const std::string& levelsJson, const std::string& extraJso
     _levels.assign(1, LevelSpec{});
     _valid.assign(1, false);
     _extraList.clear();
-    _extra.clear();
+    _extraSorted.clear();
     _ok = true;
 
     rapidjson::Document extra;
@@ -55,8 +58,9 @@ bool LevelData::parse(const std::string& levelsJson, const std::string& extraJso
         for (const auto& v : arr.GetArray()) {
             if (!v.IsString()) continue;
             _extraList.push_back(puzzle::upperAscii(std::string(v.GetString(), v.GetStringLength())));
-            _extra.insert(_extraList.back());
         }
+        _extraSorted = _extraList;
+        if (!std::is_sorted(_extraSorted.begin(), _extraSorted.end())) std::sort(_extraSorted.begin(), _extraSorted.end());
     } else {
         eng::logLevel(eng::LogLevel::Error, "game", "extrawords.json is malformed; no extra words");
         _ok = false;
@@ -68,10 +72,17 @@ bool LevelData::parse(const std::string& levelsJson, const std::string& extraJso
         eng::logLevel(eng::LogLevel::Error, "game", "level_2.json is malformed");
         return _ok = false;
     }
-    for (int n = 1;; ++n) {
-        std::string key = "LEVEL_" + std::to_string(n);
-        auto it = doc.FindMember(key.c_str());
-        if (it == doc.MemberEnd()) break;
+    // One pass over the members: looking each "LEVEL_%d" up by name would be quadratic.
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        const char* name = it->name.GetString();
+        if (std::strncmp(name, "LEVEL_", 6) != 0) continue;
+        char* end = nullptr;
+        long n = std::strtol(name + 6, &end, 10);
+        if (*end != '\0' || n < 1 || n > 100000) continue;
+        if (static_cast<long>(_levels.size()) <= n) {
+            _levels.resize(n + 1);
+            _valid.resize(n + 1, false);
+        }
         LevelSpec spec;
         bool ok = it->value.IsObject();
         if (ok) {
@@ -88,10 +99,14 @@ bool LevelData::parse(const std::string& levelsJson, const std::string& extraJso
                 ok = !spec.spell.empty() && validWheel(spec.wheel);
             }
         }
-        _levels.push_back(std::move(spec));
-        _valid.push_back(ok);
+        _levels[n] = std::move(spec);
+        _valid[n] = ok;
     }
     return _ok;
+}
+
+bool LevelData::isExtraWord(const std::string& upperWord) const {
+    return std::binary_search(_extraSorted.begin(), _extraSorted.end(), upperWord);
 }
 
 bool LevelData::level(int number, LevelSpec& out) const {

@@ -2,7 +2,6 @@
 // The two content files, parsed once per process: the levels ("LEVEL_%d" with
 // "SPELL" and "WORDS") and the extra words, upper-cased at load.
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 struct LevelSpec {
@@ -22,7 +21,7 @@ public:
     // a small valid level so the screen still works.
     bool level(int number, LevelSpec& out) const;
     const std::vector<std::string>& extraWordList() const { return _extraList; }
-    bool isExtraWord(const std::string& upperWord) const { return _extra.count(upperWord) != 0; }
+    bool isExtraWord(const std::string& upperWord) const;
     int levelCount() const { return static_cast<int>(_levels.size()) - 1; }
     bool loaded() const { return _ok; }
 
@@ -33,6 +32,6 @@ private:
     std::vector<LevelSpec> _levels;  // index = level number; [0] unused
     std::vector<bool> _valid;
     std::vector<std::string> _extraList;
-    std::unordered_set<std::string> _extra;
+    std::vector<std::string> _extraSorted;  // binary search: cheaper to build than a hash set
     bool _ok = false;
 };

@@ -7,7 +7,10 @@
 #include "BridgeClass.h"
 #include "FShake.h"
 #include "GameGlobals.h"
+#include "LevelComplite.h"
 #include "LevelData.h"
+#include "MainScreen.h"
+#include "MapSubView.h"
 #include "PuzzleRules.h"
 #include "PuzzleTables.h"
 #include "SoundAction.h"
@@ -244,10 +247,27 @@ bool PlayAreaWord::onTouchBegan(Touch* touch, Event*) {
     computeTouchPoint(touch);
     if (isPopupOpen() || levelDone) return true;
 
-    // Buttons, in the order of their table.
-    if (!hintTargetMode && hits(btnShuffle, true)) shuffle();
-    if (!hintTargetMode && hits(btnHint1)) useHint1();
+    // Buttons, in the order of their table; the guarded ones rest while a letter is being picked.
+    const bool free = !hintTargetMode;
+    if (hits(btnShop)) openShop();
+    if (free && hits(btnBack)) {
+        playEffect(kClickSound);
+        leaveScene();
+        ScaleInOutEffectOnce(btnBack);
+        Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MainScreen::createScene()));
+    }
+    if (free && hits(btnLevel)) {
+        playEffect(kClickSound);
+        detachAdListeners();
+        ScaleInOutEffectOnce(btnLevel);
+        Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MapSubView::createScene()));
+    }
+    if (free && hits(btnDictionary)) openDictionary();
+    if (free && hits(btnSetting)) openSettings();
+    if (free && hits(btnShuffle, true)) shuffle();
+    if (free && hits(btnHint1)) useHint1();
     if (hits(btnHint2, true)) useHint2();
+    if (free && hits(btnExtra)) openExtraWords();
 
     if (hintTargetMode) {
         pickHintLetter(touch);
@@ -667,6 +687,7 @@ void PlayAreaWord::gameComplite() {
     playEffect("game_win.mp3");
     detachAdListeners();
     AddParticle(this, "gameComplite.plist", designPoint(384, 512), false, true, 6000)->setScale(horizontalRatio());
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, LevelComplite::createScene()));
 }
 
 void PlayAreaWord::leaveScene() {
@@ -674,4 +695,35 @@ void PlayAreaWord::leaveScene() {
     BridgeClass::hideAd();
 }
 
-void PlayAreaWord::onBack() { leaveScene(); }
+void PlayAreaWord::onBack() {
+    leaveScene();
+    Director::getInstance()->replaceScene(MainScreen::createScene());
+}
+
+// ---- Popups
+
+void PlayAreaWord::openShop() {
+    playEffect(kClickSound);
+    ScaleInOutEffectOnce(btnShop);
+    openPopupNamed("ShopScreen", 1024 * verticalRatio());
+}
+
+void PlayAreaWord::openDictionary() {
+    playEffect(kClickSound);
+    ScaleInOutEffectOnce(btnDictionary);
+    openPopupNamed("DictionaryClass", 1024 * verticalRatio());
+}
+
+void PlayAreaWord::openSettings() {
+    playEffect(kClickSound);
+    ScaleInOutEffectOnce(btnSetting);
+    openPopupNamed("SettingScreen", 1024 * verticalRatio());
+}
+
+void PlayAreaWord::openExtraWords() {
+    playEffect(kClickSound);
+    ScaleInOutEffectOnce(btnExtra);
+    openPopupNamed("ExtraWords", -1024);
+}
+
+void PlayAreaWord::openPopupNamed(const std::string&, float) {}

@@ -93,6 +93,11 @@ private:
     std::vector<eng::Sprite*> hiddenBoxes() const;
     void payPendingHints();
     void leaveScene();
+    void openShop();
+    void openDictionary();
+    void openSettings();
+    void openExtraWords();
+    void openPopupNamed(const std::string& name, float startY);
 
     // What the hint buttons showed last, so they are rebuilt only on a change.
     int _hintShown[2] = {-2, -2};

@@ -3,6 +3,9 @@
 #include <functional>
 #include <map>
 
+#include "LevelComplite.h"
+#include "MainScreen.h"
+#include "MapSubView.h"
 #include "PlayAreaWord.h"
 #include "SplashScreen.h"
 
@@ -11,6 +14,9 @@ const std::map<std::string, std::function<eng::Scene*()>>& registry() {
     static const std::map<std::string, std::function<eng::Scene*()>> r = {
         {"SplashScreen", [] { return SplashScreen::createScene(); }},
         {"PlayAreaWord", [] { return PlayAreaWord::createScene(); }},
+        {"MainScreen", [] { return MainScreen::createScene(); }},
+        {"MapSubView", [] { return MapSubView::createScene(); }},
+        {"LevelComplite", [] { return LevelComplite::createScene(); }},
     };
     return r;
 }

@@ -1,0 +1,3 @@
+#include "LevelComplite.h"
+
+bool LevelComplite::init() { return GameScreen::init(); }

@@ -1,0 +1,3 @@
+#include "MainScreen.h"
+
+bool MainScreen::init() { return GameScreen::init(); }

@@ -1,0 +1,3 @@
+#include "MapSubView.h"
+
+bool MapSubView::init() { return GameScreen::init(); }
