@@ -46,7 +46,7 @@ eng::Label* createLabel(eng::Node* parent, const std::string& text, const std::s
     eng::Label* l = eng::Label::createWithTTF(text, font, fontSize, eng::Size::ZERO, eng::TextHAlignment::LEFT,
                                               eng::TextVAlignment::TOP);
     l->setPosition(x, y);
-    l->setTextColor(eng::Color4B(color));
+    l->setColor(color);  // the node colour, so a screen can recolour the label later
     l->setTag(tag);
     parent->addChild(l, 1);
     return l;
