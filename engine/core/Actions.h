@@ -252,14 +252,26 @@ private:
     std::function<void(Node*)> _fn;
 };
 
+namespace detail {
+// The actions of a variadic create, without the trailing nullptr callers may pass.
+inline void pushAction(std::vector<FiniteTimeAction*>& v, FiniteTimeAction* a) {
+    if (a) v.push_back(a);
+}
+inline void pushAction(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
+template <class... A>
+std::vector<FiniteTimeAction*> collectActions(A... actions) {
+    std::vector<FiniteTimeAction*> v;
+    (pushAction(v, actions), ...);
+    return v;
+}
+}  // namespace detail
+
 // Runs its actions one after the other; instant ones take effect when reached.
 class Sequence : public ActionInterval {
 public:
     template <class... A>
     static Sequence* create(A... actions) {
-        std::vector<FiniteTimeAction*> v;
-        (push(v, actions), ...);
-        return createWithVector(v);
+        return createWithVector(detail::collectActions(actions...));
     }
     static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     ~Sequence() override;
@@ -271,11 +283,6 @@ public:
     Sequence* reverse() const override;
 
 private:
-    template <class T>
-    static void push(std::vector<FiniteTimeAction*>& v, T* a) {
-        if (a) v.push_back(a);
-    }
-    static void push(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
     std::vector<FiniteTimeAction*> _actions;
     std::vector<double> _starts;
     int _current = -1;  // index of the action now running
@@ -286,9 +293,7 @@ class Spawn : public ActionInterval {
 public:
     template <class... A>
     static Spawn* create(A... actions) {
-        std::vector<FiniteTimeAction*> v;
-        (push(v, actions), ...);
-        return createWithVector(v);
+        return createWithVector(detail::collectActions(actions...));
     }
     static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     ~Spawn() override;
@@ -300,11 +305,6 @@ public:
     Spawn* reverse() const override;
 
 private:
-    template <class T>
-    static void push(std::vector<FiniteTimeAction*>& v, T* a) {
-        if (a) v.push_back(a);
-    }
-    static void push(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
     std::vector<FiniteTimeAction*> _actions;
     std::vector<bool> _finished;
 };
