@@ -1,5 +1,7 @@
 #include "DictionaryClass.h"
 
+#include <algorithm>
+
 #include "DictionaryText.h"
 #include "StoreKeys.h"
 #include "UiHelpers.h"
@@ -93,11 +95,14 @@ void DictionaryClass::callApi(std::string word) {
     resizeToLabel();
 }
 
+// 40 design units a line, but never less than the label's own height: the font's lines
+// are taller, and text below the container could not be scrolled to. The label hangs
+// from the container's top, which is never lower than the view's.
 void DictionaryClass::resizeToLabel() {
     const float lines = static_cast<float>(definitionLabel->getStringNumLines());
-    const float h = lines * kLineHeight * verticalRatio();
+    const float h = std::max(lines * kLineHeight * verticalRatio(), definitionLabel->getContentSize().height);
     scrollView->setInnerContainerSize({kTextWidth * horizontalRatio(), h});
-    definitionLabel->setPositionY(h);
+    definitionLabel->setPositionY(scrollView->getInnerContainerSize().height);
 }
 
 void DictionaryClass::onHttpRequestCompleted(HttpClient*, HttpResponse* response) {

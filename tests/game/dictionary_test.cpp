@@ -90,10 +90,18 @@ const std::string kKey = "0123456789abcdef0123456789abcdef0123456789abcdef0";
 
 std::string pathFor(const std::string& word) { return "/v4/word.json/" + word + "/definitions"; }
 
+std::string manyDefinitions() {
+    std::string body = "[";
+    for (int i = 0; i < 12; ++i)
+        body += std::string(i ? "," : "") + R"({"text":"a meaning long enough to wrap over more than one line"})";
+    return body + "]";
+}
+
 testhttp::Reply route(const std::string& path) {
     static const std::map<std::string, testhttp::Reply> replies = {
         {pathFor("apple"), {200, R"([{"text":"a round fruit"},{"text":"a tree"}])"}},
         {pathFor("pear"), {200, R"([{"text":"a sweet fruit"}])"}},
+        {pathFor("long"), {200, manyDefinitions()}},
         {pathFor("first"), {200, R"([{"text":"late answer"}])"}},
         {pathFor("second"), {200, R"([{"text":"second meaning"}])"}},
         {pathFor("notfound"), {404, R"([{"text":"should not show"}])"}},
@@ -139,6 +147,7 @@ protected:
         std::erase(paths, res + "/");
         eng::FileUtils::getInstance()->setSearchPaths(paths);
         GameFixture::TearDown();
+        eng::Label::clearFontCache();
     }
 
     // A scene with the popup opened the way the puzzle opens it, slid into place.
@@ -269,17 +278,23 @@ TEST_F(Dictionary, MixedCaseIsShownRequestedAndCachedInLowerCase) {
 }
 
 TEST_F(Dictionary, TextAreaFollowsTheLineCount) {
-    for (eng::Size window : {eng::Size{768, 1024}, eng::Size{1080, 1920}}) {
-        store()->deleteValueForKey("dist_apple");
+    for (eng::Size window : {eng::Size{768, 1024}, eng::Size{1080, 1920}})
+    for (const std::string word : {"apple", "long"}) {
+        SCOPED_TRACE(word + " " + std::to_string(window.width));
+        store()->deleteValueForKey(keys::dist(word));
         store()->flush();
-        DictionaryClass* d = open({"apple"}, window);
-        ASSERT_TRUE(answered("apple"));
-        int lines = d->definitionLabel->getStringNumLines();
+        DictionaryClass* d = open({word}, window);
+        ASSERT_TRUE(answered(word));
+        const int lines = d->definitionLabel->getStringNumLines();
         EXPECT_GE(lines, 4);  // two blank lines lead each definition
-        const float h = lines * 40 * verticalRatio();
-        EXPECT_FLOAT_EQ(d->scrollView->getInnerContainerSize().width, 610 * horizontalRatio());
-        EXPECT_FLOAT_EQ(d->scrollView->getInnerContainerSize().height, std::max(h, 560 * verticalRatio()));
         EXPECT_TRUE(driver->logged(std::to_string(lines)));
+        const eng::Size area = d->scrollView->getInnerContainerSize();
+        const float textHeight = d->definitionLabel->getContentSize().height;
+        EXPECT_FLOAT_EQ(area.width, 610 * horizontalRatio());
+        EXPECT_FLOAT_EQ(area.height, std::max({lines * 40 * verticalRatio(), textHeight, 560 * verticalRatio()}));
+        // Hangs from the top, wholly inside: every line can be scrolled to.
+        EXPECT_FLOAT_EQ(d->definitionLabel->getPositionY(), area.height);
+        EXPECT_GE(area.height - textHeight, -0.01f);
     }
 }
 
