@@ -1,0 +1,165 @@
+#pragma once
+// A small HTTP/1.1 server on 127.0.0.1 (port chosen by the system) for game tests.
+// Each connection gets one answer from the handler; paths can be held back until
+// released, so a test decides when an answer leaves without sleeping.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testhttp {
+
+struct Reply {
+    int status = 200;
+    std::string body;
+};
+
+struct Received {
+    std::string requestLine;
+    std::string path;
+    std::vector<std::string> headers;
+};
+
+class Server {
+public:
+    using Handler = std::function<Reply(const std::string& path)>;
+
+    explicit Server(Handler handler) : _handler(std::move(handler)) {
+        _listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        if (::bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(_listen, 16) != 0)
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        socklen_t len = sizeof addr;
+        ::getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len);
+        _port = ntohs(addr.sin_port);
+        _acceptor = std::thread([this] { acceptLoop(); });
+    }
+
+    ~Server() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stop = true;
+        }
+        _cv.notify_all();
+        _acceptor.join();
+        for (auto& t : _connections) t.join();
+        ::close(_listen);
+    }
+
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+    std::vector<Received> received() const {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _received;
+    }
+    bool wasAsked(const std::string& path) const {
+        for (const auto& r : received())
+            if (r.path == path) return true;
+        return false;
+    }
+
+    // Answers for this path wait until release (or the server stops).
+    void hold(const std::string& path) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _held.insert(path);
+    }
+    void release(const std::string& path) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _held.erase(path);
+        }
+        _cv.notify_all();
+    }
+
+private:
+    void acceptLoop() {
+        while (!_stop) {
+            pollfd p{_listen, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            int fd = ::accept(_listen, nullptr, nullptr);
+            if (fd < 0) continue;
+            timeval tv{2, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+            _connections.emplace_back([this, fd] {
+                serve(fd);
+                ::close(fd);
+            });
+        }
+    }
+
+    void serve(int fd) {
+        std::string in;
+        char buf[4096];
+        while (in.find("\r\n\r\n") == std::string::npos && in.size() < 65536) {
+            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) return;
+            in.append(buf, static_cast<size_t>(n));
+        }
+        Received r;
+        size_t pos = 0;
+        for (size_t eol; (eol = in.find("\r\n", pos)) != std::string::npos && eol != pos; pos = eol + 2) {
+            std::string line = in.substr(pos, eol - pos);
+            if (r.requestLine.empty())
+                r.requestLine = line;
+            else
+                r.headers.push_back(line);
+        }
+        r.path = r.requestLine.substr(r.requestLine.find(' ') + 1);
+        r.path = r.path.substr(0, r.path.find(' '));
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _received.push_back(r);
+            _cv.wait(lock, [&] { return _stop.load() || !_held.count(r.path); });
+            if (_stop) return;
+        }
+        Reply reply = _handler(r.path);
+        std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
+                          std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+        for (size_t sent = 0; sent < out.size();) {
+            ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            sent += static_cast<size_t>(n);
+        }
+    }
+
+    Handler _handler;
+    int _listen = -1;
+    int _port = 0;
+    std::atomic<bool> _stop{false};  // set under _mutex so the waits see it
+    mutable std::mutex _mutex;
+    std::condition_variable _cv;
+    std::set<std::string> _held;
+    std::thread _acceptor;
+    std::vector<std::thread> _connections;  // acceptor thread only until joined
+    std::vector<Received> _received;
+};
+
+// A port nothing listens on: bound, then closed.
+inline int deadPort() {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(s);
+    return ntohs(addr.sin_port);
+}
+
+}  // namespace testhttp

@@ -1,0 +1,421 @@
+// The dictionary popup against a local web service, and its text rules.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "Classes/DictionaryClass.h"
+#include "Classes/DictionaryText.h"
+#include "Classes/GameScreen.h"
+#include "Classes/StoreKeys.h"
+#include "Classes/UiHelpers.h"
+#include "GameFixture.h"
+#include "TestHttpServer.h"
+#include "engine/services/AppSettings.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/HttpClient.h"
+
+using namespace std::chrono_literals;
+
+// ---- Rules
+
+TEST(DictionaryText, LowerCase) {
+    EXPECT_EQ(dictionary::toLowerWord("Apple"), "apple");
+    EXPECT_EQ(dictionary::toLowerWord("BANANA"), "banana");
+    EXPECT_EQ(dictionary::toLowerWord("\xC3\x80Xz"), "\xC3\x80xz");  // bytes of other letters kept
+}
+
+TEST(DictionaryText, PathSegmentEncoding) {
+    const std::map<std::string, std::string> cases = {
+        {"apple", "apple"},           {"AZaz09-._~", "AZaz09-._~"}, {"a b", "a%20b"},
+        {"a/b?c#d", "a%2Fb%3Fc%23d"}, {"100%", "100%25"},           {"caf\xC3\xA9", "caf%C3%A9"},
+        {"..", "%2E%2E"},             {".", "%2E"},                 {"e.g.", "e.g."},
+        {"a\r\nb", "a%0D%0Ab"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(dictionary::encodePathSegment(in), out) << in;
+}
+
+TEST(DictionaryText, RequestUrlAndHeaders) {
+    EXPECT_EQ(dictionary::definitionsUrl("https://api.example.org", "apple"),
+              "https://api.example.org/v4/word.json/apple/definitions");
+    EXPECT_EQ(dictionary::definitionsUrl("http://h:1/", "a/b"), "http://h:1/v4/word.json/a%2Fb/definitions");
+    EXPECT_EQ(dictionary::requestHeaders("k1"),
+              (std::vector<std::string>{"Content-Type:application/json; charset=utf-8", "Accept:application/json",
+                                        "api_key:k1"}));
+}
+
+TEST(DictionaryText, AnswerBodies) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::optional<std::string> text;
+    };
+    const std::vector<Case> cases = {
+        {"two definitions", R"([{"text":"a round fruit"},{"text":"a tree"}])", "\n\n a round fruit\n\n a tree"},
+        {"other members ignored", R"([{"word":"x","text":"one","score":3}])", "\n\n one"},
+        {"elements without text skipped", R"([{"note":"x"},{"text":7},"s",null,{"text":"kept"}])", "\n\n kept"},
+        {"empty text kept", R"([{"text":""}])", "\n\n "},
+        {"escapes decoded", R"([{"text":"a \"b\"\u00e9"}])", "\n\n a \"b\"\xC3\xA9"},
+        {"empty array", "[]", std::nullopt},
+        {"no element with text", R"([{"note":"x"},{"text":null}])", std::nullopt},
+        {"object", R"({"text":"x"})", std::nullopt},
+        {"string", R"("text")", std::nullopt},
+        {"malformed", R"([{"text":"cut)", std::nullopt},
+        {"not JSON", "<html>busy</html>", std::nullopt},
+        {"empty body", "", std::nullopt},
+        {"NUL ends the body", std::string("[{\"text\":\"a\"}]\0junk", 19), "\n\n a"},
+        {"NUL inside", std::string("[{\"text\":\"a\0b\"}]", 16), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dictionary::definitionsText(c.body), c.text) << c.name;
+}
+
+// ---- The popup
+
+namespace {
+
+// The scene under the popup, like the puzzle: opens it, closes it on the back key.
+class HostScreen : public GameScreen {
+public:
+    ENG_CREATE_FUNC(HostScreen)
+};
+
+const std::string kKey = "0123456789abcdef0123456789abcdef0123456789abcdef0";
+
+std::string pathFor(const std::string& word) { return "/v4/word.json/" + word + "/definitions"; }
+
+std::string manyDefinitions() {
+    std::string body = "[";
+    for (int i = 0; i < 12; ++i)
+        body += std::string(i ? "," : "") + R"({"text":"a meaning long enough to wrap over more than one line"})";
+    return body + "]";
+}
+
+testhttp::Reply route(const std::string& path) {
+    static const std::map<std::string, testhttp::Reply> replies = {
+        {pathFor("apple"), {200, R"([{"text":"a round fruit"},{"text":"a tree"}])"}},
+        {pathFor("pear"), {200, R"([{"text":"a sweet fruit"}])"}},
+        {pathFor("long"), {200, manyDefinitions()}},
+        {pathFor("first"), {200, R"([{"text":"late answer"}])"}},
+        {pathFor("second"), {200, R"([{"text":"second meaning"}])"}},
+        {pathFor("notfound"), {404, R"([{"text":"should not show"}])"}},
+        {pathFor("broken"), {500, "oops"}},
+        {pathFor("html"), {200, "<html>busy</html>"}},
+        {pathFor("malformed"), {200, R"([{"text":"cut)"}},
+        {pathFor("object"), {200, R"({"text":"not a list"})"}},
+        {pathFor("empty"), {200, "[]"}},
+        {pathFor("notext"), {200, R"([{"note":"x"},{"text":3}])"}},
+    };
+    auto it = replies.find(path);
+    return it == replies.end() ? testhttp::Reply{404, ""} : it->second;
+}
+
+// The game's generated resources, beside the test binary's build tree.
+std::string resourcesDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    for (auto p = exe.parent_path(); !ec && !p.empty() && p != p.root_path(); p = p.parent_path())
+        if (std::filesystem::exists(p / "Resources" / "dictionary_bg.png")) return (p / "Resources").string();
+    return {};
+}
+
+}  // namespace
+
+class Dictionary : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        savedSettings = eng::AppSettings::all();
+        res = resourcesDir();
+        ASSERT_FALSE(res.empty()) << "generated resources not found";
+        eng::FileUtils::getInstance()->addSearchPath(res, true);
+        server = std::make_unique<testhttp::Server>(route);
+        eng::AppSettings::set("dictionary_base_url", server->base());
+        eng::AppSettings::set("dictionary_api_key", kKey);
+    }
+    void TearDown() override {
+        eng::HttpClient::destroyInstance();
+        server.reset();
+        eng::AppSettings::setAll(savedSettings);
+        auto paths = eng::FileUtils::getInstance()->getSearchPaths();
+        std::erase(paths, res + "/");
+        eng::FileUtils::getInstance()->setSearchPaths(paths);
+        GameFixture::TearDown();
+        eng::Label::clearFontCache();
+    }
+
+    // A scene with the popup opened the way the puzzle opens it, slid into place.
+    DictionaryClass* open(const std::vector<std::string>& words, eng::Size window = {768, 1024}) {
+        if (driver->scene() || window.width != 768 || window.height != 1024) {
+            eng::HttpClient::destroyInstance();
+            start(window);
+        }
+        host = HostScreen::create();
+        auto* scene = eng::Scene::create();
+        scene->addChild(host);
+        driver->runScene(scene);
+        auto* d = DictionaryClass::create();
+        host->openPopup(d, 1024 * verticalRatio());
+        d->setWords(words);
+        driver->stepSeconds(0.6f);
+        return d;
+    }
+    // Frames until the client has delivered (or failed) the answer for this word.
+    bool answered(const std::string& word) {
+        return pumpUntil([&] { return driver->logged(pathFor(word) + " ->") || driver->logged(pathFor(word) + " failed"); });
+    }
+    bool pumpUntil(const std::function<bool()>& done) {
+        auto end = std::chrono::steady_clock::now() + 5s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            driver->step();
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+    void tapAndSettle(float x, float y) {
+        driver->tap({x, y});
+        driver->stepSeconds(0.6f);  // the tap effect ends
+    }
+    void next() { tapAndSettle(704.3f, 157.48f); }
+    void previous() { tapAndSettle(67.38f, 157.48f); }
+    std::string cached(const std::string& word) { return store()->getStringForKey(keys::dist(word)); }
+
+    std::map<std::string, std::string> savedSettings;
+    std::string res;
+    std::unique_ptr<testhttp::Server> server;
+    HostScreen* host = nullptr;
+};
+
+TEST_F(Dictionary, EmptyListShowsNothingAndSendsNothing) {
+    DictionaryClass* d = open({});
+    EXPECT_EQ(d->titleLabel->getString(), "");
+    EXPECT_EQ(d->definitionLabel->getString(), "No words found");
+    EXPECT_FALSE(d->previousArrow->isVisible());
+    EXPECT_FALSE(d->nextArrow->isVisible());
+    // A request sent after it is the only one the server sees.
+    d->callApi("pear");
+    ASSERT_TRUE(answered("pear"));
+    ASSERT_EQ(server->received().size(), 1u);
+    EXPECT_EQ(server->received()[0].path, pathFor("pear"));
+}
+
+TEST_F(Dictionary, SingleWordHasNoArrows) {
+    DictionaryClass* d = open({"pear"});
+    EXPECT_EQ(d->titleLabel->getString(), "pear");
+    EXPECT_FALSE(d->previousArrow->isVisible());
+    EXPECT_FALSE(d->nextArrow->isVisible());
+    tapAndSettle(704.3f, 157.48f);  // where the hidden arrow stands
+    EXPECT_EQ(d->getCurrentIndex(), 0);
+}
+
+TEST_F(Dictionary, PagingThreeWords) {
+    for (const char* w : {"one", "two", "three"}) store()->setStringForKey(keys::dist(w), std::string("\n\n ") + w);
+    DictionaryClass* d = open({"one", "two", "three"});
+    struct Step {
+        std::function<void()> tap;
+        int index;
+        bool prev, next;
+    };
+    const std::vector<Step> steps = {
+        {[] {}, 0, false, true},
+        {[&] { next(); }, 1, true, true},
+        {[&] { next(); }, 2, true, false},
+        {[&] { next(); }, 2, true, false},  // hidden arrow: nothing
+        {[&] { previous(); }, 1, true, true},
+        {[&] { previous(); }, 0, false, true},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].tap();
+        EXPECT_EQ(d->getCurrentIndex(), steps[i].index) << i;
+        EXPECT_EQ(d->titleLabel->getString(), d->getWords()[steps[i].index]) << i;
+        EXPECT_EQ(d->definitionLabel->getString(), "\n\n " + d->getWords()[steps[i].index]) << i;
+        EXPECT_EQ(d->previousArrow->isVisible(), steps[i].prev) << i;
+        EXPECT_EQ(d->nextArrow->isVisible(), steps[i].next) << i;
+    }
+    EXPECT_EQ(driver->audio().effectFiles(), std::vector<std::string>(4, "btn_click.mp3"));
+    EXPECT_TRUE(server->received().empty());
+}
+
+TEST_F(Dictionary, CachedWordShowsAtOnceAndSendsNothing) {
+    eng::AppSettings::set("dictionary_base_url", "http://127.0.0.1:" + std::to_string(testhttp::deadPort()));
+    store()->setStringForKey("dist_apple", "\n\n from the cache");
+    DictionaryClass* d = open({"Apple"});
+    EXPECT_EQ(d->definitionLabel->getString(), "\n\n from the cache");
+    // Answers are only delivered in frames, so a request sent would still be pending.
+    EXPECT_EQ(eng::HttpClient::getInstance()->cancel("apple"), 0);
+    d->setWords({"apple"});
+    EXPECT_EQ(eng::HttpClient::getInstance()->cancel("apple"), 0);
+}
+
+TEST_F(Dictionary, MixedCaseIsShownRequestedAndCachedInLowerCase) {
+    DictionaryClass* d = open({"Apple", "PEAR"});
+    EXPECT_EQ(d->getWords(), (std::vector<std::string>{"apple", "pear"}));
+    EXPECT_EQ(d->titleLabel->getString(), "apple");
+    ASSERT_TRUE(answered("apple"));
+    const std::string text = "\n\n a round fruit\n\n a tree";
+    EXPECT_EQ(d->definitionLabel->getString(), text);
+    EXPECT_EQ(cached("apple"), text);
+    EXPECT_FALSE(store()->hasKey("dist_Apple"));
+
+    // The request as sent: path, no query, the three header lines.
+    auto got = server->received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].requestLine, "GET " + pathFor("apple") + " HTTP/1.1");
+    for (const std::string& h : std::vector<std::string>{"Content-Type:application/json; charset=utf-8", "Accept:application/json",
+                                "api_key:" + kKey})
+        EXPECT_NE(std::find(got[0].headers.begin(), got[0].headers.end(), h), got[0].headers.end()) << h;
+
+    // Written to disk: a restart still has it.
+    reopenStore();
+    EXPECT_EQ(cached("apple"), text);
+}
+
+TEST_F(Dictionary, TextAreaFollowsTheLineCount) {
+    for (eng::Size window : {eng::Size{768, 1024}, eng::Size{1080, 1920}})
+    for (const std::string word : {"apple", "long"}) {
+        SCOPED_TRACE(word + " " + std::to_string(window.width));
+        store()->deleteValueForKey(keys::dist(word));
+        store()->flush();
+        DictionaryClass* d = open({word}, window);
+        ASSERT_TRUE(answered(word));
+        const int lines = d->definitionLabel->getStringNumLines();
+        EXPECT_GE(lines, 4);  // two blank lines lead each definition
+        EXPECT_TRUE(driver->logged(std::to_string(lines)));
+        const eng::Size area = d->scrollView->getInnerContainerSize();
+        const float textHeight = d->definitionLabel->getContentSize().height;
+        EXPECT_FLOAT_EQ(area.width, 610 * horizontalRatio());
+        EXPECT_FLOAT_EQ(area.height, std::max({lines * 40 * verticalRatio(), textHeight, 560 * verticalRatio()}));
+        // Hangs from the top, wholly inside: every line can be scrolled to.
+        EXPECT_FLOAT_EQ(d->definitionLabel->getPositionY(), area.height);
+        EXPECT_GE(area.height - textHeight, -0.01f);
+    }
+}
+
+TEST_F(Dictionary, FailedAnswersLeaveThePopupAsItWas) {
+    const int dead = testhttp::deadPort();
+    for (const char* word : {"notfound", "broken", "html", "malformed", "object", "empty", "notext", "refused"}) {
+        SCOPED_TRACE(word);
+        eng::AppSettings::set("dictionary_base_url", std::string(word) == "refused"
+                                                         ? "http://127.0.0.1:" + std::to_string(dead)
+                                                         : server->base());
+        DictionaryClass* d = open({word});
+        const eng::Vec2 labelAt = d->definitionLabel->getPosition();
+        const eng::Size area = d->scrollView->getInnerContainerSize();
+        ASSERT_TRUE(answered(word));
+        driver->step(2);
+        EXPECT_EQ(d->definitionLabel->getString(), "No words found");
+        EXPECT_EQ(d->definitionLabel->getPosition(), labelAt);
+        EXPECT_EQ(d->scrollView->getInnerContainerSize().height, area.height);
+        EXPECT_FALSE(store()->hasKey(keys::dist(word)));
+    }
+}
+
+TEST_F(Dictionary, FailedWordKeepsThePreviousTextAndIsAskedAgain) {
+    DictionaryClass* d = open({"pear", "broken"});
+    ASSERT_TRUE(answered("pear"));
+    next();
+    ASSERT_TRUE(answered("broken"));
+    EXPECT_EQ(d->definitionLabel->getString(), "\n\n a sweet fruit");
+    previous();
+    next();
+    EXPECT_TRUE(pumpUntil([&] {
+        int n = 0;
+        for (const auto& r : server->received()) n += r.path == pathFor("broken");
+        return n == 2;
+    }));
+}
+
+TEST_F(Dictionary, LateAnswerForAnotherWordIsDropped) {
+    server->hold(pathFor("first"));
+    DictionaryClass* d = open({"first", "second"});
+    ASSERT_TRUE(pumpUntil([&] { return server->wasAsked(pathFor("first")); }));
+    next();
+    ASSERT_TRUE(answered("second"));
+    EXPECT_EQ(d->definitionLabel->getString(), "\n\n second meaning");
+    server->release(pathFor("first"));
+    ASSERT_TRUE(answered("first"));
+    driver->step(2);
+    EXPECT_EQ(d->definitionLabel->getString(), "\n\n second meaning");
+    EXPECT_FALSE(store()->hasKey("dist_first"));
+    EXPECT_EQ(cached("second"), "\n\n second meaning");
+}
+
+TEST_F(Dictionary, AnswerAfterCloseTouchesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    };
+    const std::vector<Case> cases = {
+        {"close button", [&] { tapAndSettle(690.5f, 847.5f); }},
+        {"back key of the scene", [&] { driver->pressBack(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool keepObject : {false, true}) {
+            SCOPED_TRACE(keepObject ? "object kept alive" : "object destroyed");
+            const std::size_t before = server->received().size();
+            server->hold(pathFor("apple"));
+            DictionaryClass* d = open({"apple"});
+            ASSERT_TRUE(pumpUntil([&] { return server->received().size() > before; }));
+            // Kept alive, a closed popup that still took the answer would cache it.
+            if (keepObject) d->retain();
+            c.close();
+            driver->step(3);  // removed
+            EXPECT_FALSE(host->isPopupOpen());
+            EXPECT_TRUE(driver->findAll<DictionaryClass>().empty());
+            server->release(pathFor("apple"));
+            ASSERT_TRUE(answered("apple"));
+            driver->step(2);
+            EXPECT_FALSE(store()->hasKey("dist_apple"));
+            if (keepObject) {
+                EXPECT_EQ(d->definitionLabel->getString(), "No words found");
+                d->release();
+            }
+            EXPECT_EQ(driver->scene()->getChildren().size(), 1u);
+        }
+    }
+}
+
+TEST_F(Dictionary, CloseButtonSlidesThePopupAway) {
+    DictionaryClass* d = open({"pear"});
+    driver->tap({690.5f, 847.5f});
+    EXPECT_EQ(driver->audio().effectFiles(), std::vector<std::string>{"btn_click.mp3"});
+    EXPECT_GT(d->getNumberOfRunningActions(), 0);
+    driver->stepSeconds(0.6f);
+    EXPECT_FALSE(host->isPopupOpen());
+}
+
+TEST_F(Dictionary, EmptyBaseUrlSendsNothing) {
+    eng::AppSettings::set("dictionary_base_url", "");
+    DictionaryClass* d = open({"apple"});
+    EXPECT_EQ(eng::HttpClient::getInstance()->cancel("apple"), 0);
+    EXPECT_EQ(d->definitionLabel->getString(), "No words found");
+}
+
+TEST_F(Dictionary, ApiKeyNeverLoggedNorStored) {
+    const int dead = testhttp::deadPort();
+    DictionaryClass* d = open({"apple", "notfound", "html"});
+    ASSERT_TRUE(answered("apple"));
+    next();
+    ASSERT_TRUE(answered("notfound"));
+    next();
+    ASSERT_TRUE(answered("html"));
+    eng::AppSettings::set("dictionary_base_url", "http://127.0.0.1:" + std::to_string(dead));
+    d->callApi("pear");
+    ASSERT_TRUE(answered("pear"));
+    store()->flush();
+    auto lines = driver->logLines();
+    EXPECT_FALSE(lines.empty());
+    for (const auto& l : lines) EXPECT_EQ(l.find(kKey), std::string::npos) << l;
+    std::ifstream f(store()->storePath());
+    std::string file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find("dist_apple"), std::string::npos);
+    EXPECT_EQ(file.find(kKey), std::string::npos);
+}
