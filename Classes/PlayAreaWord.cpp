@@ -5,6 +5,7 @@
 
 #include "BoardPacking.h"
 #include "BridgeClass.h"
+#include "DictionaryClass.h"
 #include "FShake.h"
 #include "GameGlobals.h"
 #include "LevelComplite.h"
@@ -711,7 +712,9 @@ void PlayAreaWord::openShop() {
 void PlayAreaWord::openDictionary() {
     playEffect(kClickSound);
     ScaleInOutEffectOnce(btnDictionary);
-    openPopupNamed("DictionaryClass", 1024 * verticalRatio());
+    auto* popup = DictionaryClass::create();
+    openPopup(popup, 1024 * verticalRatio());
+    if (popup) popup->setWords(foundWords);
 }
 
 void PlayAreaWord::openSettings() {
