@@ -43,6 +43,11 @@ void LevelData::preload() { shared(); }
 
 void LevelData::reset() { instance().reset(); }
 
+void LevelData::setForTests(const std::string& levelsJson, const std::string& extraJson) {
+    instance() = std::make_unique<LevelData>();
+    instance()->parse(levelsJson, extraJson);
+}
+
 bool LevelData::parse(const std::string& levelsJson, const std::string& extraJson) {
     _levels.assign(1, LevelSpec{});
     _valid.assign(1, false);

@@ -16,6 +16,8 @@ public:
     static void preload();
     // For tests: forget the parsed files.
     static void reset();
+    // For tests: the shared instance parses these texts instead of the packaged files.
+    static void setForTests(const std::string& levelsJson, const std::string& extraJson);
 
     // False (and a log line) when the level is missing or malformed; `out` then holds
     // a small valid level so the screen still works.

@@ -13,6 +13,12 @@
 
 #include "TempDir.h"
 
+#ifdef LA_HAVE_GAME
+#include <rapidjson/document.h>
+
+#include "Classes/PuzzleRules.h"
+#endif
+
 namespace {
 
 struct Result {
@@ -230,3 +236,85 @@ TEST(Program, SameScriptSeedAndTimeGiveTheSameFrames) {
             EXPECT_TRUE(png == first) << "two runs of the same replay drew different frames";
     }
 }
+
+#ifdef LA_HAVE_GAME
+namespace {
+
+struct Level {
+    std::vector<std::string> words;
+    std::string wheel;
+};
+
+Level levelFromResources(int n) {
+    rapidjson::Document doc;
+    std::string text = slurp(std::string(LA_RESOURCES) + "/level_2.json");
+    doc.Parse(text.c_str());
+    Level l;
+    std::string key = "LEVEL_" + std::to_string(n);
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember(key.c_str())) return l;
+    for (const auto& w : doc[key.c_str()]["SPELL"].GetArray()) l.words.emplace_back(w.GetString());
+    l.wheel = doc[key.c_str()]["WORDS"].GetString();
+    return l;
+}
+
+// "swipe" over the wheel letters of the word, in design coordinates of a 768 × 1024 window.
+std::string swipeLine(const Level& l, const std::string& word) {
+    auto slots = puzzle::letterSlots(static_cast<int>(l.wheel.size()));
+    std::ostringstream o;
+    o << "swipe";
+    for (char c : word) {
+        auto k = l.wheel.find(c);
+        if (k == std::string::npos || k >= slots.size()) return "";
+        o << " " << 384 - 206 + slots[k].x << " " << 272.62 - 206 + slots[k].y;
+    }
+    o << " over 0.4\n";
+    return o.str();
+}
+
+Result replay(const TempDir& dir, int level, const std::string& script) {
+    dir.write("r.txt", script);
+    return run({"--headless", "--window", "768x1024", "--scene", "PlayAreaWord", "--level", std::to_string(level),
+                "--replay", "r.txt", "--data-dir", dir / "data"},
+               {}, dir.path);
+}
+
+}  // namespace
+
+TEST(Replay, SwipedWordIsSavedAtOnce) {
+    const int levelNumber = 2;
+    Level l = levelFromResources(levelNumber);
+    ASSERT_FALSE(l.words.empty()) << "level_2.json in " << LA_RESOURCES;
+    std::string swipe = swipeLine(l, l.words[0]);
+    ASSERT_FALSE(swipe.empty()) << l.wheel << " cannot spell " << l.words[0];
+    TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    dir.write("data/store.json", "{\"isHintEnable\": true}");  // past the tutorial
+    Result r = replay(dir, levelNumber, "wait 0.5\n" + swipe + "wait 0.3\nscreenshot shot.png\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::string store = slurp(dir / "data/store.json");
+    EXPECT_NE(store.find("\"cw_0\": \"" + l.words[0] + "\""), std::string::npos) << store;
+    EXPECT_NE(store.find("\"currentSelectedLevel\": " + std::to_string(levelNumber)), std::string::npos) << store;
+    EXPECT_EQ(slurp(dir / "shot.png").substr(1, 3), "PNG");
+}
+
+TEST(Replay, SolvingLevelOneInTheTutorialOrderClearsTheSavedWords) {
+    Level l = levelFromResources(1);
+    // The tutorial lets the first word start only on wheel letter 1, the second on letter 2.
+    ASSERT_EQ(l.words.size(), 2u);
+    ASSERT_EQ(l.words[0][0], l.wheel[1]);
+    ASSERT_EQ(l.words[1][0], l.wheel[2]);
+    TempDir dir;
+    Result half = replay(dir, 1, "wait 0.5\n" + swipeLine(l, l.words[0]) + "wait 0.7\nquit\n");
+    ASSERT_EQ(half.code, 0) << half.output;
+    std::string store = slurp(dir / "data/store.json");
+    ASSERT_NE(store.find("\"cw_0\": \"" + l.words[0] + "\""), std::string::npos) << store;
+
+    // A fresh run restores the first word and the tutorial is over; the second solves the level.
+    Result done = replay(dir, 1, "wait 0.5\n" + swipeLine(l, l.words[1]) + "wait 1.5\nscreenshot done.png\n");
+    ASSERT_EQ(done.code, 0) << done.output;
+    store = slurp(dir / "data/store.json");
+    EXPECT_EQ(store.find("\"cw_"), std::string::npos) << store;
+    EXPECT_NE(store.find("\"isHintEnable\": true"), std::string::npos) << store;
+    EXPECT_EQ(slurp(dir / "done.png").substr(1, 3), "PNG");
+}
+#endif

@@ -1,0 +1,628 @@
+// The puzzle scene on a small level file: board layout, swipes, judging and hints,
+// driven through the headless driver at design coordinates.
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "Classes/BridgeClass.h"
+#include "Classes/LevelData.h"
+#include "Classes/PlayAreaWord.h"
+#include "Classes/StoreKeys.h"
+#include "GameFixture.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/services/FileUtils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The generated resources: build/Resources, two levels above this test binary.
+std::string resourcesDir() {
+    if (const char* env = std::getenv("LA_RESOURCES")) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return (exe.parent_path() / ".." / ".." / "Resources").lexically_normal().string();
+}
+
+std::string word(int len) { return std::string("ABCDEFGH").substr(0, static_cast<std::size_t>(len)); }
+
+struct Origin {
+    float x, y;
+};
+struct PackCase {
+    const char* what;
+    std::vector<int> lengths;
+    std::vector<Origin> origins;  // first box of each word, in wordContainer
+    float scale;                  // times the mean ratio
+    int lineCount, maxBlockPerLine, minBlock;
+};
+const std::vector<PackCase>& packCases() {
+    static const std::vector<PackCase> cases = {
+        {"five rows 3,3,4,4,5",
+         {3, 3, 4, 4, 5},
+         {{278, 405}, {278, 304}, {236, 203}, {236, 102}, {196, 1}},
+         0.8f, 5, 7, 3},
+        {"six words 3,3,3,3,4,4 share rows",
+         {3, 3, 3, 3, 4, 4},
+         {{134.5f, 354.5f}, {421.5f, 354.5f}, {134.5f, 253.5f}, {421.5f, 253.5f}, {134.5f, 152.5f}, {134.5f, 51.5f}},
+         1.0f, 4, 7, 3},
+        {"two rows", {3, 3}, {{278, 253.5f}, {278, 152.5f}}, 1.2f, 2, 7, 3},
+        {"three rows", {3, 3, 4}, {{278, 253.5f}, {278, 152.5f}, {236, 51.5f}}, 1.0f, 3, 7, 3},
+        {"one row", {3}, {{278, 152.5f}}, 1.0f, 1, 7, 3},
+        {"seven 4s repack to 8, scale 7/8",
+         {4, 4, 4, 4, 4, 4, 4},
+         {{52.5f, 354.5f}, {421.5f, 354.5f}, {52.5f, 253.5f}, {421.5f, 253.5f}, {52.5f, 152.5f}, {421.5f, 152.5f},
+          {52.5f, 51.5f}},
+         0.875f, 4, 8, 4},
+        {"eight 5s repack to 10, scale 7/10",
+         {5, 5, 5, 5, 5, 5, 5, 5},
+         {{-29.5f, 354.5f}, {421.5f, 354.5f}, {-29.5f, 253.5f}, {421.5f, 253.5f}, {-29.5f, 152.5f}, {421.5f, 152.5f},
+          {-29.5f, 51.5f}, {421.5f, 51.5f}},
+         0.7f, 4, 10, 5},
+        {"nine 4s repack to 8 in five rows, scale 4/5",
+         {4, 4, 4, 4, 4, 4, 4, 4, 4},
+         {{52.5f, 405}, {421.5f, 405}, {52.5f, 304}, {421.5f, 304}, {52.5f, 203}, {421.5f, 203}, {52.5f, 102},
+          {421.5f, 102}, {52.5f, 1}},
+         0.8f, 5, 8, 4},
+    };
+    return cases;
+}
+constexpr int kFirstPackLevel = 4;
+
+// Level 1: two words on a three-letter wheel; 2: a word listed twice; 3: a coin level;
+// from 4: the packing cases.
+std::string levelsJson() {
+    std::ostringstream o;
+    o << R"({"LEVEL_1": {"SPELL": ["SAW", "WAS"], "WORDS": "ASW"},)"
+      << R"("LEVEL_2": {"SPELL": ["ART", "RAT", "ART"], "WORDS": "RTA"},)"
+      << R"("LEVEL_3": {"SPELL": ["RAW", "WAR"], "WORDS": "AWR"})";
+    int n = kFirstPackLevel;
+    for (const auto& c : packCases()) {
+        o << ", \"LEVEL_" << n++ << "\": {\"SPELL\": [";
+        for (std::size_t i = 0; i < c.lengths.size(); ++i) o << (i ? ", " : "") << '"' << word(c.lengths[i]) << '"';
+        o << "], \"WORDS\": \"ABCDE\"}";
+    }
+    o << "}";
+    return o.str();
+}
+// Lower case on purpose; "saw" is also a level word and must count only as one.
+const char* kExtraJson = R"({"extra": ["aws", "sa", "saw"]})";
+
+std::string baseName(const std::string& path) { return fs::path(path).filename().string(); }
+
+}  // namespace
+
+class Puzzle : public GameFixture {
+protected:
+    void TearDown() override {
+        LevelData::reset();
+        eng::FileUtils::getInstance()->setSearchPaths({});
+        GameFixture::TearDown();
+    }
+    // Builds the scene for the level; `tutorialSeen` false gives the first visit.
+    PlayAreaWord* open(int level, bool tutorialSeen = true) {
+        eng::FileUtils::getInstance()->setSearchPaths({resourcesDir()});
+        LevelData::setForTests(levelsJson(), kExtraJson);
+        eng::Random::seed(1);
+        store()->setIntegerForKey(keys::CurrentSelectedLevel, level);
+        if (tutorialSeen) store()->setBoolForKey(keys::IsHintEnable, true);
+        driver->runScene(PlayAreaWord::createScene());
+        driver->step();
+        auto all = driver->findAll<PlayAreaWord>();
+        play = all.empty() ? nullptr : all.front();
+        return play;
+    }
+    eng::Vec2 toDesign(const eng::Vec2& gl) const {
+        return {gl.x / driver->horizontalRatio(), gl.y / driver->verticalRatio()};
+    }
+    eng::Vec2 letter(int i) const {
+        return toDesign(play->wheel->convertToWorldSpace(play->letterHighlights[i]->getPosition()));
+    }
+    eng::Vec2 box(int w, int j) const {
+        return toDesign(play->wordContainer->convertToWorldSpace(play->wordBoxes[w][j]->getPosition()));
+    }
+    std::vector<eng::Vec2> path(const std::string& w) const {
+        std::vector<eng::Vec2> pts;
+        for (char c : w) pts.push_back(letter(static_cast<int>(play->wheelLetters.find(c))));
+        return pts;
+    }
+    void swipe(const std::string& w) { driver->swipe(path(w)); }
+    // Swipes and waits out the bubble's clear-out, so the next swipe can start.
+    void solve(const std::string& w) {
+        swipe(w);
+        driver->stepSeconds(0.6f);
+    }
+    std::vector<std::string> wordSounds() const {
+        std::vector<std::string> out;
+        for (const auto& f : driver->audio().effectFiles())
+            if (f.rfind("word_", 0) == 0) out.push_back(f);
+        return out;
+    }
+    int count(const std::string& sound) const {
+        auto all = driver->audio().effectFiles();
+        return static_cast<int>(std::count(all.begin(), all.end(), sound));
+    }
+    int spritesOf(const std::string& file, eng::Node* root) const {
+        int n = 0;
+        for (auto* s : driver->findAll<eng::Sprite>(root)) n += baseName(s->getFileName()) == file;
+        return n;
+    }
+    int segments() const { return spritesOf("line.png", play->wheel); }
+    int shownBoxes() const {
+        int n = 0;
+        for (auto& w : play->wordBoxes)
+            for (auto* b : w) n += b->getTag() == 10;
+        return n;
+    }
+    // The hint count on a hint button, "video" for the video badge, "" for none.
+    static std::string badge(eng::Sprite* button) {
+        for (auto* child : button->getChildren()) {
+            auto* s = dynamic_cast<eng::Sprite*>(child);
+            if (!s) continue;
+            if (baseName(s->getFileName()) == "video_btn.png") return "video";
+            if (baseName(s->getFileName()) == "hintcount.png")
+                for (auto* c : s->getChildren())
+                    if (auto* l = dynamic_cast<eng::Label*>(c)) return l->getString();
+        }
+        return "";
+    }
+    void wallet(int coins, int hint1, int hint2) {
+        BridgeClass::setCoin(coins);
+        store()->setIntegerForKey(keys::Hint1, hint1);
+        store()->setIntegerForKey(keys::Hint2, hint2);
+    }
+
+    PlayAreaWord* play = nullptr;
+};
+
+TEST_F(Puzzle, RowPackingPlacesTheBoxes) {
+    start({1080, 1920});  // a mean ratio other than 1 shows which ratio the container takes
+    int level = kFirstPackLevel;
+    for (const auto& c : packCases()) {
+        ASSERT_TRUE(open(level++)) << c.what;
+        EXPECT_EQ(play->lineCount, c.lineCount) << c.what;
+        EXPECT_EQ(play->maxBlockPerLine, c.maxBlockPerLine) << c.what;
+        EXPECT_EQ(play->minBlock, c.minBlock) << c.what;
+        const float mean = (driver->horizontalRatio() + driver->verticalRatio()) / 2;
+        EXPECT_FLOAT_EQ(play->wordContainer->getScale(), c.scale * mean) << c.what;
+        ASSERT_EQ(play->wordBoxes.size(), c.origins.size()) << c.what;
+        for (std::size_t i = 0; i < c.origins.size(); ++i) {
+            ASSERT_EQ(play->wordBoxes[i].size(), static_cast<std::size_t>(c.lengths[i]));
+            for (std::size_t j = 0; j < play->wordBoxes[i].size(); ++j) {
+                eng::Vec2 p = play->wordBoxes[i][j]->getPosition();
+                EXPECT_FLOAT_EQ(p.x, c.origins[i].x + 82.f * j) << c.what << " word " << i << " box " << j;
+                EXPECT_FLOAT_EQ(p.y, c.origins[i].y) << c.what << " word " << i << " box " << j;
+                EXPECT_EQ(play->wordBoxes[i][j]->getTag(), 0);
+                EXPECT_FALSE(play->wordBoxes[i][j]->isVisible());
+            }
+        }
+    }
+}
+
+TEST_F(Puzzle, ThreeLetterWheelSlots) {
+    ASSERT_TRUE(open(1));
+    const eng::Vec2 slots[] = {{91.5f, 287.5f}, {321.5f, 287.5f}, {206.5f, 64.5f}};
+    ASSERT_EQ(play->letterHighlights.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(play->letterHighlights[i]->getPosition().fuzzyEquals(slots[i], 1e-3f)) << i;
+        EXPECT_TRUE(play->letterLabels[i]->getPosition().fuzzyEquals(slots[i], 1e-3f)) << i;
+        EXPECT_EQ(play->letterLabels[i]->getString(), std::string(1, "ASW"[i]));
+    }
+}
+
+TEST_F(Puzzle, SavedWordsRestoreOnlyWhereTheyMatchTheLevel) {
+    store()->setStringForKey(keys::cw(1), "WAS");
+    store()->setStringForKey(keys::cw(0), "RAW");  // saved while another level was open
+    ASSERT_TRUE(open(1));
+    EXPECT_EQ(play->foundWords, std::vector<std::string>{"WAS"});
+    EXPECT_EQ(play->levelWords, (std::vector<std::string>{"SAW", ""}));
+    for (auto* b : play->wordBoxes[1]) {
+        EXPECT_EQ(b->getTag(), 10);
+        EXPECT_TRUE(b->isVisible());
+    }
+    for (auto* b : play->wordBoxes[0]) {
+        EXPECT_EQ(b->getTag(), 0);
+        EXPECT_FALSE(b->isVisible());
+    }
+    swipe("WAS");
+    EXPECT_EQ(wordSounds(), (std::vector<std::string>{"word_already.mp3", "word_invalid.mp3"}));
+}
+
+TEST_F(Puzzle, CoinWordOnlyWhileUnpaid) {
+    struct Case {
+        int level;
+        bool paid;
+        bool coins;
+    };
+    for (auto c : {Case{3, false, true}, Case{3, true, false}, Case{1, false, false}}) {
+        start({768, 1024});
+        store()->setBoolForKey(keys::isCoin(c.level), c.paid);
+        ASSERT_TRUE(open(c.level));
+        if (!c.coins) {
+            EXPECT_EQ(play->coinWordIndex, -1) << c.level << c.paid;
+            EXPECT_TRUE(play->coinSprites.empty());
+            EXPECT_EQ(spritesOf("coin.png", play->wordContainer), 0);
+            continue;
+        }
+        ASSERT_GE(play->coinWordIndex, 0);
+        ASSERT_LT(play->coinWordIndex, 2);
+        ASSERT_EQ(play->coinSprites.size(), 3u);
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(play->coinSprites[j]->getPosition(), play->wordBoxes[play->coinWordIndex][j]->getPosition());
+
+        // Solving the other word pays nothing; the coin word pays one coin per letter at once.
+        BridgeClass::setCoin(40);
+        const std::string coinWord = play->levelWords[play->coinWordIndex];
+        const std::string other = play->levelWords[1 - play->coinWordIndex];
+        solve(other);
+        EXPECT_EQ(BridgeClass::getCoin(), 40);
+        swipe(coinWord);
+        EXPECT_EQ(BridgeClass::getCoin(), 43);
+        EXPECT_EQ(spritesOf("coin.png", play->getParent()) - spritesOf("coin.png", play->wordContainer), 3)
+            << "three coins fly";
+        EXPECT_TRUE(play->coinSprites.empty());
+        reopenStore();
+        EXPECT_TRUE(store()->getBoolForKey(keys::isCoin(3), false)) << "flushed";
+    }
+}
+
+TEST_F(Puzzle, SwipeStartsOnlyOnALetter) {
+    ASSERT_TRUE(open(1));
+    driver->touchBegan({384, 272.62f});  // wheel centre, between the letters
+    for (int i = 0; i < 3; ++i) {
+        driver->touchMoved(letter(i));
+        driver->step();
+    }
+    EXPECT_TRUE(play->selectedLetters.empty());
+    EXPECT_EQ(segments(), 0);
+    driver->touchEnded(letter(2));
+    driver->step();
+    EXPECT_TRUE(driver->audio().effectFiles().empty()) << "nothing selected, nothing judged";
+}
+
+TEST_F(Puzzle, TutorialLetsOnlyItsLetterStart) {
+    ASSERT_TRUE(open(1, false));
+    EXPECT_EQ(play->tutorialStep, 1);
+    EXPECT_TRUE(store()->getBoolForKey(keys::IsHintEnable, false));
+    struct Step {
+        int step;
+        std::string word;  // starts on wheel letter `step`
+    };
+    for (auto s : {Step{1, "SAW"}, Step{2, "WAS"}}) {
+        ASSERT_EQ(play->tutorialStep, s.step);
+        for (int i = 0; i < 3; ++i) {
+            if (i == s.step) continue;
+            driver->touchBegan(letter(i));
+            EXPECT_TRUE(play->selectedLetters.empty()) << "step " << s.step << " letter " << i;
+            driver->touchEnded(letter(i));
+            driver->step();
+        }
+        ASSERT_EQ(play->wheelLetters.find(s.word[0]), static_cast<std::size_t>(s.step));
+        solve(s.word);
+    }
+    EXPECT_EQ(play->tutorialStep, 0);
+    EXPECT_TRUE(play->levelDone);
+}
+
+TEST_F(Puzzle, NoSwipeWhileTheJudgedWordClears) {
+    ASSERT_TRUE(open(1));
+    swipe("SWA");
+    driver->stepSeconds(0.3f);
+    driver->touchBegan(letter(0));
+    EXPECT_TRUE(play->selectedLetters.empty());
+    driver->touchEnded(letter(0));
+    driver->stepSeconds(0.3f);
+    driver->touchBegan(letter(0));
+    EXPECT_EQ(play->selectedLetters, std::vector<int>{0});
+}
+
+TEST_F(Puzzle, StepBackOnlyOntoTheLetterBeforeTheLast) {
+    ASSERT_TRUE(open(1));
+    auto at = [&](int i) {
+        driver->touchMoved(letter(i));
+        driver->step();
+    };
+    struct State {
+        std::vector<int> letters;
+        const char* text;
+    };
+    auto expect = [&](State s, const char* what) {
+        EXPECT_EQ(play->selectedLetters, s.letters) << what;
+        EXPECT_EQ(play->wordLabel->getString(), s.text) << what;
+        EXPECT_EQ(segments(), static_cast<int>(s.letters.size())) << what << ": one segment per letter";
+        for (int i = 0; i < 3; ++i) {
+            bool in = std::find(s.letters.begin(), s.letters.end(), i) != s.letters.end();
+            EXPECT_EQ(play->letterHighlights[i]->getTag(), in ? 10 : 0) << what << " letter " << i;
+            EXPECT_EQ(play->letterHighlights[i]->isVisible(), in) << what << " letter " << i;
+        }
+    };
+    driver->touchBegan(letter(0));
+    at(1);
+    at(2);
+    expect({{0, 1, 2}, "ASW"}, "P Q R");
+    // Three letters: caps 38 either side of the centre, the middle stretched to 2.
+    EXPECT_FLOAT_EQ(play->bubbleLeft->getPositionX(), 384 - 38);
+    EXPECT_FLOAT_EQ(play->bubbleRight->getPositionX(), 384 + 38);
+    EXPECT_FLOAT_EQ(play->bubbleStretch->getScaleX(), 2);
+    EXPECT_FLOAT_EQ(play->bubbleStretch->getScaleY(), 1);
+    at(0);
+    expect({{0, 1, 2}, "ASW"}, "onto P, not the second-to-last");
+    at(1);
+    expect({{0, 1}, "AS"}, "back onto Q");
+    at(0);
+    expect({{0}, "A"}, "back onto P");
+    EXPECT_FLOAT_EQ(play->bubbleLeft->getPositionX(), 384);
+    EXPECT_FLOAT_EQ(play->bubbleRight->getPositionX(), 384);
+    EXPECT_FLOAT_EQ(play->bubbleStretch->getScaleX(), 0);
+    at(0);
+    expect({{0}, "A"}, "never below the first");
+    EXPECT_EQ(count("letter_select_1.mp3"), 5);
+    driver->touchEnded(letter(0));
+    driver->step();
+    expect({{}, "A"}, "released: every letter free, the text clears later");
+}
+
+TEST_F(Puzzle, JudgingBranches) {
+    struct Case {
+        const char* what;
+        int level;
+        std::vector<std::string> before;
+        std::string word;
+        std::vector<std::string> sounds;
+        bool notice;
+        std::vector<std::string> found;
+        int extra;
+        bool cancel = false;
+    };
+    const Case cases[] = {
+        {"level word", 1, {}, "SAW", {"word_valid.mp3"}, false, {"SAW"}, 0},
+        {"repeat of a level word", 1, {"SAW"}, "SAW", {"word_already.mp3", "word_invalid.mp3"}, true, {"SAW"}, 0},
+        {"second copy of a listed word", 2, {"ART"}, "ART", {"word_already.mp3", "word_valid.mp3"}, true,
+         {"ART", "ART"}, 0},
+        {"extra word", 1, {}, "AWS", {"word_extra.mp3"}, false, {}, 1},
+        {"repeat of an extra word", 1, {"AWS"}, "AWS", {"word_invalid.mp3"}, true, {}, 1},
+        {"extra word shorter than minBlock", 1, {}, "SA", {"word_invalid.mp3"}, false, {}, 0},
+        {"unknown word", 1, {}, "SWA", {"word_invalid.mp3"}, false, {}, 0},
+        {"cancelled touch judged like a release", 1, {}, "WAS", {"word_valid.mp3"}, false, {"WAS"}, 0, true},
+    };
+    for (const auto& c : cases) {
+        start({768, 1024});
+        ASSERT_TRUE(open(c.level)) << c.what;
+        for (const auto& w : c.before) solve(w);
+        driver->stepSeconds(1.1f);  // earlier notices are gone
+        driver->clearRecords();
+        const std::string countBefore = play->extraCountLabel->getString();
+        if (c.cancel) {
+            auto pts = path(c.word);
+            driver->touchBegan(pts[0]);
+            for (std::size_t i = 1; i < pts.size(); ++i) {
+                driver->touchMoved(pts[i]);
+                driver->step();
+            }
+            driver->touchCancelled(pts.back());
+            driver->step();
+            EXPECT_TRUE(driver->logged("onTouchCancelled"));
+        } else {
+            swipe(c.word);
+        }
+        EXPECT_EQ(wordSounds(), c.sounds) << c.what;
+        EXPECT_EQ(spritesOf("same_word_bg.png", play), c.notice ? 1 : 0) << c.what;
+        EXPECT_EQ(play->foundWords, c.found) << c.what;
+        EXPECT_EQ(extraWordCount, c.extra) << c.what;
+        EXPECT_TRUE(play->selectedLetters.empty());
+        EXPECT_EQ(segments(), 0);
+        EXPECT_EQ(play->wordLabel->getString(), c.word) << c.what << ": kept for the clear-out";
+        EXPECT_GT(play->wordBubble->getNumberOfRunningActions(), 0) << c.what << ": bounce or shake";
+        EXPECT_EQ(play->extraCountLabel->getString(), countBefore) << c.what << ": the count waits";
+        driver->stepSeconds(0.6f);
+        EXPECT_EQ(play->wordLabel->getString(), "") << c.what;
+        EXPECT_EQ(play->extraCountLabel->getString(), std::to_string(c.extra)) << c.what;
+    }
+}
+
+TEST_F(Puzzle, FoundWordPopsInAndIsSavedAtOnce) {
+    ASSERT_TRUE(open(2));
+    swipe("RAT");
+    driver->step(2);
+    auto& boxes = play->wordBoxes[1];
+    for (auto* b : boxes) {
+        EXPECT_EQ(b->getTag(), 10);
+        EXPECT_TRUE(b->isVisible());
+    }
+    EXPECT_GT(boxes[0]->getScale(), 0.f);
+    EXPECT_EQ(boxes[2]->getScale(), 0.f) << "0.1 s behind the first";
+    EXPECT_EQ(play->levelWords, (std::vector<std::string>{"ART", "", "ART"}));
+    driver->stepSeconds(0.35f);
+    EXPECT_FALSE(driver->findAll<eng::ParticleSystem>(play->wordContainer).empty());
+    driver->stepSeconds(0.5f);
+    for (auto* b : boxes) {
+        EXPECT_FLOAT_EQ(b->getScale(), 1.f);
+        EXPECT_EQ(b->getOpacity(), 255);
+    }
+    reopenStore();  // a process that died now still has the word
+    EXPECT_EQ(store()->getStringForKey(keys::cw(1), ""), "RAT");
+}
+
+TEST_F(Puzzle, LastWordEndsTheLevelOnce) {
+    store()->setStringForKey(keys::cw(7), "LEFT");
+    ASSERT_TRUE(open(1));
+    solve("SAW");
+    swipe("WAS");
+    EXPECT_TRUE(play->levelDone);
+    for (int i : {0, 1, 7}) EXPECT_EQ(store()->getStringForKey(keys::cw(i), ""), "") << i;
+    driver->clearRecords();
+    // A tap in the clear-out judges the word again; a touch on a letter starts nothing.
+    driver->tap({384, 600});
+    EXPECT_EQ(wordSounds(), std::vector<std::string>{"word_already.mp3"});
+    driver->touchBegan(letter(0));
+    EXPECT_TRUE(play->selectedLetters.empty());
+    driver->touchEnded(letter(0));
+    driver->stepSeconds(0.7f);
+    EXPECT_EQ(count("game_win.mp3"), 0);
+    driver->stepSeconds(0.4f);
+    EXPECT_EQ(count("game_win.mp3"), 1);
+    driver->stepSeconds(0.5f);
+    EXPECT_EQ(count("game_win.mp3"), 1);
+}
+
+TEST_F(Puzzle, HintCosts) {
+    struct Case {
+        int kind;
+        int coins, hints;
+        int coinsAfter, hintsAfter;
+        bool video;
+    };
+    const Case cases[] = {
+        {1, 0, 2, 0, 1, false},   {1, 99, 0, 99, 0, true},   {1, 100, 0, 0, 0, false}, {1, 150, 0, 50, 0, false},
+        {1, 199, 0, 99, 0, false}, {1, 200, 0, 100, 0, false}, {2, 0, 1, 0, 0, false},  {2, 99, 0, 99, 0, true},
+        {2, 100, 0, 100, 0, true}, {2, 150, 0, 150, 0, true},  {2, 199, 0, 199, 0, true}, {2, 200, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        start({768, 1024});
+        wallet(c.coins, c.kind == 1 ? c.hints : 0, c.kind == 2 ? c.hints : 0);
+        ASSERT_TRUE(open(1));
+        std::vector<eng::Vec2> places;
+        for (auto& w : play->wordBoxes)
+            for (auto* b : w) places.push_back(b->getPosition());
+        std::ostringstream what;
+        what << "hint " << c.kind << " with " << c.coins << " coins and " << c.hints << " hints";
+        if (c.kind == 1) {
+            driver->tap({715, 404.5f});
+        } else {
+            driver->tap({715, 261.5f});
+            EXPECT_EQ(play->hintTargetMode, !c.video) << what.str();
+            EXPECT_EQ(play->hintOverlay->isVisible(), !c.video) << what.str();
+            EXPECT_EQ(BridgeClass::getCoin(), c.coins) << what.str() << ": nothing paid before the pick";
+            if (!c.video) driver->tap(box(1, 2));
+            EXPECT_FALSE(play->hintTargetMode) << what.str();
+        }
+        EXPECT_EQ(BridgeClass::getCoin(), c.coinsAfter) << what.str();
+        EXPECT_EQ(c.kind == 1 ? BridgeClass::getHint1() : BridgeClass::getHint2(), c.hintsAfter) << what.str();
+        EXPECT_EQ(c.kind == 1 ? play->hint1Pending : play->hint2Pending, c.video) << what.str();
+        EXPECT_EQ(shownBoxes(), c.video ? 0 : 1) << what.str();
+        if (c.kind == 2 && !c.video) {
+            EXPECT_EQ(play->wordBoxes[1][2]->getTag(), 10) << what.str();
+        }
+        driver->stepSeconds(0.7f);
+        int k = 0;
+        for (auto& w : play->wordBoxes)
+            for (auto* b : w) {
+                if (b->getTag() == 10) {
+                    EXPECT_TRUE(b->getPosition().fuzzyEquals(places[k], 0.01f)) << what.str() << ": landed";
+                    EXPECT_EQ(b->getOpacity(), 150) << what.str() << ": half-transparent";
+                    EXPECT_TRUE(b->isVisible());
+                }
+                ++k;
+            }
+        if (c.hints == 2) {
+            EXPECT_EQ(badge(play->btnHint1), "1");
+        }
+    }
+}
+
+TEST_F(Puzzle, HintTwoTogglesFreeAndIgnoresShownBoxes) {
+    wallet(200, 1, 1);
+    ASSERT_TRUE(open(1));
+    driver->tap({715, 261.5f});
+    EXPECT_TRUE(play->hintTargetMode);
+    driver->stepSeconds(0.6f);
+    driver->tap({715, 261.5f});
+    EXPECT_FALSE(play->hintTargetMode);
+    EXPECT_FALSE(play->hintOverlay->isVisible());
+    EXPECT_EQ(BridgeClass::getCoin(), 200);
+    EXPECT_EQ(BridgeClass::getHint2(), 1);
+
+    driver->tap({715, 404.5f});  // hint 1 reveals one box
+    driver->stepSeconds(0.7f);
+    int w = -1, j = -1;
+    for (std::size_t a = 0; a < play->wordBoxes.size(); ++a)
+        for (std::size_t b = 0; b < play->wordBoxes[a].size(); ++b)
+            if (play->wordBoxes[a][b]->getTag() == 10) w = static_cast<int>(a), j = static_cast<int>(b);
+    ASSERT_GE(w, 0);
+    driver->tap({715, 261.5f});
+    ASSERT_TRUE(play->hintTargetMode);
+    driver->clearRecords();
+    for (eng::Vec2 p : {box(w, j), eng::Vec2{384, 600}, letter(0)}) {
+        driver->tap(p);
+        EXPECT_TRUE(play->hintTargetMode) << "a shown box, no box or a letter: the mode stays";
+        EXPECT_TRUE(play->hintOverlay->isVisible());
+    }
+    EXPECT_EQ(count("hint_thunder.mp3"), 0);
+    EXPECT_EQ(count("letter_select_1.mp3"), 0) << "no swipe starts in this mode";
+    EXPECT_EQ(BridgeClass::getHint2(), 1);
+    EXPECT_TRUE(play->selectedLetters.empty());
+    driver->tap(box(1 - w, 0));
+    EXPECT_FALSE(play->hintTargetMode);
+    EXPECT_EQ(BridgeClass::getHint2(), 0);
+    EXPECT_EQ(shownBoxes(), 2);
+    driver->stepSeconds(0.6f);
+    solve(play->levelWords[w]);
+    for (auto* b : play->wordBoxes[w]) EXPECT_EQ(b->getOpacity(), 255) << "a found word is opaque";
+}
+
+TEST_F(Puzzle, VideoPaysThePendingHint) {
+    enum class Fire { Chartboost, Unity, AdMobUnpaid, AdMobPaid };
+    struct Case {
+        const char* what;
+        Fire fire;
+        bool pays;
+    };
+    const Case cases[] = {{"chartboost dismissed", Fire::Chartboost, true},
+                          {"unity finished", Fire::Unity, true},
+                          {"admob dismissed without a reward", Fire::AdMobUnpaid, false},
+                          {"admob dismissed after a reward", Fire::AdMobPaid, true}};
+    for (const auto& c : cases) {
+        start({768, 1024});
+        wallet(99, 0, 0);
+        ASSERT_TRUE(open(1));
+        driver->tap({715, 404.5f});
+        ASSERT_TRUE(play->hint1Pending) << c.what;
+        EXPECT_EQ(shownBoxes(), 0);
+        switch (c.fire) {
+            case Fire::Chartboost: ads->fireChartboostDismissed(); break;
+            case Fire::Unity: ads->fireUnityFinished("rewardedVideo", plugin::kUnityAdsFinishStateCompleted); break;
+            case Fire::AdMobUnpaid: ads->fireAdMobDismissed(); break;
+            case Fire::AdMobPaid:
+                ads->fireAdMobReward();
+                ads->fireAdMobDismissed();
+                break;
+        }
+        EXPECT_EQ(BridgeClass::getHint1(), c.pays ? 1 : 0) << c.what;
+        EXPECT_EQ(BridgeClass::getHint2(), 0) << c.what;
+        if (!c.pays) continue;
+        EXPECT_FALSE(play->hint1Pending);
+        driver->step();
+        EXPECT_EQ(badge(play->btnHint1), "1") << c.what;
+        driver->stepSeconds(0.6f);
+        driver->tap({715, 404.5f});
+        EXPECT_EQ(shownBoxes(), 1) << c.what;
+        EXPECT_EQ(BridgeClass::getHint1(), 0);
+        EXPECT_EQ(BridgeClass::getCoin(), 99);
+    }
+}
+
+TEST_F(Puzzle, HintButtonsFollowTheWallet) {
+    struct Case {
+        int coins, hint1, hint2;
+        const char *image1, *badge1, *image2, *badge2;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "btn_hint1_2.png", "video", "btn_hint2_2.png", "video"},
+        {150, 0, 0, "btn_hint1.png", "", "btn_hint2_2.png", "video"},
+        {200, 0, 0, "btn_hint1.png", "", "btn_hint2.png", ""},
+        {0, 3, 2, "btn_hint1_2.png", "3", "btn_hint2_2.png", "2"},
+        {500, 1, 0, "btn_hint1_2.png", "1", "btn_hint2.png", ""},
+        {0, 0, 0, "btn_hint1_2.png", "video", "btn_hint2_2.png", "video"},
+    };
+    ASSERT_TRUE(open(1));
+    for (const auto& c : cases) {
+        wallet(c.coins, c.hint1, c.hint2);
+        driver->step(2);  // the image change is posted to the next pass of the main thread
+        std::ostringstream what;
+        what << c.coins << " coins, hints " << c.hint1 << "/" << c.hint2;
+        EXPECT_EQ(baseName(play->btnHint1->getFileName()), c.image1) << what.str();
+        EXPECT_EQ(badge(play->btnHint1), c.badge1) << what.str();
+        EXPECT_EQ(baseName(play->btnHint2->getFileName()), c.image2) << what.str();
+        EXPECT_EQ(badge(play->btnHint2), c.badge2) << what.str();
+    }
+}
