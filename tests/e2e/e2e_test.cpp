@@ -72,7 +72,7 @@ struct Pixel {
 };
 
 // Null surface when the file is not a PNG that SDL_image can read.
-SDL_Surface* loadPng(const std::string& path) {
+[[maybe_unused]] SDL_Surface* loadPng(const std::string& path) {
     SDL_Surface* raw = IMG_Load(path.c_str());
     if (!raw) return nullptr;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -80,12 +80,12 @@ SDL_Surface* loadPng(const std::string& path) {
     return s;
 }
 
-Pixel at(SDL_Surface* s, int x, int y) {
+[[maybe_unused]] Pixel at(SDL_Surface* s, int x, int y) {
     auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
     return {p[0], p[1], p[2]};
 }
 
-bool near(Pixel p, int r, int g, int b) { return std::abs(p.r - r) < 24 && std::abs(p.g - g) < 24 && std::abs(p.b - b) < 24; }
+[[maybe_unused]] bool near(Pixel p, int r, int g, int b) { return std::abs(p.r - r) < 24 && std::abs(p.g - g) < 24 && std::abs(p.b - b) < 24; }
 
 }  // namespace
 
