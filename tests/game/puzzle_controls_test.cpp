@@ -1,0 +1,197 @@
+// Around the puzzle: its buttons and their guard, the back key, the dictionary's words,
+// leaving and coming back, and the end of a level.
+#include <algorithm>
+#include <filesystem>
+
+#include "Classes/BridgeClass.h"
+#include "Classes/DictionaryClass.h"
+#include "Classes/LevelComplite.h"
+#include "Classes/LevelData.h"
+#include "Classes/MainScreen.h"
+#include "Classes/MapSubView.h"
+#include "Classes/PlayAreaWord.h"
+#include "Classes/StoreKeys.h"
+#include "GameFixture.h"
+#include "engine/services/FileUtils.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string resourcesDir() {
+    if (const char* env = std::getenv("LA_RESOURCES")) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return (exe.parent_path() / ".." / ".." / "Resources").lexically_normal().string();
+}
+
+const char* kLevels = R"({"LEVEL_1": {"SPELL": ["SAW", "WAS"], "WORDS": "ASW"},
+                          "LEVEL_2": {"SPELL": ["ART", "RAT", "TAR"], "WORDS": "RTA"}})";
+const char* kExtra = R"({"extra": ["saw", "was", "art", "rat", "tar"]})";
+
+template <class T>
+bool runningIs(eng::HeadlessDriver& d) {
+    eng::Scene* s = d.scene();
+    if (!s) return false;
+    for (eng::Node* c : s->getChildren())
+        if (dynamic_cast<T*>(c)) return true;
+    return false;
+}
+}  // namespace
+
+class Controls : public GameFixture {
+protected:
+    void TearDown() override {
+        LevelData::reset();
+        eng::FileUtils::getInstance()->setSearchPaths({});
+        GameFixture::TearDown();
+    }
+    PlayAreaWord* open(int level) {
+        eng::FileUtils::getInstance()->setSearchPaths({resourcesDir()});
+        LevelData::setForTests(kLevels, kExtra);
+        store()->setIntegerForKey(keys::CurrentSelectedLevel, level);
+        store()->setBoolForKey(keys::IsHintEnable, true);
+        store()->setBoolForKey(keys::IsAdsEnable, true);
+        driver->runScene(PlayAreaWord::createScene());
+        driver->step();
+        auto all = driver->findAll<PlayAreaWord>();
+        play = all.empty() ? nullptr : all.front();
+        return play;
+    }
+    eng::Vec2 design(eng::Node* n) const {
+        eng::Vec2 gl = n->getParent()->convertToWorldSpace(n->getPosition());
+        return {gl.x / driver->horizontalRatio(), gl.y / driver->verticalRatio()};
+    }
+    eng::Vec2 letter(int i) const {
+        eng::Vec2 gl = play->wheel->convertToWorldSpace(play->letterHighlights[i]->getPosition());
+        return {gl.x / driver->horizontalRatio(), gl.y / driver->verticalRatio()};
+    }
+    // Swipes the wheel letters of `word` in order.
+    void spell(const std::string& word) {
+        std::vector<eng::Vec2> pts;
+        for (char c : word)
+            for (std::size_t i = 0; i < play->wheelLetters.size(); ++i)
+                if (play->wheelLetters[i] == c &&
+                    std::none_of(pts.begin(), pts.end(), [&](const eng::Vec2& p) { return p == letter(int(i)); })) {
+                    pts.push_back(letter(int(i)));
+                    break;
+                }
+        driver->swipe(pts);
+        driver->stepSeconds(0.6f);  // the bubble clears
+    }
+    int clicks() const {
+        auto files = driver->audio().effectFiles();
+        return int(std::count(files.begin(), files.end(), "btn_click.mp3"));
+    }
+    PlayAreaWord* play = nullptr;
+};
+
+TEST_F(Controls, BackKeyLeavesForTheMainMenuAtOnceAndHidesTheBanner) {
+    open(1);
+    EXPECT_EQ(ads->visibleBanners().count("home"), 1u);
+    driver->pressBack();
+    driver->step();
+    EXPECT_TRUE(runningIs<MainScreen>(*driver));
+    EXPECT_EQ(ads->visibleBanners().count("home"), 0u);
+}
+
+TEST_F(Controls, BackAndLevelButtonsFadeToTheirScreens) {
+    struct Case {
+        const char* what;
+        eng::Vec2 button;
+        bool mainMenu;
+        bool bannerStays;
+    };
+    for (const Case& c : {Case{"back", {42, 980}, true, false}, Case{"level map", {115.5f, 980}, false, true}}) {
+        open(1);
+        driver->tap(c.button);
+        EXPECT_EQ(clicks(), 1) << c.what;
+        driver->stepSeconds(0.7f);
+        EXPECT_TRUE(c.mainMenu ? runningIs<MainScreen>(*driver) : runningIs<MapSubView>(*driver)) << c.what;
+        EXPECT_EQ(ads->visibleBanners().count("home") == 1, c.bannerStays) << c.what;
+        // The puzzle no longer hears the ad networks.
+        EXPECT_EQ(plugin::PluginUnityAds::getListener(), nullptr) << c.what;
+        driver->clearRecords();
+    }
+}
+
+TEST_F(Controls, GuardedButtonsRestWhileALetterIsBeingPicked) {
+    open(1);
+    eng::UserDefault::getInstance()->setIntegerForKey(keys::TotalCoin, 500);
+    driver->tap(design(play->btnHint2));
+    ASSERT_TRUE(play->hintTargetMode);
+    driver->stepSeconds(0.6f);
+    driver->clearRecords();
+    for (eng::Node* b : {(eng::Node*)play->btnBack, (eng::Node*)play->btnLevel, (eng::Node*)play->btnDictionary,
+                         (eng::Node*)play->btnSetting, (eng::Node*)play->btnShuffle, (eng::Node*)play->btnHint1,
+                         (eng::Node*)play->btnExtra}) {
+        driver->tap(design(b));
+        driver->stepSeconds(0.6f);
+    }
+    EXPECT_TRUE(runningIs<PlayAreaWord>(*driver));
+    EXPECT_EQ(clicks(), 0);
+    EXPECT_FALSE(play->isPopupOpen());
+    EXPECT_TRUE(play->hintTargetMode);
+    EXPECT_EQ(BridgeClass::getCoin(), 500);  // hint 1 did not pay either
+}
+
+TEST_F(Controls, DictionaryListsTheFoundWordsRestoredFirst) {
+    store()->setStringForKey(keys::cw(1), "RAT");
+    open(2);
+    spell("TAR");
+    spell("ART");  // the last word: the level ends, so read the popup before that
+    ASSERT_TRUE(play->levelDone);
+    // Start over with one restored word and one found now.
+    store()->setStringForKey(keys::cw(1), "RAT");
+    open(2);
+    spell("TAR");
+    driver->tap(design(play->btnDictionary));
+    driver->stepSeconds(0.6f);
+    auto dicts = driver->findAll<DictionaryClass>();
+    ASSERT_EQ(dicts.size(), 1u);
+    EXPECT_EQ(dicts[0]->getTag(), 5000);
+    EXPECT_EQ(dicts[0]->getWords(), (std::vector<std::string>{"rat", "tar"}));  // it pages in lower case
+    // With the popup open the back key closes only the popup; a second press leaves.
+    driver->pressBack();
+    driver->step();
+    EXPECT_FALSE(play->isPopupOpen());
+    EXPECT_TRUE(runningIs<PlayAreaWord>(*driver));
+    driver->pressBack();
+    driver->step();
+    EXPECT_TRUE(runningIs<MainScreen>(*driver));
+}
+
+TEST_F(Controls, LeavingAndComingBackKeepsTheFoundWords) {
+    open(2);
+    spell("RAT");
+    driver->tap({42, 980});
+    driver->stepSeconds(0.7f);
+    ASSERT_TRUE(runningIs<MainScreen>(*driver));
+    open(2);
+    EXPECT_EQ(play->foundWords, std::vector<std::string>{"RAT"});
+    EXPECT_EQ(play->wordBoxes[1][0]->getTag(), 10);
+    EXPECT_TRUE(play->wordBoxes[1][0]->isVisible());
+}
+
+TEST_F(Controls, CompletionSoundsAfterOneSecondThenFadesToLevelComplete) {
+    open(1);
+    spell("SAW");
+    driver->clearRecords();
+    driver->swipe({letter(2), letter(0), letter(1)});  // WAS, the last word
+    ASSERT_TRUE(play->levelDone);
+    auto wins = [&] {
+        auto f = driver->audio().effectFiles();
+        return std::count(f.begin(), f.end(), "game_win.mp3");
+    };
+    driver->stepSeconds(0.8f);
+    EXPECT_EQ(wins(), 0);
+    // A touch in between starts nothing.
+    driver->touchBegan(letter(1));
+    EXPECT_TRUE(play->selectedLetters.empty());
+    driver->touchEnded(letter(1));
+    driver->stepSeconds(0.3f);
+    EXPECT_EQ(wins(), 1);
+    driver->stepSeconds(1.2f);
+    EXPECT_TRUE(runningIs<LevelComplite>(*driver));
+    EXPECT_EQ(whichLevel, 1);
+    for (int i = 0; i < keys::kFoundWordSlots; ++i) EXPECT_FALSE(store()->hasKey(keys::cw(i)));
+}
