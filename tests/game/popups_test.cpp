@@ -86,6 +86,15 @@ protected:
         return p;
     }
     bool popupOpen() const { return host->isPopupOpen(); }
+    // Taps a button at its design point. Without the generated images (a build tree
+    // without Resources) a button has no size, so it gets a small stand-in one.
+    void tapOn(eng::Node* button, eng::Vec2 design) {
+        standInSize(button);
+        driver->tap(design);
+    }
+    static void standInSize(eng::Node* button) {
+        if (button->getContentSize().width <= 0) button->setContentSize({50, 50});
+    }
 
     std::vector<std::string> savedPaths;
     bool haveResources = false;
@@ -140,6 +149,7 @@ TEST(ExtraWordsLayout, FittedWordsStayInsideTheWordArea) {
 }
 
 TEST_F(Popups, ExtraWordsEveryLabelInsideThePanel) {
+    if (!haveResources) GTEST_SKIP() << "needs the generated images and font for real sizes";
     std::vector<std::string> pool = {"WIZARDRY", "SWALLOWS", "MOWN", "AXE", "QUIZZES", "WOMBAT", "JAZZ", "MUMMY"};
     for (eng::Size window : {eng::Size{768, 1024}, eng::Size{1080, 1920}}) {
         for (std::size_t count : {0u, 7u, 25u}) {
@@ -153,9 +163,7 @@ TEST_F(Popups, ExtraWordsEveryLabelInsideThePanel) {
             ASSERT_EQ(popup->getWordLabels().size(), count);
             EXPECT_EQ(popup->getWords(), words);
             eng::Rect panel = worldBox(popup->getPanel());
-            if (haveResources) {
-                EXPECT_NEAR(panel.size.width, 620 * driver->horizontalRatio(), 1);
-            }
+            EXPECT_NEAR(panel.size.width, 620 * driver->horizontalRatio(), 1);
             eng::ScrollView* scroll = popup->getWordScroll();
             EXPECT_EQ(scroll != nullptr, count == 25);
             if (scroll) {
@@ -165,9 +173,7 @@ TEST_F(Popups, ExtraWordsEveryLabelInsideThePanel) {
                 eng::Label* l = popup->getWordLabels()[k];
                 EXPECT_EQ(l->getString(), words[k]);
                 eng::Rect box = worldBox(l);
-                if (haveResources) {
-                    EXPECT_GT(box.size.width, 0);
-                }
+                EXPECT_GT(box.size.width, 0);
                 // In the scroll area a word stays within the scrolled content, which
                 // the clipped view keeps inside the panel.
                 eng::Rect frame = scroll ? worldBox(scroll->getInnerContainer()) : panel;
@@ -201,8 +207,8 @@ TEST_F(Popups, ExtraWordsCloseTakesOneTapAndLeavesDownward) {
     popup->setWords({"THREE"});
     EXPECT_EQ(popup->getWordLabels().size(), 2u) << "a second list is not stacked on the first";
     driver->clearRecords();
-    driver->tap({645.5f, 494.5f});
-    driver->tap({645.5f, 494.5f});
+    tapOn(popup->getCloseButton(), {645.5f, 494.5f});
+    tapOn(popup->getCloseButton(), {645.5f, 494.5f});
     EXPECT_EQ(driver->audio().effectFiles(), std::vector<std::string>{"btn_click.mp3"});
     driver->stepSeconds(0.3f);
     EXPECT_LT(popup->getPositionY(), 0);
@@ -224,7 +230,7 @@ TEST_F(Popups, ShopPaysFiftyWithBurstAndCounterClimbs) {
     ads->setUnityReady("rewardedVideo", true);
     seedForLowBit(0);  // r = 1: Unity
     driver->clearRecords();
-    driver->tap({515.3f, 1825 - 1270});  // the container shows its top: y 1270 at the view's bottom
+    tapOn(video, {515.3f, 1825 - 1270});  // the container shows its top: y 1270 at the view's bottom
     EXPECT_EQ(ads->calls(), std::vector<std::string>{"unity.show rewardedVideo"});
     EXPECT_EQ(driver->audio().effectFiles(), std::vector<std::string>{"btn_click.mp3"});
     EXPECT_GT(video->getNumberOfRunningActions(), 0) << "tap effect";
@@ -327,7 +333,7 @@ TEST_F(Popups, ShopClosedLosesPendingRewardAndLeavesNoListener) {
             driver->pressBack();
             EXPECT_FALSE(popupOpen());
         } else {
-            driver->tap({54, 968.5f});
+            tapOn(shop->getBackButton(), {54, 968.5f});
             EXPECT_EQ(driver->audio().effectFiles(), std::vector<std::string>{"btn_click.mp3"});
             EXPECT_EQ(plugin::PluginUnityAds::getListener(), nullptr) << "detached at the tap";
             EXPECT_TRUE(popupOpen()) << "still leaving";
@@ -347,6 +353,7 @@ TEST_F(Popups, ShopClosedLosesPendingRewardAndLeavesNoListener) {
 TEST_F(Popups, ShopOfferVisibleOnATallPhone) {
     openHost({1080, 1920});
     auto* shop = openPopup<ShopScreen>(1024 * driver->verticalRatio());
+    standInSize(shop->getVideoButton());
     eng::Rect box = worldBox(shop->getVideoButton());
     EXPECT_TRUE(shop->getScrollArea()->containsWorldPoint({box.getMidX(), box.getMidY()}));
     ads->setUnityReady("rewardedVideo", true);
@@ -364,6 +371,7 @@ TEST_F(Popups, SettingsSwitchesFlipStateVolumeAndImage) {
     auto* s = openPopup<SettingScreen>(1024);
     auto& audio = driver->audio();
     struct Step {
+        int tag;
         eng::Vec2 at;
         bool sound, music;
         float effects, musicVolume;
@@ -371,14 +379,14 @@ TEST_F(Popups, SettingsSwitchesFlipStateVolumeAndImage) {
     };
     const eng::Vec2 soundAt{498, 626}, musicAt{499.59f, 542.5f};
     const Step steps[] = {
-        {soundAt, false, true, 0.0f, 1.0f, "off.png", "on.png"},
-        {musicAt, false, false, 0.0f, 0.0f, "off.png", "off.png"},
-        {musicAt, false, true, 0.0f, 0.1f, "off.png", "on.png"},
-        {soundAt, true, true, 1.0f, 0.1f, "on.png", "on.png"},
+        {SettingScreen::kSound, soundAt, false, true, 0.0f, 1.0f, "off.png", "on.png"},
+        {SettingScreen::kMusic, musicAt, false, false, 0.0f, 0.0f, "off.png", "off.png"},
+        {SettingScreen::kMusic, musicAt, false, true, 0.0f, 0.1f, "off.png", "on.png"},
+        {SettingScreen::kSound, soundAt, true, true, 1.0f, 0.1f, "on.png", "on.png"},
     };
     for (const auto& st : steps) {
         driver->clearRecords();
-        driver->tap(st.at);
+        tapOn(s->getButton(st.tag), st.at);
         EXPECT_EQ(audio.effectFiles(), std::vector<std::string>{"btn_click.mp3"});
         EXPECT_EQ(isSound, st.sound);
         EXPECT_EQ(isMusic, st.music);
@@ -420,13 +428,13 @@ TEST_F(Popups, SettingsShareRateAndClose) {
     });
     eng::AppSettings::set("store_page_url", "https://play.google.com/store/apps/details");
     eng::AppSettings::set("package_id", "org.letteratlas.game");
-    openPopup<SettingScreen>(1024);
-    driver->tap({384, 446});
+    auto* s = openPopup<SettingScreen>(1024);
+    tapOn(s->getButton(SettingScreen::kShare), {384, 446});
     EXPECT_EQ(shared, 1);
-    driver->tap({384, 361});
+    tapOn(s->getButton(SettingScreen::kRate), {384, 361});
     EXPECT_EQ(driver->platform().urls(),
               std::vector<std::string>{"https://play.google.com/store/apps/details?id=org.letteratlas.game"});
-    driver->tap({600.5f, 727.5f});
+    tapOn(s->getButton(SettingScreen::kClose), {600.5f, 727.5f});
     driver->stepSeconds(0.3f);
     EXPECT_TRUE(popupOpen());
     driver->stepSeconds(0.3f);
@@ -447,8 +455,8 @@ TEST(SettingsStorePage, IdIsOneQueryValue) {
 
 TEST_F(Popups, SettingsRateWithoutStorePageOpensNothing) {
     openHost();
-    openPopup<SettingScreen>(1024);
-    driver->tap({384, 361});
+    auto* s = openPopup<SettingScreen>(1024);
+    tapOn(s->getButton(SettingScreen::kRate), {384, 361});
     EXPECT_TRUE(driver->platform().urls().empty());
-    EXPECT_EQ(driver->audio().effectFiles().back(), "btn_click.mp3");
+    EXPECT_EQ(driver->audio().effectFiles(), std::vector<std::string>{"btn_click.mp3"});
 }
