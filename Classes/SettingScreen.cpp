@@ -1,0 +1,120 @@
+#include "SettingScreen.h"
+
+#include <cstdio>
+
+#include "BridgeClass.h"
+#include "UiHelpers.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/services/AppSettings.h"
+#include "engine/services/Log.h"
+#include "engine/services/Platform.h"
+#include "engine/services/SimpleAudioEngine.h"
+
+using namespace eng;
+
+bool isSound = true;
+bool isMusic = true;
+
+namespace {
+
+const char* switchFile(bool on) { return on ? "on.png" : "off.png"; }
+
+// Query values are percent-encoded so a settings value cannot add or change
+// other parts of the address.
+std::string encodeQueryValue(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool SettingScreen::init() {
+    if (!GameScreen::init()) return false;
+    Ratios r = ratiosFor(Director::getInstance()->getWinSize());
+    for (const char* file : {"overlay.png", "bg_setting.png"}) {
+        Sprite* s = createSprite(this, file, designPoint(384, 512), 0, 0);
+        s->setScaleX(r.horizontal);
+        s->setScaleY(r.vertical);
+    }
+    struct Spec {
+        const char* file;
+        float x, y;
+    };
+    const Spec specs[5] = {{"btn_share.png", 384, 446},
+                           {"btn_rate.png", 384, 361},
+                           {switchFile(isSound), 498, 626},
+                           {switchFile(isMusic), 499.59f, 542.5f},
+                           {"btn_close.png", 600.5f, 727.5f}};
+    for (int i = 0; i < 5; ++i) {
+        ImageButton* b = ImageButton::create(specs[i].file);
+        b->setZoomScale(0);
+        b->setPressedActionEnabled(false);
+        b->setPosition(designPoint(specs[i].x, specs[i].y));
+        b->setScale(r.mean);
+        b->addClickEventListener([this](Ref* sender) { callBackFun(sender); });
+        addChild(b, 0, i + 1);
+        buttons[i] = b;
+    }
+    soundImage = switchFile(isSound);
+    musicImage = switchFile(isMusic);
+    return true;
+}
+
+ImageButton* SettingScreen::getButton(int tag) const { return tag >= 1 && tag <= 5 ? buttons[tag - 1] : nullptr; }
+
+void SettingScreen::showSwitch(int tag, bool on) {
+    getButton(tag)->loadTextureNormal(switchFile(on));
+    (tag == kSound ? soundImage : musicImage) = switchFile(on);
+}
+
+std::string SettingScreen::storePageURL(const std::string& base, const std::string& packageId) {
+    if (base.empty()) return "";
+    return base + (base.find('?') == std::string::npos ? "?id=" : "&id=") + encodeQueryValue(packageId);
+}
+
+void SettingScreen::callBackFun(Ref* sender) {
+    auto* node = dynamic_cast<Node*>(sender);
+    int tag = node ? node->getTag() : 0;
+    playEffect(kClickSound);
+    auto* audio = SimpleAudioEngine::getInstance();
+    switch (tag) {
+        case kShare:
+            BridgeClass::ShareAppLink();
+            break;
+        case kRate: {
+            std::string url = storePageURL(AppSettings::get("store_page_url"), AppSettings::get("package_id"));
+            if (url.empty())
+                log("rate: no store page URL set");
+            else
+                Platform::openURL(url);
+            break;
+        }
+        case kSound:
+            isSound = !isSound;
+            audio->setEffectsVolume(isSound ? kEffectsOn : 0.0f);
+            showSwitch(kSound, isSound);
+            break;
+        case kMusic:
+            isMusic = !isMusic;
+            audio->setBackgroundMusicVolume(isMusic ? kMusicOn : 0.0f);
+            showSwitch(kMusic, isMusic);
+            break;
+        case kClose:
+            runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.5f, Vec2(0, 1024 * verticalRatio()))),
+                                       RemoveSelf::create(true)));
+            break;
+        default:
+            break;
+    }
+}

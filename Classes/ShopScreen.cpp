@@ -1,0 +1,90 @@
+#include "ShopScreen.h"
+
+#include "BridgeClass.h"
+#include "UiHelpers.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+
+using namespace eng;
+
+namespace {
+constexpr const char* kFont = "AmsiPro-Ultra.ttf";
+}
+
+bool ShopScreen::init() {
+    if (!GameScreen::init()) return false;
+    displayedCoins = BridgeClass::getCoin();
+    logUnityFinishFirst = true;
+    attachAdListeners();
+
+    Ratios r = ratiosFor(Director::getInstance()->getWinSize());
+    createSprite(this, "bg_spin.jpg", designPoint(384, 512), 0, 0)->setScale(r.mean);
+    createSprite(this, "shop_front.png", designPoint(384, 886), 0, 0)->setScale(r.mean);
+    createSprite(this, "shop_title.png", designPoint(384, 972.21f), 0, 0)->setScale(r.mean);
+    btnBack = createSprite(this, "btn_back.png", designPoint(54, 968.5f), 0, 0);
+    btnBack->setScale(r.horizontal);
+    coinBg = createSprite(this, "coin_bg.png", designPoint(656, 976), 0, 0);
+    coinBg->setScale(r.horizontal);
+    Label* coins = createLabel(coinBg, std::to_string(displayedCoins), kFont, 60.07f, 30.7f, 28, Color3B::WHITE, 0);
+    coins->setMaxLineWidth(125);
+
+    scroll = ScrollView::create();
+    scroll->setDirection(ScrollView::Direction::VERTICAL);
+    scroll->setAnchorPoint(Vec2(0.5f, 0));
+    scroll->setPosition(designPoint(384, 0));
+    scroll->setContentSize(Size(768 * r.horizontal, 830 * r.vertical));
+    scroll->setInnerContainerSize(Size(768 * r.horizontal, 2100 * r.vertical));
+    addChild(scroll);
+
+    // The container is sized with the ratios, so its contents are placed with them
+    // too; unconverted they would sit below the visible top on a tall phone.
+    Sprite* videoPanel = createSprite(scroll, "panel.png", designPoint(384, 1805), 0, 0);
+    videoPanel->setScale(r.horizontal);
+    Sprite* ribbon = createSprite(videoPanel, "watch_ad.png", Vec2(515, 126), 0, -1);
+    ribbon->setAnchorPoint(Vec2(0.5f, 0));
+
+    btnVideo = ImageButton::create("price_btn.png");
+    btnVideo->setZoomScale(0);
+    btnVideo->setPressedActionEnabled(false);
+    btnVideo->setTag(kVideoButtonTag);
+    btnVideo->setPosition(designPoint(515.3f, 1825));
+    btnVideo->setScale(r.horizontal);
+    btnVideo->setRotation(2);
+    btnVideo->addClickEventListener([this](Ref* sender) { callBackFun(sender); });
+    scroll->addChild(btnVideo, 0, kVideoButtonTag);
+    Size b = btnVideo->getContentSize();
+    createLabel(btnVideo, "Watch video", kFont, b.width / 2, b.height / 2, 23, Color3B::WHITE, 0)
+        ->setMaxLineWidth(130);
+
+    startCoinCounter(coins);
+    return true;
+}
+
+void ShopScreen::callBackFun(Ref* sender) {
+    auto* node = dynamic_cast<Node*>(sender);
+    if (node) ScaleInOutEffectOnce(node);
+    playEffect(kClickSound);
+    if (node && node->getTag() == kVideoButtonTag) BridgeClass::showVideoButtonAds(1);
+}
+
+void ShopScreen::onTap(Touch*, Event*) {
+    if (!hits(btnBack)) return;
+    playEffect(kClickSound);
+    detachAdListeners();
+    ScaleInOutEffectOnce(btnBack);
+    runAction(Sequence::create(EaseBackOut::create(MoveTo::create(0.5f, Vec2(0, 1024))), RemoveSelf::create(true)));
+}
+
+void ShopScreen::onAdMobVideoDismissed() {
+    if (takeAdComplite()) payVideo();
+}
+
+void ShopScreen::onChartboostVideoDismissed() { payVideo(); }
+
+void ShopScreen::onUnityVideoFinished() { payVideo(); }
+
+void ShopScreen::payVideo() {
+    BridgeClass::AddCoin(kVideoReward);
+    Node* burst = AddParticle(scroll, "coin_plist.plist", btnVideo->getPosition(), false, true, kBurstZOrder);
+    burst->setScale(horizontalRatio());
+}

@@ -1,0 +1,462 @@
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Classes/BridgeClass.h"
+#include "Classes/ExtraWords.h"
+#include "Classes/ExtraWordsLayout.h"
+#include "Classes/GameScreen.h"
+#include "Classes/SettingScreen.h"
+#include "Classes/ShopScreen.h"
+#include "GameFixture.h"
+#include "engine/services/AppSettings.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/SimpleAudioEngine.h"
+
+namespace {
+
+// The scene underneath: a plain screen that also takes the ad notifications.
+class HostScreen : public GameScreen, public VideoAdHandler {
+public:
+    ENG_CREATE_FUNC(HostScreen)
+    bool init() override {
+        if (!GameScreen::init()) return false;
+        attachAdListeners();
+        return true;
+    }
+    int paid = 0;
+
+protected:
+    void onChartboostVideoDismissed() override { ++paid; }
+    void onUnityVideoFinished() override { ++paid; }
+};
+
+eng::Rect worldBox(const eng::Node* n) {
+    eng::Size s = n->getContentSize();
+    eng::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool inside(const eng::Rect& in, const eng::Rect& out) {
+    const float e = 0.5f;
+    return in.getMinX() >= out.getMinX() - e && in.getMaxX() <= out.getMaxX() + e && in.getMinY() >= out.getMinY() - e &&
+           in.getMaxY() <= out.getMaxY() + e;
+}
+
+}  // namespace
+
+class Popups : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        savedPaths = eng::FileUtils::getInstance()->getSearchPaths();
+        // The generated resources beside the test binary (build/tests/game -> build/Resources),
+        // so sizes of images and text are real.
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        auto res = exe.parent_path().parent_path().parent_path() / "Resources";
+        haveResources = !ec && std::filesystem::exists(res / "extra_bg.png");
+        if (haveResources) eng::FileUtils::getInstance()->addSearchPath(res.string() + "/", true);
+        isSound = isMusic = true;
+        eng::AppSettings::clear();
+    }
+    void TearDown() override {
+        eng::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        eng::AppSettings::clear();
+        isSound = isMusic = true;
+        GameFixture::TearDown();
+    }
+    // A fresh engine, network and store with ads on and 100 coins.
+    void openHost(eng::Size window = {768, 1024}) {
+        start(window);
+        store()->setBoolForKey("isAdsEnable", true);
+        BridgeClass::setCoin(100);
+        host = HostScreen::create();
+        auto* scene = eng::Scene::create();
+        scene->addChild(host);
+        driver->runScene(scene);
+    }
+    // Opened as the puzzle does, then settled.
+    template <class T>
+    T* openPopup(float startY) {
+        T* p = T::create();
+        host->openPopup(p, startY);
+        driver->stepSeconds(0.6f);
+        return p;
+    }
+    bool popupOpen() const { return host->isPopupOpen(); }
+    // Taps a button at its design point. Without the generated images (a build tree
+    // without Resources) a button has no size, so it gets a small stand-in one.
+    void tapOn(eng::Node* button, eng::Vec2 design) {
+        standInSize(button);
+        driver->tap(design);
+    }
+    static void standInSize(eng::Node* button) {
+        if (button->getContentSize().width <= 0) button->setContentSize({50, 50});
+    }
+
+    std::vector<std::string> savedPaths;
+    bool haveResources = false;
+    HostScreen* host = nullptr;
+};
+
+// ---- Extra words
+
+TEST(ExtraWordsLayout, ColumnsOfFiveThenBandsBelow) {
+    using extrawords::Point;
+    struct Case {
+        std::size_t k;
+        Point at;
+    };
+    for (auto c : {Case{0, {194, 423}}, Case{4, {194, 263}}, Case{5, {344, 423}}, Case{6, {344, 383}},
+                   Case{19, {644, 263}}, Case{20, {194, 223}}, Case{24, {194, 63}}, Case{25, {344, 223}},
+                   Case{40, {194, 23}}}) {
+        Point p = extrawords::wordCentre(c.k);
+        EXPECT_FLOAT_EQ(p.x, c.at.x) << c.k;
+        EXPECT_FLOAT_EQ(p.y, c.at.y) << c.k;
+    }
+    struct Scroll {
+        std::size_t count;
+        bool scrolls;
+        float bottom;
+    };
+    // 21 and 22 words still fit under the first band; the 23rd row would not.
+    for (auto c : {Scroll{0, false, 403}, Scroll{7, false, 243}, Scroll{20, false, 243}, Scroll{22, false, 163},
+                   Scroll{23, true, 123}, Scroll{25, true, 43}, Scroll{26, true, 43}, Scroll{41, true, 3}}) {
+        extrawords::Layout l = extrawords::layoutWords(c.count);
+        EXPECT_EQ(l.centres.size(), c.count);
+        EXPECT_EQ(l.scrolls, c.scrolls) << c.count;
+        EXPECT_FLOAT_EQ(l.contentBottom, c.bottom) << c.count;
+    }
+}
+
+TEST(ExtraWordsLayout, FittedWordsStayInsideTheWordArea) {
+    const auto& a = extrawords::kWordArea;
+    for (std::size_t k = 0; k < extrawords::kWordsPerBand; ++k) {
+        float x = extrawords::wordCentre(k).x;
+        for (float w : {0.f, 40.f, 81.f, 140.f, 400.f, -3.f}) {
+            float s = extrawords::fitScale(w, x);
+            ASSERT_GT(s, 0.f);
+            ASSERT_LE(s, 1.f);
+            float half = std::max(w, 0.f) * s / 2;
+            EXPECT_GE(x - half, a.left - 0.01f) << k << " " << w;
+            EXPECT_LE(x + half, a.right + 0.01f) << k << " " << w;
+            EXPECT_LE(2 * half, extrawords::kColumnStep - 9.99f) << "keeps a gap to the next column";
+        }
+    }
+    EXPECT_FLOAT_EQ(extrawords::fitScale(50, 194), 1.f) << "a short word keeps its size";
+}
+
+TEST_F(Popups, ExtraWordsEveryLabelInsideThePanel) {
+    if (!haveResources) GTEST_SKIP() << "needs the generated images and font for real sizes";
+    std::vector<std::string> pool = {"WIZARDRY", "SWALLOWS", "MOWN", "AXE", "QUIZZES", "WOMBAT", "JAZZ", "MUMMY"};
+    for (eng::Size window : {eng::Size{768, 1024}, eng::Size{1080, 1920}}) {
+        for (std::size_t count : {0u, 7u, 25u}) {
+            openHost(window);
+            std::vector<std::string> words;
+            for (std::size_t k = 0; k < count; ++k) words.push_back(pool[k % pool.size()]);
+            auto* popup = openPopup<ExtraWords>(-1024);
+            popup->setWords(words);
+            driver->step();
+            SCOPED_TRACE(testing::Message() << window.width << "x" << window.height << " " << count);
+            ASSERT_EQ(popup->getWordLabels().size(), count);
+            EXPECT_EQ(popup->getWords(), words);
+            eng::Rect panel = worldBox(popup->getPanel());
+            EXPECT_NEAR(panel.size.width, 620 * driver->horizontalRatio(), 1);
+            eng::ScrollView* scroll = popup->getWordScroll();
+            EXPECT_EQ(scroll != nullptr, count == 25);
+            if (scroll) {
+                EXPECT_TRUE(inside(worldBox(scroll), panel));
+            }
+            for (std::size_t k = 0; k < count; ++k) {
+                eng::Label* l = popup->getWordLabels()[k];
+                EXPECT_EQ(l->getString(), words[k]);
+                eng::Rect box = worldBox(l);
+                EXPECT_GT(box.size.width, 0);
+                // In the scroll area a word stays within the scrolled content, which
+                // the clipped view keeps inside the panel.
+                eng::Rect frame = scroll ? worldBox(scroll->getInnerContainer()) : panel;
+                if (scroll) {
+                    EXPECT_GE(box.getMinX(), panel.getMinX()) << k;
+                    EXPECT_LE(box.getMaxX(), panel.getMaxX()) << k;
+                }
+                EXPECT_TRUE(inside(box, frame)) << k << " " << words[k];
+            }
+            if (count == 7) {
+                // The sixth and seventh words open the second column.
+                auto* l5 = popup->getWordLabels()[5];
+                auto* l6 = popup->getWordLabels()[6];
+                EXPECT_TRUE(l5->getPosition().fuzzyEquals(driver->designToGL({344, 423}), 0.01f));
+                EXPECT_TRUE(l6->getPosition().fuzzyEquals(driver->designToGL({344, 383}), 0.01f));
+            }
+            if (scroll) {
+                // The first word shows at the top, the last once scrolled to the bottom.
+                EXPECT_TRUE(inside(worldBox(popup->getWordLabels().front()), worldBox(scroll)));
+                scroll->jumpToBottom();
+                EXPECT_TRUE(inside(worldBox(popup->getWordLabels().back()), worldBox(scroll)));
+            }
+        }
+    }
+}
+
+TEST_F(Popups, ExtraWordsCloseTakesOneTapAndLeavesDownward) {
+    openHost();
+    auto* popup = openPopup<ExtraWords>(-1024);
+    popup->setWords({"ONE", "TWO"});
+    popup->setWords({"THREE"});
+    EXPECT_EQ(popup->getWordLabels().size(), 2u) << "a second list is not stacked on the first";
+    driver->clearRecords();
+    tapOn(popup->getCloseButton(), {645.5f, 494.5f});
+    tapOn(popup->getCloseButton(), {645.5f, 494.5f});
+    EXPECT_EQ(driver->audio().effectFiles(), std::vector<std::string>{"btn_click.mp3"});
+    driver->stepSeconds(0.3f);
+    EXPECT_LT(popup->getPositionY(), 0);
+    driver->stepSeconds(0.3f);
+    EXPECT_FALSE(popupOpen());
+    driver->pressBack();  // nothing left to close: the host's own back
+}
+
+// ---- Shop
+
+TEST_F(Popups, ShopPaysFiftyWithBurstAndCounterClimbs) {
+    openHost();
+    auto* shop = openPopup<ShopScreen>(1024);
+    ASSERT_TRUE(shop->isAttachedToAds());
+    EXPECT_FALSE(host->isAttachedToAds()) << "the shop took the notifications";
+    EXPECT_EQ(shop->getCoinLabel()->getString(), "100");
+    auto* video = driver->findByTag(ShopScreen::kVideoButtonTag, shop);
+    ASSERT_EQ(video, shop->getVideoButton());
+    ads->setUnityReady("rewardedVideo", true);
+    seedForLowBit(0);  // r = 1: Unity
+    driver->clearRecords();
+    tapOn(video, {515.3f, 1825 - 1270});  // the container shows its top: y 1270 at the view's bottom
+    EXPECT_EQ(ads->calls(), std::vector<std::string>{"unity.show rewardedVideo"});
+    EXPECT_EQ(driver->audio().effectFiles(), std::vector<std::string>{"btn_click.mp3"});
+    EXPECT_GT(video->getNumberOfRunningActions(), 0) << "tap effect";
+    EXPECT_EQ(BridgeClass::getCoin(), 100) << "nothing before the video ends";
+
+    ads->fireUnityFinished("rewardedVideo", 1);  // skipped pays too
+    EXPECT_EQ(BridgeClass::getCoin(), 150);
+    EXPECT_TRUE(driver->logged("unityads finish 1 rewardedVideo"));
+    std::vector<eng::Node*> bursts;
+    for (eng::Node* n : shop->getScrollArea()->getChildren())
+        if (n->getLocalZOrder() == ShopScreen::kBurstZOrder) bursts.push_back(n);
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_TRUE(bursts[0]->getPosition().fuzzyEquals(video->getPosition(), 0.001f));
+    EXPECT_FLOAT_EQ(bursts[0]->getScale(), driver->horizontalRatio());
+
+    std::vector<std::string> shown;
+    for (int i = 0; i < 6; ++i) {
+        driver->step();
+        shown.push_back(shop->getCoinLabel()->getString());
+        if (i == 0) {
+            EXPECT_GT(shop->getCoinLabel()->getNumberOfRunningActions(), 0) << "pulses while it climbs";
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"110", "120", "130", "140", "150", "150"}));
+}
+
+TEST_F(Popups, ShopNotificationsPayByNetwork) {
+    struct Case {
+        const char* name;
+        bool flag;
+        int fire;  // 0 AdMob dismissed, 1 Chartboost dismissed, 2 Unity finished
+        int coins;
+    };
+    const Case cases[] = {
+        {"admob with the flag", true, 0, 150},
+        {"admob without the flag", false, 0, 100},
+        {"chartboost ignores the flag", false, 1, 150},
+        {"unity ignores the flag", false, 2, 150},
+    };
+    for (const auto& c : cases) {
+        openHost();
+        openPopup<ShopScreen>(1024);
+        isAdComplite = c.flag;
+        if (c.fire == 0) ads->fireAdMobDismissed();
+        if (c.fire == 1) ads->fireChartboostDismissed();
+        if (c.fire == 2) ads->fireUnityFinished("rewardedVideo", 2);
+        EXPECT_EQ(BridgeClass::getCoin(), c.coins) << c.name;
+        if (c.fire == 0) {
+            EXPECT_FALSE(isAdComplite) << c.name << ": cleared in any case";
+        }
+        EXPECT_EQ(host->paid, 0) << c.name;
+    }
+}
+
+TEST_F(Popups, ShopSecondDrawPaysAtOnceThenFlagPaysOnce) {
+    openHost();
+    auto* shop = openPopup<ShopScreen>(1024);
+    std::vector<std::string> host_calls;
+    eng::JniHelper::registerStaticMethod(AppActivityClassName, "showApplovin", "()V", [&](auto&) {
+        host_calls.push_back("applovin");
+        return eng::JniValue{};
+    });
+    seedForLowBit(1);  // r = 2: AppLovin through the host
+    shop->callBackFun(shop->getVideoButton());
+    EXPECT_EQ(host_calls, std::vector<std::string>{"applovin"});
+    EXPECT_EQ(BridgeClass::getCoin(), 150) << "paid before any video is seen";
+    EXPECT_TRUE(driver->logged("showVideoButtonAds rand 2"));
+    isAdComplite = true;
+    ads->fireAdMobDismissed();
+    ads->fireAdMobDismissed();
+    EXPECT_EQ(BridgeClass::getCoin(), 200);
+    EXPECT_FALSE(isAdComplite);
+}
+
+TEST_F(Popups, ShopVideoWithAdsOffOnlyClicks) {
+    openHost();
+    store()->setBoolForKey("isAdsEnable", false);
+    auto* shop = openPopup<ShopScreen>(1024);
+    driver->clearRecords();
+    for (int bit : {0, 1}) {
+        seedForLowBit(bit);
+        shop->callBackFun(shop->getVideoButton());
+    }
+    EXPECT_TRUE(ads->calls().empty());
+    EXPECT_EQ(BridgeClass::getCoin(), 100);
+    EXPECT_EQ(driver->audio().effectFiles(), (std::vector<std::string>{"btn_click.mp3", "btn_click.mp3"}));
+    EXPECT_GT(shop->getVideoButton()->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(Popups, ShopClosedLosesPendingRewardAndLeavesNoListener) {
+    for (bool byBackKey : {false, true}) {
+        openHost();
+        auto* shop = openPopup<ShopScreen>(1024);
+        ads->setUnityReady("rewardedVideo", true);
+        seedForLowBit(0);
+        shop->callBackFun(shop->getVideoButton());
+        ASSERT_EQ(ads->count("unity.show rewardedVideo"), 1);
+        driver->clearRecords();
+        if (byBackKey) {
+            driver->pressBack();
+            EXPECT_FALSE(popupOpen());
+        } else {
+            tapOn(shop->getBackButton(), {54, 968.5f});
+            EXPECT_EQ(driver->audio().effectFiles(), std::vector<std::string>{"btn_click.mp3"});
+            EXPECT_EQ(plugin::PluginUnityAds::getListener(), nullptr) << "detached at the tap";
+            EXPECT_TRUE(popupOpen()) << "still leaving";
+            driver->stepSeconds(0.6f);
+            EXPECT_FALSE(popupOpen());
+        }
+        EXPECT_EQ(plugin::PluginAdMob::getListener(), nullptr);
+        EXPECT_EQ(plugin::PluginUnityAds::getListener(), nullptr);
+        EXPECT_EQ(plugin::PluginChartboost::getListener(), nullptr);
+        ads->fireUnityFinished("rewardedVideo", 0);
+        ads->fireChartboostDismissed();
+        EXPECT_EQ(BridgeClass::getCoin(), 100) << "the reward is lost";
+        EXPECT_EQ(host->paid, 0) << "the scene underneath is not registered again";
+    }
+}
+
+TEST_F(Popups, ShopOfferVisibleOnATallPhone) {
+    openHost({1080, 1920});
+    auto* shop = openPopup<ShopScreen>(1024 * driver->verticalRatio());
+    standInSize(shop->getVideoButton());
+    eng::Rect box = worldBox(shop->getVideoButton());
+    EXPECT_TRUE(shop->getScrollArea()->containsWorldPoint({box.getMidX(), box.getMidY()}));
+    ads->setUnityReady("rewardedVideo", true);
+    seedForLowBit(0);
+    eng::Vec2 centre{box.getMidX(), box.getMidY()};
+    driver->touchBeganGL(centre);
+    driver->touchEndedGL(centre);
+    EXPECT_EQ(ads->calls(), std::vector<std::string>{"unity.show rewardedVideo"});
+}
+
+// ---- Settings
+
+TEST_F(Popups, SettingsSwitchesFlipStateVolumeAndImage) {
+    openHost();
+    auto* s = openPopup<SettingScreen>(1024);
+    auto& audio = driver->audio();
+    struct Step {
+        int tag;
+        eng::Vec2 at;
+        bool sound, music;
+        float effects, musicVolume;
+        const char *soundImage, *musicImage;
+    };
+    const eng::Vec2 soundAt{498, 626}, musicAt{499.59f, 542.5f};
+    const Step steps[] = {
+        {SettingScreen::kSound, soundAt, false, true, 0.0f, 1.0f, "off.png", "on.png"},
+        {SettingScreen::kMusic, musicAt, false, false, 0.0f, 0.0f, "off.png", "off.png"},
+        {SettingScreen::kMusic, musicAt, false, true, 0.0f, 0.1f, "off.png", "on.png"},
+        {SettingScreen::kSound, soundAt, true, true, 1.0f, 0.1f, "on.png", "on.png"},
+    };
+    for (const auto& st : steps) {
+        driver->clearRecords();
+        tapOn(s->getButton(st.tag), st.at);
+        EXPECT_EQ(audio.effectFiles(), std::vector<std::string>{"btn_click.mp3"});
+        EXPECT_EQ(isSound, st.sound);
+        EXPECT_EQ(isMusic, st.music);
+        EXPECT_FLOAT_EQ(audio.effectsVolume(), st.effects);
+        EXPECT_FLOAT_EQ(audio.music().volume, st.musicVolume);
+        EXPECT_EQ(s->getSwitchImage(SettingScreen::kSound), st.soundImage);
+        EXPECT_EQ(s->getSwitchImage(SettingScreen::kMusic), st.musicImage);
+    }
+}
+
+TEST_F(Popups, SettingsRebuiltShowTheCurrentState) {
+    struct Case {
+        bool sound, music;
+        const char *soundImage, *musicImage;
+    };
+    for (auto c : {Case{true, true, "on.png", "on.png"}, Case{false, true, "off.png", "on.png"},
+                   Case{true, false, "on.png", "off.png"}, Case{false, false, "off.png", "off.png"}}) {
+        openHost();
+        isSound = c.sound;
+        isMusic = c.music;
+        auto* s = openPopup<SettingScreen>(1024);
+        EXPECT_EQ(s->getSwitchImage(SettingScreen::kSound), c.soundImage);
+        EXPECT_EQ(s->getSwitchImage(SettingScreen::kMusic), c.musicImage);
+        for (int tag = 1; tag <= 5; ++tag) EXPECT_EQ(s->getButton(tag)->getTag(), tag);
+    }
+    // Nothing of the switches reaches the store: a new process starts with both on.
+    isSound = false;
+    reopenStore();
+    EXPECT_FALSE(store()->hasKey("isSound"));
+    EXPECT_FALSE(store()->hasKey("isMusic"));
+}
+
+TEST_F(Popups, SettingsShareRateAndClose) {
+    openHost();
+    int shared = 0;
+    eng::JniHelper::registerStaticMethod(AppActivityClassName, "ShareAppLinkAndroidJNI", "()V", [&](auto&) {
+        ++shared;
+        return eng::JniValue{};
+    });
+    eng::AppSettings::set("store_page_url", "https://play.google.com/store/apps/details");
+    eng::AppSettings::set("package_id", "org.letteratlas.game");
+    auto* s = openPopup<SettingScreen>(1024);
+    tapOn(s->getButton(SettingScreen::kShare), {384, 446});
+    EXPECT_EQ(shared, 1);
+    tapOn(s->getButton(SettingScreen::kRate), {384, 361});
+    EXPECT_EQ(driver->platform().urls(),
+              std::vector<std::string>{"https://play.google.com/store/apps/details?id=org.letteratlas.game"});
+    tapOn(s->getButton(SettingScreen::kClose), {600.5f, 727.5f});
+    driver->stepSeconds(0.3f);
+    EXPECT_TRUE(popupOpen());
+    driver->stepSeconds(0.3f);
+    EXPECT_FALSE(popupOpen());
+}
+
+TEST(SettingsStorePage, IdIsOneQueryValue) {
+    struct Case {
+        const char *base, *id, *url;
+    };
+    for (auto c : {Case{"https://s.example/details", "org.a.b", "https://s.example/details?id=org.a.b"},
+                   Case{"https://s.example/details?hl=en", "org.a", "https://s.example/details?hl=en&id=org.a"},
+                   Case{"https://s.example/d", "x&id=evil#y", "https://s.example/d?id=x%26id%3Devil%23y"},
+                   Case{"", "org.a", ""}}) {
+        EXPECT_EQ(SettingScreen::storePageURL(c.base, c.id), c.url) << c.id;
+    }
+}
+
+TEST_F(Popups, SettingsRateWithoutStorePageOpensNothing) {
+    openHost();
+    auto* s = openPopup<SettingScreen>(1024);
+    tapOn(s->getButton(SettingScreen::kRate), {384, 361});
+    EXPECT_TRUE(driver->platform().urls().empty());
+    EXPECT_EQ(driver->audio().effectFiles(), std::vector<std::string>{"btn_click.mp3"});
+}
