@@ -6,6 +6,7 @@
 #include "BoardPacking.h"
 #include "BridgeClass.h"
 #include "DictionaryClass.h"
+#include "ExtraWords.h"
 #include "FShake.h"
 #include "GameGlobals.h"
 #include "LevelComplite.h"
@@ -14,6 +15,8 @@
 #include "MapSubView.h"
 #include "PuzzleRules.h"
 #include "PuzzleTables.h"
+#include "SettingScreen.h"
+#include "ShopScreen.h"
 #include "SoundAction.h"
 #include "StoreKeys.h"
 #include "StringChange.h"
@@ -706,7 +709,7 @@ void PlayAreaWord::onBack() {
 void PlayAreaWord::openShop() {
     playEffect(kClickSound);
     ScaleInOutEffectOnce(btnShop);
-    openPopupNamed("ShopScreen", 1024 * verticalRatio());
+    openPopup(ShopScreen::create(), 1024 * verticalRatio());
 }
 
 void PlayAreaWord::openDictionary() {
@@ -720,13 +723,13 @@ void PlayAreaWord::openDictionary() {
 void PlayAreaWord::openSettings() {
     playEffect(kClickSound);
     ScaleInOutEffectOnce(btnSetting);
-    openPopupNamed("SettingScreen", 1024 * verticalRatio());
+    openPopup(SettingScreen::create(), 1024 * verticalRatio());
 }
 
 void PlayAreaWord::openExtraWords() {
     playEffect(kClickSound);
     ScaleInOutEffectOnce(btnExtra);
-    openPopupNamed("ExtraWords", -1024);
+    auto* popup = ExtraWords::create();
+    openPopup(popup, -1024);
+    if (popup) popup->setWords(foundExtraWords);
 }
-
-void PlayAreaWord::openPopupNamed(const std::string&, float) {}

@@ -97,7 +97,6 @@ private:
     void openDictionary();
     void openSettings();
     void openExtraWords();
-    void openPopupNamed(const std::string& name, float startY);
 
     // What the hint buttons showed last, so they are rebuilt only on a change.
     int _hintShown[2] = {-2, -2};

@@ -1,10 +1,14 @@
 // Around the puzzle: its buttons and their guard, the back key, the dictionary's words,
 // leaving and coming back, and the end of a level.
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 
 #include "Classes/BridgeClass.h"
 #include "Classes/DictionaryClass.h"
+#include "Classes/ExtraWords.h"
+#include "Classes/SettingScreen.h"
+#include "Classes/ShopScreen.h"
 #include "Classes/LevelComplite.h"
 #include "Classes/LevelData.h"
 #include "Classes/MainScreen.h"
@@ -194,4 +198,64 @@ TEST_F(Controls, CompletionSoundsAfterOneSecondThenFadesToLevelComplete) {
     EXPECT_TRUE(runningIs<LevelComplite>(*driver));
     EXPECT_EQ(whichLevel, 1);
     for (int i = 0; i < keys::kFoundWordSlots; ++i) EXPECT_FALSE(store()->hasKey(keys::cw(i)));
+}
+
+TEST_F(Controls, EachPopupOpensFromItsButtonWithItsEntrance) {
+    struct Case {
+        const char* what;
+        eng::Vec2 button;
+        float startY;  // in window points
+        std::function<bool(eng::Node*)> is;
+    };
+    const float vr = 1.0f;  // 768 × 1024
+    const std::vector<Case> cases = {
+        {"shop", {670, 139}, 1024 * vr, [](eng::Node* n) { return dynamic_cast<ShopScreen*>(n) != nullptr; }},
+        {"settings", {726.5f, 980}, 1024 * vr, [](eng::Node* n) { return dynamic_cast<SettingScreen*>(n) != nullptr; }},
+        {"extra words", {53, 139.5f}, -1024, [](eng::Node* n) { return dynamic_cast<ExtraWords*>(n) != nullptr; }},
+        {"dictionary", {653.5f, 980}, 1024 * vr,
+         [](eng::Node* n) { return dynamic_cast<DictionaryClass*>(n) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        open(1);
+        driver->touchBegan(c.button);
+        eng::Node* popup = play->getChildByTag(5000);
+        ASSERT_NE(popup, nullptr) << c.what;
+        EXPECT_TRUE(c.is(popup)) << c.what;
+        EXPECT_EQ(popup->getLocalZOrder(), 5000) << c.what;
+        EXPECT_FLOAT_EQ(popup->getPositionY(), c.startY) << c.what;
+        driver->touchEnded(c.button);
+        driver->stepSeconds(0.6f);
+        EXPECT_TRUE(popup->getPosition().fuzzyEquals({0, 0}, 0.5f)) << c.what;
+        // While it is open the puzzle takes no tap: a second open would replace nothing.
+        driver->tap({42, 980});
+        driver->stepSeconds(0.7f);
+        EXPECT_TRUE(runningIs<PlayAreaWord>(*driver)) << c.what;
+        // The back key closes the popup only; a second press leaves the scene.
+        driver->pressBack();
+        driver->step();
+        EXPECT_EQ(play->getChildByTag(5000), nullptr) << c.what;
+        driver->pressBack();
+        driver->step();
+        EXPECT_TRUE(runningIs<MainScreen>(*driver)) << c.what;
+    }
+}
+
+TEST_F(Controls, TheShopStillOpensWhileALetterIsBeingPicked) {
+    open(1);
+    store()->setIntegerForKey(keys::TotalCoin, 500);
+    driver->tap(design(play->btnHint2));
+    ASSERT_TRUE(play->hintTargetMode);
+    driver->tap(design(play->btnShop));
+    EXPECT_NE(dynamic_cast<ShopScreen*>(play->getChildByTag(5000)), nullptr);
+}
+
+TEST_F(Controls, ExtraWordsPopupGetsTheExtraWordsFoundInThisVisit) {
+    open(1);
+    LevelData::setForTests(kLevels, R"({"extra": ["saw", "was", "aws"]})");
+    spell("AWS");
+    ASSERT_EQ(play->foundExtraWords, std::vector<std::string>{"AWS"});
+    driver->tap(design(play->btnExtra));
+    auto* popup = dynamic_cast<ExtraWords*>(play->getChildByTag(5000));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getWords(), std::vector<std::string>{"AWS"});
 }
