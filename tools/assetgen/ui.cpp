@@ -695,6 +695,11 @@ void addUiPainters(const Register& add) {
 
   add("extra_bg.png", [](Canvas& c, const Item&) {
     panel(c, 6, 6, c.w() - 12, c.h() - 18, pal::violet, "EXTRA WORDS");
+    // The words are white: they sit on a deep well, like the dictionary's text.
+    cairo_t* cr = c.cr();
+    roundRect(cr, 30, 96, c.w() - 60, c.h() - 134, 22);
+    setColor(cr, Color{0.23, 0.11, 0.35, 0.82});
+    cairo_fill(cr);
   });
   add("dictionary_bg.png", [](Canvas& c, const Item&) {
     panel(c, 6, 6, c.w() - 12, c.h() - 18, pal::blue, "", 118);
