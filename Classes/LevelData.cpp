@@ -49,7 +49,7 @@ void LevelData::setForTests(const std::string& levelsJson, const std::string& ex
 }
 
 bool LevelData::parse(const std::string& levelsJson, const std::string& extraJson) {
-    _levels.assign(1, LevelSpec{});
+    _levels.assign(1, LevelContent{});
     _valid.assign(1, false);
     _extraList.clear();
     _extraSorted.clear();
@@ -88,7 +88,7 @@ bool LevelData::parse(const std::string& levelsJson, const std::string& extraJso
             _levels.resize(n + 1);
             _valid.resize(n + 1, false);
         }
-        LevelSpec spec;
+        LevelContent content;
         bool ok = it->value.IsObject();
         if (ok) {
             auto sp = it->value.FindMember("SPELL");
@@ -97,14 +97,14 @@ bool LevelData::parse(const std::string& levelsJson, const std::string& extraJso
                  wd->value.IsString();
             if (ok) {
                 for (const auto& w : sp->value.GetArray())
-                    if (w.IsString()) spec.spell.emplace_back(w.GetString(), w.GetStringLength());
-                spec.wheel.assign(wd->value.GetString(), wd->value.GetStringLength());
+                    if (w.IsString()) content.spell.emplace_back(w.GetString(), w.GetStringLength());
+                content.wheel.assign(wd->value.GetString(), wd->value.GetStringLength());
                 // Found words are saved under 20 slots; a longer list could never be kept.
-                if (spec.spell.size() > 20) spec.spell.resize(20);
-                ok = !spec.spell.empty() && validWheel(spec.wheel);
+                if (content.spell.size() > 20) content.spell.resize(20);
+                ok = !content.spell.empty() && validWheel(content.wheel);
             }
         }
-        _levels[n] = std::move(spec);
+        _levels[n] = std::move(content);
         _valid[n] = ok;
     }
     return _ok;
@@ -114,7 +114,7 @@ bool LevelData::isExtraWord(const std::string& upperWord) const {
     return std::binary_search(_extraSorted.begin(), _extraSorted.end(), upperWord);
 }
 
-bool LevelData::level(int number, LevelSpec& out) const {
+bool LevelData::level(int number, LevelContent& out) const {
     if (number >= 1 && number < static_cast<int>(_levels.size()) && _valid[number]) {
         out = _levels[number];
         return true;

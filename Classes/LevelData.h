@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-struct LevelSpec {
+struct LevelContent {
     std::vector<std::string> spell;  // layout order, at most 20 words
     std::string wheel;               // 3 to 8 letters
 };
@@ -21,7 +21,7 @@ public:
 
     // False (and a log line) when the level is missing or malformed; `out` then holds
     // a small valid level so the screen still works.
-    bool level(int number, LevelSpec& out) const;
+    bool level(int number, LevelContent& out) const;
     const std::vector<std::string>& extraWordList() const { return _extraList; }
     bool isExtraWord(const std::string& upperWord) const;
     int levelCount() const { return static_cast<int>(_levels.size()) - 1; }
@@ -31,7 +31,7 @@ public:
     bool parse(const std::string& levelsJson, const std::string& extraJson);
 
 private:
-    std::vector<LevelSpec> _levels;  // index = level number; [0] unused
+    std::vector<LevelContent> _levels;  // index = level number; [0] unused
     std::vector<bool> _valid;
     std::vector<std::string> _extraList;
     std::vector<std::string> _extraSorted;  // binary search: cheaper to build than a hash set

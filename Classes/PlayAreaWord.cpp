@@ -90,12 +90,12 @@ bool PlayAreaWord::init() {
     coinCountLabel->setMaxLineWidth(105);
 
     // 8-11: rows of letter boxes.
-    LevelSpec spec;
-    data.level(whichLevel, spec);
-    buildBoard(spec.spell);
+    LevelContent content;
+    data.level(whichLevel, content);
+    buildBoard(content.spell);
 
     // 12-14.
-    wheelLetters = spec.wheel;
+    wheelLetters = content.wheel;
     buildWheel();
     buildBubble();
     buildButtons();
