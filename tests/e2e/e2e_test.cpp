@@ -116,6 +116,10 @@ TEST(Program, WrongUseExitsTwoWithAMessage) {
         {{"--now", "tomorrow"}, "--now: bad date"},
         {{"--resources", dir / "missing"}, "is not a directory"},
         {{"--headless", "--replay", dir / "missing.txt"}, "cannot read the replay script", false},
+#ifdef LA_HAVE_GAME
+        {{"--headless", "--frames", "1", "--scene", "NoSuchScreen", "--data-dir", dir / "d"}, "unknown screen 'NoSuchScreen'", false},
+        {{"--headless", "--frames", "1", "--level", "1001", "--data-dir", dir / "d"}, "--level takes a level from 1 to 1000", false},
+#endif
     };
     for (const auto& c : cases) {
         Result r = run(c.args);
@@ -316,5 +320,22 @@ TEST(Replay, SolvingLevelOneInTheTutorialOrderClearsTheSavedWords) {
     EXPECT_EQ(store.find("\"cw_"), std::string::npos) << store;
     EXPECT_NE(store.find("\"isHintEnable\": true"), std::string::npos) << store;
     EXPECT_EQ(slurp(dir / "done.png").substr(1, 3), "PNG");
+}
+#endif
+
+#ifdef LA_HAVE_GAME
+TEST(Program, LevelOptionWritesTheResumeKeysOfThatLevel) {
+    TempDir dir;
+    // Level 150: region 1, whose stages hold 5, 5, 5, 10, 10, 10, 10 ... levels, so stage 6.
+    Result r = run({"--headless", "--frames", "3", "--scene", "PlayAreaWord", "--level", "150", "--data-dir", dir / "d"});
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::string store = slurp(dir / "d/store.json");
+    EXPECT_NE(store.find("\"currentSelectedLevel\": 150"), std::string::npos) << store;
+    EXPECT_NE(store.find("\"currentSelectedSubLavel\": 6"), std::string::npos) << store;
+    EXPECT_NE(store.find("\"currentSelectedWhichView\": 1"), std::string::npos) << store;
+    // The first launch's defaults are there too.
+    EXPECT_NE(store.find("\"TotalCoin\": 500"), std::string::npos) << store;
+    EXPECT_NE(store.find("\"isMapUnlock0\": true"), std::string::npos) << store;
+    EXPECT_NE(store.find("\"isLevelUnlock1\": true"), std::string::npos) << store;
 }
 #endif
