@@ -1,5 +1,6 @@
 #include "host/Replay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -16,6 +17,8 @@ bool parseNumber(const std::string& s, double& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
+
+constexpr double kMaxCoordinate = 100000;
 
 std::uint64_t framesFor(double seconds) { return static_cast<std::uint64_t>(std::llround(seconds / kReplayFrameSeconds)); }
 
@@ -89,6 +92,8 @@ ReplayScript parseReplay(const std::string& text, const std::string& fileName) {
             }
             return "";
         };
+        // Points far outside any window would overflow the swipe's arithmetic.
+        auto point = [&](double v) { return std::fabs(v) <= kMaxCoordinate; };
         if (cmd == "wait") {
             if (args != 1) return fail("wait needs one value: wait SECONDS");
             std::vector<double> v;
@@ -100,6 +105,7 @@ ReplayScript parseReplay(const std::string& text, const std::string& fileName) {
             if (args != 2) return fail(cmd + " needs two values: " + cmd + " X Y");
             std::vector<double> v;
             if (auto e = numbers(1, 2, v); !e.empty()) return fail(cmd + ": " + e);
+            if (!point(v[0]) || !point(v[1])) return fail(cmd + ": coordinates lie within -100000 and 100000");
             eng::Vec2 p{float(v[0]), float(v[1])};
             if (cmd == "tap") {
                 s.ops.push_back({Kind::Down, p, 0, "", lineNo});
@@ -115,7 +121,8 @@ ReplayScript parseReplay(const std::string& text, const std::string& fileName) {
             if (args >= 2 && t[args - 1] == "over") {
                 std::vector<double> v;
                 if (auto e = numbers(args, 1, v); !e.empty()) return fail("swipe: over " + e);
-                if (v[0] <= 0 || v[0] > 86400) return fail("swipe: over needs seconds above 0 (at most 86400)");
+                // Each frame of a swipe is one step of the script: keep it to a minute.
+                if (v[0] <= 0 || v[0] > 60) return fail("swipe: over needs seconds above 0 (at most 60)");
                 seconds = v[0];
                 coords = args - 2;
             }
@@ -123,6 +130,7 @@ ReplayScript parseReplay(const std::string& text, const std::string& fileName) {
                 return fail("swipe needs at least two points: swipe X1 Y1 X2 Y2 [...] [over SECONDS]");
             std::vector<double> v;
             if (auto e = numbers(1, coords, v); !e.empty()) return fail("swipe: " + e);
+            if (!std::all_of(v.begin(), v.end(), point)) return fail("swipe: coordinates lie within -100000 and 100000");
             std::vector<eng::Vec2> pts;
             for (size_t i = 0; i < v.size(); i += 2) pts.emplace_back(float(v[i]), float(v[i + 1]));
             addSwipe(s.ops, pts, seconds, lineNo);
