@@ -7,7 +7,8 @@
 #include "engine/services/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static eng::Log::Capture quiet;
+    static const bool quiet = (eng::Log::setSink([](eng::LogLevel, const std::string&, const std::string&) {}), true);
+    (void)quiet;
     std::string text(reinterpret_cast<const char*>(data), size);
     // The same bytes as both files, then each half as one of them.
     LevelData d;

@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("la_fuzz_store_" + std::to_string(::getpid()));
-    static eng::Log::Capture quiet;
+    static const bool quiet = (eng::Log::setSink([](eng::LogLevel, const std::string&, const std::string&) {}), true);
+    (void)quiet;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     {
