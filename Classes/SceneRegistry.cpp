@@ -7,6 +7,8 @@
 #include "MainScreen.h"
 #include "MapSubView.h"
 #include "PlayAreaWord.h"
+#include "SettingScreen.h"
+#include "ShopScreen.h"
 #include "SplashScreen.h"
 
 namespace {
@@ -17,6 +19,8 @@ const std::map<std::string, std::function<eng::Scene*()>>& registry() {
         {"MainScreen", [] { return MainScreen::createScene(); }},
         {"MapSubView", [] { return MapSubView::createScene(); }},
         {"LevelComplite", [] { return LevelComplite::createScene(); }},
+        {"ShopScreen", [] { return ShopScreen::createScene(); }},
+        {"SettingScreen", [] { return SettingScreen::createScene(); }},
     };
     return r;
 }
