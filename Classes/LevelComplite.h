@@ -7,4 +7,7 @@ public:
     static eng::Scene* createScene() { return sceneWith<LevelComplite>(); }
     ENG_CREATE_FUNC(LevelComplite)
     bool init() override;
+
+protected:
+    void onBack() override;
 };

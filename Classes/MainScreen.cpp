@@ -1,3 +1,8 @@
 #include "MainScreen.h"
 
+#include "BridgeClass.h"
+
 bool MainScreen::init() { return GameScreen::init(); }
+
+// The main menu's back key asks the host to close the game.
+void MainScreen::onBack() { BridgeClass::exitGame(); }

@@ -7,4 +7,7 @@ public:
     static eng::Scene* createScene() { return sceneWith<MainScreen>(); }
     ENG_CREATE_FUNC(MainScreen)
     bool init() override;
+
+protected:
+    void onBack() override;
 };

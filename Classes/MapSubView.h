@@ -7,4 +7,7 @@ public:
     static eng::Scene* createScene() { return sceneWith<MapSubView>(); }
     ENG_CREATE_FUNC(MapSubView)
     bool init() override;
+
+protected:
+    void onBack() override;
 };

@@ -259,3 +259,13 @@ TEST_F(Controls, ExtraWordsPopupGetsTheExtraWordsFoundInThisVisit) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getWords(), std::vector<std::string>{"AWS"});
 }
+
+TEST_F(Controls, BackKeysLeadFromLevelCompleteToTheLevelListToTheMainMenu) {
+    driver->runScene(LevelComplite::createScene());
+    driver->pressBack();
+    driver->step();
+    EXPECT_TRUE(runningIs<MapSubView>(*driver));
+    driver->pressBack();
+    driver->step();
+    EXPECT_TRUE(runningIs<MainScreen>(*driver));
+}
