@@ -398,21 +398,16 @@ void PlayAreaWord::judge(Touch* touch) {
     computeTouchPoint(touch);
     if (isPopupOpen()) return;
     const std::string word = wordLabel->getString();
-    puzzle::Judgement j = puzzle::judge(word, levelWords, foundWords, foundExtraWords, std::unordered_set<std::string>{},
-                                        minBlock);
     const LevelData& data = LevelData::shared();
+    puzzle::Judgement j = puzzle::judge(word, levelWords, foundWords, foundExtraWords,
+                                        [&data](const std::string& w) { return data.isExtraWord(w); }, minBlock);
     if (j.alreadyFound) {
         playEffect("word_already.mp3");
         showNotice();
     }
     if (j.levelIndex >= 0) foundLevelWord(j.levelIndex);
-    const bool foundNow = std::find(foundWords.begin(), foundWords.end(), word) != foundWords.end();
-    if (static_cast<int>(word.size()) >= minBlock && !foundNow) {
-        if (std::find(foundExtraWords.begin(), foundExtraWords.end(), word) != foundExtraWords.end())
-            showNotice();
-        else if (data.isExtraWord(word))
-            foundExtraWord(word);
-    }
+    if (j.extraRepeat) showNotice();
+    if (j.extraNew) foundExtraWord(word);
     const bool allFound =
         !levelWords.empty() && std::all_of(levelWords.begin(), levelWords.end(), [](auto& w) { return w.empty(); });
     if (allFound) {

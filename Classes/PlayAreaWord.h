@@ -2,7 +2,6 @@
 // The word-connect puzzle: the board of word rows, the letter wheel, swipes, judging,
 // hints and the end of a level.
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "GameScreen.h"

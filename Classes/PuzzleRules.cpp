@@ -38,7 +38,7 @@ BubbleLayout bubbleLayout(int len) {
 
 Judgement judge(const std::string& word, const std::vector<std::string>& levelWords,
                 const std::vector<std::string>& foundWords, const std::vector<std::string>& foundExtraWords,
-                const std::unordered_set<std::string>& extraWords, int minBlock) {
+                const std::function<bool(const std::string&)>& isExtraWord, int minBlock) {
     Judgement j;
     auto in = [](const std::vector<std::string>& v, const std::string& w) {
         return std::find(v.begin(), v.end(), w) != v.end();
@@ -56,7 +56,7 @@ Judgement judge(const std::string& word, const std::vector<std::string>& levelWo
     if (len >= minBlock && !foundNow) {
         if (in(foundExtraWords, word))
             j.extraRepeat = true;
-        else if (extraWords.count(word))
+        else if (isExtraWord(word))
             j.extraNew = true;
     }
     j.solved = std::all_of(levelWords.begin(), levelWords.end(), [&](const std::string& w) {

@@ -1,8 +1,8 @@
 #pragma once
 // The puzzle's fixed rules as plain functions: wheel slots, segment aim, bubble
 // layout, word judging and hint payment. The scene calls them; they never draw.
+#include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace puzzle {
@@ -39,7 +39,7 @@ struct Judgement {
 };
 Judgement judge(const std::string& word, const std::vector<std::string>& levelWords,
                 const std::vector<std::string>& foundWords, const std::vector<std::string>& foundExtraWords,
-                const std::unordered_set<std::string>& extraWords, int minBlock);
+                const std::function<bool(const std::string&)>& isExtraWord, int minBlock);
 
 // How a hint use is paid.
 enum class HintPayment { Hint, Coins, Video };

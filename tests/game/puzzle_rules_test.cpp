@@ -1,6 +1,8 @@
 // The puzzle's fixed rules, without the engine.
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 #include "Classes/PuzzleRules.h"
 
 using namespace puzzle;
@@ -67,7 +69,8 @@ TEST(PuzzleRules, JudgingBranches) {
         {"empty bubble", "", {"SAW"}, {}, {}, 3, {false, -1, false, false, false}},
     };
     for (const auto& c : cases) {
-        Judgement j = judge(c.word, c.level, c.found, c.foundExtra, extra, c.minBlock);
+        Judgement j = judge(c.word, c.level, c.found, c.foundExtra,
+                            [&](const std::string& w) { return extra.count(w) != 0; }, c.minBlock);
         EXPECT_EQ(j.alreadyFound, c.expect.alreadyFound) << c.what;
         EXPECT_EQ(j.levelIndex, c.expect.levelIndex) << c.what;
         EXPECT_EQ(j.extraRepeat, c.expect.extraRepeat) << c.what;
