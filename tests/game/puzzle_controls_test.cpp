@@ -226,13 +226,16 @@ TEST_F(Controls, EachPopupOpensFromItsButtonWithItsEntrance) {
         driver->touchEnded(c.button);
         driver->stepSeconds(0.6f);
         EXPECT_TRUE(popup->getPosition().fuzzyEquals({0, 0}, 0.5f)) << c.what;
-        // While it is open the puzzle takes no tap: a second open would replace nothing.
-        driver->tap({42, 980});
+        // While it is open the puzzle takes no tap, even on one of its buttons the popup leaves visible.
+        driver->tap({53, 139.5f});
         driver->stepSeconds(0.7f);
-        EXPECT_TRUE(runningIs<PlayAreaWord>(*driver)) << c.what;
+        ASSERT_TRUE(runningIs<PlayAreaWord>(*driver)) << c.what;
+        EXPECT_EQ(play->getChildByTag(5000), popup) << c.what;
+        EXPECT_EQ(driver->findAll<ExtraWords>().size(), c.startY < 0 ? 1u : 0u) << c.what;
         // The back key closes the popup only; a second press leaves the scene.
         driver->pressBack();
         driver->step();
+        ASSERT_TRUE(runningIs<PlayAreaWord>(*driver)) << c.what;
         EXPECT_EQ(play->getChildByTag(5000), nullptr) << c.what;
         driver->pressBack();
         driver->step();
