@@ -17,7 +17,7 @@
 #include "Classes/StoreKeys.h"
 #include "Classes/UiHelpers.h"
 #include "GameFixture.h"
-#include "TestHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"

@@ -1,159 +1,28 @@
 // HttpClient against a small HTTP/1.1 server on 127.0.0.1 that each test starts and stops.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/services/HttpClient.h"
+#include "tests/support/LocalHttpServer.h"
 
 using namespace eng;
 using namespace std::chrono_literals;
 
 namespace {
 
-struct Reply {
-    int status = 200;
-    std::string body;
-    std::chrono::milliseconds delay{0};
-    std::vector<std::string> headers;
-};
-
-struct Received {
-    std::string requestLine;
-    std::vector<std::string> headers;
-};
-
-class LocalServer {
-public:
-    using Handler = std::function<Reply(const std::string& path)>;
-
-    explicit LocalServer(Handler handler) : _handler(std::move(handler)) {
-        _listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        if (::bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(_listen, 16) != 0)
-            throw std::runtime_error("cannot listen on 127.0.0.1");
-        socklen_t len = sizeof addr;
-        ::getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-        _port = ntohs(addr.sin_port);
-        _acceptor = std::thread([this] { acceptLoop(); });
-    }
-
-    ~LocalServer() {
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _stop = true;
-        }
-        _cv.notify_all();
-        _acceptor.join();
-        for (auto& t : _connections) t.join();
-        ::close(_listen);
-    }
-
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
-
-    std::vector<Received> received() const {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _received;
-    }
-
-private:
-    void acceptLoop() {
-        while (!_stop) {
-            pollfd p{_listen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            int fd = ::accept(_listen, nullptr, nullptr);
-            if (fd < 0) continue;
-            timeval tv{2, 0};
-            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-            _connections.emplace_back([this, fd] {
-                serve(fd);
-                ::close(fd);
-            });
-        }
-    }
-
-    void serve(int fd) {
-        std::string in;
-        char buf[4096];
-        while (in.find("\r\n\r\n") == std::string::npos && in.size() < 65536) {
-            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) return;
-            in.append(buf, static_cast<size_t>(n));
-        }
-        Received r;
-        size_t pos = 0;
-        for (size_t eol; (eol = in.find("\r\n", pos)) != std::string::npos && eol != pos; pos = eol + 2) {
-            std::string line = in.substr(pos, eol - pos);
-            if (r.requestLine.empty())
-                r.requestLine = line;
-            else
-                r.headers.push_back(line);
-        }
-        std::string path = r.requestLine.substr(r.requestLine.find(' ') + 1);
-        path = path.substr(0, path.find(' '));
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _received.push_back(r);
-        }
-        Reply reply = _handler(path);
-        {
-            std::unique_lock<std::mutex> lock(_mutex);
-            if (_cv.wait_for(lock, reply.delay, [this] { return _stop.load(); })) return;
-        }
-        std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
-                          std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
-        for (const auto& h : reply.headers) out += h + "\r\n";
-        out += "\r\n" + reply.body;
-        for (size_t sent = 0; sent < out.size();) {
-            ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            sent += static_cast<size_t>(n);
-        }
-    }
-
-    Handler _handler;
-    int _listen = -1;
-    int _port = 0;
-    std::atomic<bool> _stop{false};  // set under _mutex so the waits see it
-    mutable std::mutex _mutex;
-    std::condition_variable _cv;
-    std::thread _acceptor;
-    std::vector<std::thread> _connections;  // acceptor thread only until joined
-    std::vector<Received> _received;
-};
-
-// A port nothing listens on: bound, then closed.
-int deadPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(s);
-    return ntohs(addr.sin_port);
-}
+using testhttp::deadPort;
+using testhttp::Received;
+using testhttp::Reply;
+using LocalServer = testhttp::Server;
 
 const std::string kJson = R"([{"text":"a round fruit"}])";
 const std::string kNotJson("<html>not json\0tail", 19);

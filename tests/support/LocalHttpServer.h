@@ -1,7 +1,8 @@
 #pragma once
-// A small HTTP/1.1 server on 127.0.0.1 (port chosen by the system) for game tests.
-// Each connection gets one answer from the handler; paths can be held back until
-// released, so a test decides when an answer leaves without sleeping.
+// A small HTTP/1.1 server on 127.0.0.1 (port chosen by the system) that a test starts
+// and stops. Each connection gets one answer from the handler; paths can be held back
+// until released, so a test decides when an answer leaves without sleeping, and a
+// reply can carry a delay (a slow server) and extra header lines (redirects).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -23,6 +25,8 @@ namespace testhttp {
 struct Reply {
     int status = 200;
     std::string body;
+    std::chrono::milliseconds delay{0};
+    std::vector<std::string> headers;
 };
 
 struct Received {
@@ -61,6 +65,7 @@ public:
     }
 
     std::string base() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    std::string url(const std::string& path) const { return base() + path; }
 
     std::vector<Received> received() const {
         std::lock_guard<std::mutex> lock(_mutex);
@@ -128,8 +133,14 @@ private:
             if (_stop) return;
         }
         Reply reply = _handler(r.path);
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            if (_cv.wait_for(lock, reply.delay, [this] { return _stop.load(); })) return;
+        }
         std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
-                          std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+                          std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+        for (const auto& h : reply.headers) out += h + "\r\n";
+        out += "\r\n" + reply.body;
         for (size_t sent = 0; sent < out.size();) {
             ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
             if (n <= 0) return;
