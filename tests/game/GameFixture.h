@@ -17,6 +17,12 @@
 #include "plugins/GameServices.h"
 #include "plugins/ScriptedAdNetwork.h"
 
+// The game's generated resources (LA_RESOURCES overrides the build tree's).
+inline std::string resourcesDir() {
+    if (const char* env = std::getenv("LA_RESOURCES")) return env;
+    return LA_TEST_RESOURCES_DIR;
+}
+
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -116,15 +116,6 @@ testhttp::Reply route(const std::string& path) {
     return it == replies.end() ? testhttp::Reply{404, ""} : it->second;
 }
 
-// The game's generated resources, beside the test binary's build tree.
-std::string resourcesDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (auto p = exe.parent_path(); !ec && !p.empty() && p != p.root_path(); p = p.parent_path())
-        if (std::filesystem::exists(p / "Resources" / "dictionary_bg.png")) return (p / "Resources").string();
-    return {};
-}
-
 }  // namespace
 
 class Dictionary : public GameFixture {

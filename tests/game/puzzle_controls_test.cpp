@@ -21,13 +21,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string resourcesDir() {
-    if (const char* env = std::getenv("LA_RESOURCES")) return env;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path() / ".." / ".." / "Resources").lexically_normal().string();
-}
-
 const char* kLevels = R"({"LEVEL_1": {"SPELL": ["SAW", "WAS"], "WORDS": "ASW"},
                           "LEVEL_2": {"SPELL": ["ART", "RAT", "TAR"], "WORDS": "RTA"}})";
 const char* kExtra = R"({"extra": ["saw", "was", "art", "rat", "tar"]})";

@@ -16,14 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The generated resources: build/Resources, two levels above this test binary.
-std::string resourcesDir() {
-    if (const char* env = std::getenv("LA_RESOURCES")) return env;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path() / ".." / ".." / "Resources").lexically_normal().string();
-}
-
 std::string word(int len) { return std::string("ABCDEFGH").substr(0, static_cast<std::size_t>(len)); }
 
 struct Origin {
