@@ -23,9 +23,11 @@
 namespace testhttp {
 
 struct Reply {
-    int status = 200;
+    Reply(int s = 200, std::string b = {}, std::chrono::milliseconds d = {}, std::vector<std::string> h = {})
+        : status(s), body(std::move(b)), delay(d), headers(std::move(h)) {}
+    int status;
     std::string body;
-    std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds delay;
     std::vector<std::string> headers;
 };
 
