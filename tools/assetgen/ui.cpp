@@ -11,6 +11,27 @@ const Color kShadow{0.12, 0.02, 0.2, 0.45};
 
 // A hint-style button: a disc in the upper part and, when price > 0, a coin
 // price tag below it. The badge the game adds sits at the top right.
+// A map marker: a white-rimmed pin with a glossy head of `body` colour.
+void mapPin(Canvas& c, double hy, double r, Color body, double light, double dark) {
+  const double cx = c.w() / 2.0;
+  PathFn pin = [&](cairo_t* q) {
+    cairo_new_sub_path(q);
+    cairo_arc(q, cx, hy, r, M_PI * 0.8, M_PI * 2.2);
+    cairo_line_to(q, cx, c.h() - 3);
+    cairo_close_path(q);
+  };
+  shadow(c, pin, 2, 3, 4, kShadow);
+  pin(c.cr());
+  setColor(c.cr(), pal::white);
+  cairo_fill(c.cr());
+  cairo_save(c.cr());
+  cairo_translate(c.cr(), cx, hy);
+  cairo_scale(c.cr(), 0.84, 0.84);
+  cairo_translate(c.cr(), -cx, -hy);
+  glossy(c, pin, body, light, dark, 1.5);
+  cairo_restore(c.cr());
+}
+
 void hintButton(Canvas& c, Color base, const Icon& ic, int price, const char* letter = nullptr) {
   double cx = c.w() / 2.0, cy = price > 0 ? 42.0 : 48.0, r = 38;
   PathFn disc = [&](cairo_t* k) { circle(k, cx, cy, r); };
@@ -965,65 +986,19 @@ void addUiPainters(const Register& add) {
   });
 
   add("mark_completed.png", [](Canvas& c, const Item&) {
-    Canvas& k = c;
-    double cx = k.w() / 2.0, hy = 30, r = 26;
-    PathFn pin = [&](cairo_t* q) {
-      cairo_new_sub_path(q);
-      cairo_arc(q, cx, hy, r, M_PI * 0.8, M_PI * 2.2);
-      cairo_line_to(q, cx, k.h() - 3);
-      cairo_close_path(q);
-    };
-    shadow(k, pin, 2, 3, 4, kShadow);
-    pin(k.cr());
-    setColor(k.cr(), pal::white);
-    cairo_fill(k.cr());
-    cairo_save(k.cr());
-    cairo_translate(k.cr(), cx, hy);
-    cairo_scale(k.cr(), 0.84, 0.84);
-    cairo_translate(k.cr(), -cx, -hy);
-    glossy(k, pin, pal::green, 0.2, -0.2, 1.5);
-    cairo_restore(k.cr());
-    drawIcon(k, icon::check, cx, hy, 30);
+    double cx = c.w() / 2.0, hy = 30;
+    mapPin(c, hy, 26, pal::green, 0.2, -0.2);
+    drawIcon(c, icon::check, cx, hy, 30);
   });
   add("mark_current.png", [](Canvas& c, const Item&) {
-    double cx = c.w() / 2.0, hy = 30, r = 27;
-    PathFn pin = [&](cairo_t* q) {
-      cairo_new_sub_path(q);
-      cairo_arc(q, cx, hy, r, M_PI * 0.8, M_PI * 2.2);
-      cairo_line_to(q, cx, c.h() - 3);
-      cairo_close_path(q);
-    };
-    shadow(c, pin, 2, 3, 4, kShadow);
-    pin(c.cr());
-    setColor(c.cr(), pal::white);
-    cairo_fill(c.cr());
-    cairo_save(c.cr());
-    cairo_translate(c.cr(), cx, hy);
-    cairo_scale(c.cr(), 0.84, 0.84);
-    cairo_translate(c.cr(), -cx, -hy);
-    glossy(c, pin, pal::orange, 0.25, -0.15, 1.5);
-    cairo_restore(c.cr());
+    double cx = c.w() / 2.0, hy = 30;
+    mapPin(c, hy, 27, pal::orange, 0.25, -0.15);
     PathFn s = [&](cairo_t* q) { star(q, cx, hy + 1, 16, 7, 5); };
     glossy(c, s, pal::yellow, 0.4, 0.0, 1.2, false);
   });
   add("mark_unlocked.png", [](Canvas& c, const Item&) {
-    double cx = c.w() / 2.0, hy = 30, r = 26;
-    PathFn pin = [&](cairo_t* q) {
-      cairo_new_sub_path(q);
-      cairo_arc(q, cx, hy, r, M_PI * 0.8, M_PI * 2.2);
-      cairo_line_to(q, cx, c.h() - 3);
-      cairo_close_path(q);
-    };
-    shadow(c, pin, 2, 3, 4, kShadow);
-    pin(c.cr());
-    setColor(c.cr(), pal::white);
-    cairo_fill(c.cr());
-    cairo_save(c.cr());
-    cairo_translate(c.cr(), cx, hy);
-    cairo_scale(c.cr(), 0.84, 0.84);
-    cairo_translate(c.cr(), -cx, -hy);
-    glossy(c, pin, rgb(0x8C86A8), 0.2, -0.2, 1.5);
-    cairo_restore(c.cr());
+    double cx = c.w() / 2.0, hy = 30;
+    mapPin(c, hy, 26, rgb(0x8C86A8), 0.2, -0.2);
     drawIcon(c, icon::lock, cx, hy, 28);
   });
   add("map_locked.png", [](Canvas& c, const Item&) {
