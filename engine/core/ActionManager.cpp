@@ -17,6 +17,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         _order.push_back(target);
     }
     action->retain();
+    it->second.empty = false;
     it->second.actions.push_back(action);
     action->startWithTarget(target);
 }
@@ -38,6 +39,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto it = _targets.find(target);
     if (it == _targets.end()) return;
     for (std::size_t i = 0; i < it->second.actions.size(); ++i) retire(it->second, i);
+    it->second.empty = true;
     if (_updating == 0) compact();
 }
 
@@ -106,13 +108,13 @@ void ActionManager::update(float dt) {
     std::vector<Node*> order = _order;
     for (Node* target : order) {
         auto it = _targets.find(target);
-        if (it == _targets.end() || it->second.paused) continue;
+        if (it == _targets.end() || it->second.paused || it->second.empty) continue;
         target->retain();  // an action may remove its own target from the scene
-        // Actions run during this step start next frame, like the engine they stand in for.
-        std::size_t n = it->second.actions.size();
-        for (std::size_t i = 0; i < n; ++i) {
+        // An action that runs another on the same node (an image change starting its
+        // animation) has it stepped in this same frame, so it takes effect on time.
+        for (std::size_t i = 0;; ++i) {
             auto eit = _targets.find(target);
-            if (eit == _targets.end() || eit->second.paused) break;
+            if (eit == _targets.end() || i >= eit->second.actions.size() || eit->second.paused) break;
             Action* a = eit->second.actions[i];
             if (!a) continue;
             a->retain();

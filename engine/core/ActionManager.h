@@ -28,6 +28,7 @@ private:
     struct Element {
         std::vector<Action*> actions;  // null slots are removed after the step
         bool paused = false;
+        bool empty = false;  // every action removed: the node may be gone, never touch it
     };
     void retire(Element& e, std::size_t index);
     void compact();

@@ -418,3 +418,36 @@ TEST(Transform, LayersScaleAboutTheirCentreButArePlacedByTheirCorner) {
     l->setPosition(0, 1024);
     EXPECT_TRUE(l->convertToWorldSpace({10, 10}).fuzzyEquals({10, 1034}, 1e-3));
 }
+
+TEST(Ownership, AnActionMayDestroyAnotherNodeThatHasActions) {
+    HeadlessDriver d;
+    d.runScene(Scene::create());
+    struct Probe : Node {
+        bool* dead = nullptr;
+        ~Probe() override { *dead = true; }
+    };
+    bool secondDead = false;
+    Node* first = Node::create();
+    auto* second = new Probe();
+    second->dead = &secondDead;
+    second->autorelease();
+    d.scene()->addChild(first);
+    d.scene()->addChild(second);
+    d.step();  // the pool lets go: only the scene keeps the nodes alive now
+    // Stepped first, it removes (and so destroys) the second node before its turn.
+    first->runAction(CallFunc::create([&] { second->removeFromParent(); }));
+    second->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    d.step(3);
+    EXPECT_TRUE(secondDead);
+    EXPECT_EQ(d.scene()->getChildrenCount(), 1u);
+}
+
+TEST(Timing, AnActionRunFromAnotherOnTheSameNodeStartsInThatFrame) {
+    HeadlessDriver d;
+    d.runScene(Scene::create());
+    Node* n = Node::create();
+    d.scene()->addChild(n);
+    n->runAction(CallFunc::create([n] { n->runAction(Place::create({5, 5})); }));
+    d.step();
+    EXPECT_TRUE(n->getPosition() == Vec2(5, 5));
+}
