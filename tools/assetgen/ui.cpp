@@ -11,15 +11,21 @@ const Color kShadow{0.12, 0.02, 0.2, 0.45};
 
 // A hint-style button: a disc in the upper part and, when price > 0, a coin
 // price tag below it. The badge the game adds sits at the top right.
+// The outline of a map pin: a round head of radius r at height hy, a point at the bottom.
+PathFn pinPath(const Canvas& c, double hy, double r) {
+  const double cx = c.w() / 2.0, tip = c.h() - 3;
+  return [=](cairo_t* q) {
+    cairo_new_sub_path(q);
+    cairo_arc(q, cx, hy, r, M_PI * 0.8, M_PI * 2.2);
+    cairo_line_to(q, cx, tip);
+    cairo_close_path(q);
+  };
+}
+
 // A map marker: a white-rimmed pin with a glossy head of `body` colour.
 void mapPin(Canvas& c, double hy, double r, Color body, double light, double dark) {
   const double cx = c.w() / 2.0;
-  PathFn pin = [&](cairo_t* q) {
-    cairo_new_sub_path(q);
-    cairo_arc(q, cx, hy, r, M_PI * 0.8, M_PI * 2.2);
-    cairo_line_to(q, cx, c.h() - 3);
-    cairo_close_path(q);
-  };
+  PathFn pin = pinPath(c, hy, r);
   shadow(c, pin, 2, 3, 4, kShadow);
   pin(c.cr());
   setColor(c.cr(), pal::white);
@@ -1003,12 +1009,7 @@ void addUiPainters(const Register& add) {
   });
   add("map_locked.png", [](Canvas& c, const Item&) {
     double cx = c.w() / 2.0, hy = 22, r = 18;
-    PathFn pin = [&](cairo_t* q) {
-      cairo_new_sub_path(q);
-      cairo_arc(q, cx, hy, r, M_PI * 0.8, M_PI * 2.2);
-      cairo_line_to(q, cx, c.h() - 3);
-      cairo_close_path(q);
-    };
+    PathFn pin = pinPath(c, hy, r);
     shadow(c, pin, 2, 2, 3, kShadow);
     pin(c.cr());
     setColor(c.cr(), Color{1, 1, 1, 0.9});
