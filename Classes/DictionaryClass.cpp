@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "DictionaryText.h"
-#include "StoreKeys.h"
-#include "UiHelpers.h"
 #include "engine/core/Actions.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/Log.h"
 #include "engine/services/UserDefault.h"
+#include "model/StoreKeys.h"
+#include "rules/DictionaryText.h"
+#include "ui/UiHelpers.h"
 
 using namespace eng;
 
@@ -130,8 +130,8 @@ void DictionaryClass::onTap(Touch*, Event*) {
     if (hits(closeButton, true)) {
         tapFeedback(closeButton);
         *open = false;
-        runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.5f, Vec2(0, 1024))), RemoveSelf::create(),
-                                   nullptr));
+        runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.5f, Vec2(0, 1024))),
+                                   RemoveSelf::create(), nullptr));
     }
     const int last = static_cast<int>(words.size()) - 1;
     if (hits(nextArrow, true) && nextArrow->isVisible() && currentIndex < last) {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "GameScreen.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/HttpClient.h"
+#include "ui/GameScreen.h"
 
 class DictionaryClass : public GameScreen {
 public:

@@ -1,9 +1,9 @@
 #include "ExtraWords.h"
 
-#include "ExtraWordsLayout.h"
-#include "UiHelpers.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "rules/ExtraWordsLayout.h"
+#include "ui/UiHelpers.h"
 
 using namespace eng;
 
@@ -59,5 +59,6 @@ void ExtraWords::setWords(std::vector<std::string> list) {
 void ExtraWords::onTap(Touch*, Event*) {
     if (!hits(btnClose, true)) return;
     tapFeedback(btnClose);
-    runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.5f, Vec2(0, -1024))), RemoveSelf::create(true)));
+    runAction(
+        Sequence::create(EaseBackIn::create(MoveTo::create(0.5f, Vec2(0, -1024))), RemoveSelf::create(true)));
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "GameScreen.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/nodes/Sprite.h"
+#include "ui/GameScreen.h"
 
 class ExtraWords : public GameScreen {
 public:

@@ -1,6 +1,7 @@
 #pragma once
-// The level-complete screen. Its bookkeeping and chest come with the menus; until then it is the screen a solved level fades to.
-#include "GameScreen.h"
+// The level-complete screen. Its bookkeeping and chest come with the menus; until then it is the screen a
+// solved level fades to.
+#include "ui/GameScreen.h"
 
 class LevelComplite : public GameScreen {
 public:

@@ -1,6 +1,6 @@
 #include "MainScreen.h"
 
-#include "BridgeClass.h"
+#include "platform/BridgeClass.h"
 
 bool MainScreen::init() { return GameScreen::init(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The main menu. Its menu and buttons come with the menus; until then it is the screen the puzzle leaves to.
-#include "GameScreen.h"
+#include "ui/GameScreen.h"
 
 class MainScreen : public GameScreen {
 public:

@@ -1,6 +1,7 @@
 #pragma once
-// A region's level list. Its grid of levels comes with the menus; until then it is the screen the puzzle leaves to.
-#include "GameScreen.h"
+// A region's level list. Its grid of levels comes with the menus; until then it is the screen the puzzle
+// leaves to.
+#include "ui/GameScreen.h"
 
 class MapSubView : public GameScreen {
 public:

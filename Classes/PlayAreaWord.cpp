@@ -3,31 +3,31 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "BoardPacking.h"
-#include "BridgeClass.h"
 #include "DictionaryClass.h"
 #include "ExtraWords.h"
-#include "FShake.h"
-#include "GameGlobals.h"
 #include "LevelComplite.h"
-#include "LevelData.h"
 #include "MainScreen.h"
 #include "MapSubView.h"
-#include "PuzzleRules.h"
-#include "PuzzleTables.h"
 #include "SettingScreen.h"
 #include "ShopScreen.h"
-#include "SoundAction.h"
-#include "StoreKeys.h"
-#include "StringChange.h"
-#include "UiHelpers.h"
-#include "ZorderChange.h"
+#include "actions/FShake.h"
+#include "actions/SoundAction.h"
+#include "actions/StringChange.h"
+#include "actions/ZorderChange.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
+#include "model/GameGlobals.h"
+#include "model/LevelData.h"
+#include "model/PuzzleTables.h"
+#include "model/StoreKeys.h"
+#include "platform/BridgeClass.h"
+#include "rules/BoardPacking.h"
+#include "rules/PuzzleRules.h"
+#include "ui/UiHelpers.h"
 
 using namespace eng;
 
@@ -68,8 +68,8 @@ bool PlayAreaWord::init() {
     // 4: backdrop.
     int backdrop = (stageNumber >= 1 && stageNumber <= 100) ? stageNumber : 1;
     createSprite(this, fmt("%d.jpg", backdrop), designPoint(384, 512), 0, 0)->setScale(vr);
-    AddParticle(this, whichView == 0 ? "bgParticle1.plist" : "bgParticle.plist", designPoint(384, 1100), false, false,
-                0)
+    AddParticle(this, whichView == 0 ? "bgParticle1.plist" : "bgParticle.plist", designPoint(384, 1100),
+                false, false, 0)
         ->setScale(hr);
     createSprite(this, "level_name_bg.png", designPoint(384, 985), 0, 0)->setScale(hr);
     Vec2 tp = designPoint(384, 990);
@@ -85,8 +85,8 @@ bool PlayAreaWord::init() {
     // 7: shop button with the coin counter.
     btnShop = createSprite(this, "btn_shop.png", designPoint(670, 139), 0, 0);
     btnShop->setScale(hr);
-    coinCountLabel = createLabel(btnShop, fmt("%d", BridgeClass::getCoin()), "AmsiPro-Ultra.ttf", 52.28f, 31.48f, 30,
-                                 Color3B::WHITE, 0);
+    coinCountLabel = createLabel(btnShop, fmt("%d", BridgeClass::getCoin()), "AmsiPro-Ultra.ttf", 52.28f,
+                                 31.48f, 30, Color3B::WHITE, 0);
     coinCountLabel->setMaxLineWidth(105);
 
     // 8-11: rows of letter boxes.
@@ -134,12 +134,14 @@ void PlayAreaWord::buildBoard(const std::vector<std::string>& spell) {
         for (std::size_t j = 0; j < word.size(); ++j) {
             ++blockCount;
             createSprite(wordContainer, "word_blank.png", Vec2(x, y), 0, 100);
-            if (i == coinWordIndex) coinSprites.push_back(createSprite(wordContainer, "coin.png", Vec2(x, y), 0, 100));
+            if (i == coinWordIndex)
+                coinSprites.push_back(createSprite(wordContainer, "coin.png", Vec2(x, y), 0, 100));
             Sprite* box = createSprite(wordContainer, "word_box.png", Vec2(x, y), 0, 250);
             box->setColor(themeColour);
             box->setVisible(false);
             Size bs = box->getContentSize();
-            createLabel(box, std::string(1, word[j]), kFont, bs.width / 2, bs.height / 2, 60, Color3B::WHITE, 0);
+            createLabel(box, std::string(1, word[j]), kFont, bs.width / 2, bs.height / 2, 60, Color3B::WHITE,
+                        0);
             boxes.push_back(box);
             x += 82;
             if (restored) {
@@ -148,7 +150,8 @@ void PlayAreaWord::buildBoard(const std::vector<std::string>& spell) {
             }
         }
         if (restored) {
-            if (std::find(foundWords.begin(), foundWords.end(), saved) == foundWords.end()) foundWords.push_back(saved);
+            if (std::find(foundWords.begin(), foundWords.end(), saved) == foundWords.end())
+                foundWords.push_back(saved);
             levelWords[i].clear();
         }
         wordBoxes.push_back(boxes);
@@ -158,15 +161,16 @@ void PlayAreaWord::buildBoard(const std::vector<std::string>& spell) {
 void PlayAreaWord::buildWheel() {
     wheel = createSprite(this, "ellipse.png", designPoint(384, 272.62f), 0, 0);
     wheel->setScale(meanRatio());
-    for (const auto& s : puzzle::letterSlots(static_cast<int>(wheelLetters.size()))) letterSlots.push_back({s.x, s.y});
+    for (const auto& s : puzzle::letterSlots(static_cast<int>(wheelLetters.size())))
+        letterSlots.push_back({s.x, s.y});
     for (std::size_t i = 0; i < wheelLetters.size() && i < letterSlots.size(); ++i) {
         Sprite* h = createSprite(wheel, "word_select.png", letterSlots[i], 0, 100);
         h->setScale(0.89f);
         h->setVisible(false);
         h->setColor(themeColour);
         letterHighlights.push_back(h);
-        Label* l = createLabel(wheel, std::string(1, wheelLetters[i]), kFont, letterSlots[i].x, letterSlots[i].y, 80,
-                               Color3B::BLACK, 0);
+        Label* l = createLabel(wheel, std::string(1, wheelLetters[i]), kFont, letterSlots[i].x,
+                               letterSlots[i].y, 80, Color3B::BLACK, 0);
         l->setName(std::string(1, wheelLetters[i]));
         l->setScale(0.89f);
         l->setLocalZOrder(100);
@@ -209,8 +213,8 @@ void PlayAreaWord::buildButtons() {
     btnHint1 = button("btn_hint1.png", 715, 404.5f, 0);
     btnHint2 = button("btn_hint2.png", 715, 261.5f, 200);
     btnExtra = button("btn_extra.png", 53, 139.5f, 0);
-    extraCountLabel = createLabel(btnExtra, fmt("%d", extraWordCount), kFont, 41.33f, 47.38f, 20, Color3B(170, 65, 233),
-                                  0);
+    extraCountLabel =
+        createLabel(btnExtra, fmt("%d", extraWordCount), kFont, 41.33f, 47.38f, 20, Color3B(170, 65, 233), 0);
 }
 
 void PlayAreaWord::startTutorial() {
@@ -222,8 +226,8 @@ void PlayAreaWord::startTutorial() {
     tutorialHand->setOpacity(0);
     tutorialHand->runAction(RepeatForever::create(Sequence::create(
         DelayTime::create(1), FadeIn::create(0.1f), MoveTo::create(0.5f, designPoint(319, 269)),
-        MoveTo::create(0.5f, designPoint(419, 101)), FadeOut::create(0.1f), Place::create(designPoint(517, 277)),
-        DelayTime::create(1), FadeIn::create(0.1f), nullptr)));
+        MoveTo::create(0.5f, designPoint(419, 101)), FadeOut::create(0.1f),
+        Place::create(designPoint(517, 277)), DelayTime::create(1), FadeIn::create(0.1f), nullptr)));
 }
 
 // ---- Swipes
@@ -283,7 +287,8 @@ bool PlayAreaWord::onTouchBegan(Touch* touch, Event*) {
     Vec2 wp = wheelPoint(touch);
     for (std::size_t i = 0; i < letterHighlights.size(); ++i) {
         Sprite* h = letterHighlights[i];
-        if (!h->getBoundingBox().containsPoint(wp) || h->getTag() != 0 || wordLabel->getNumberOfRunningActions() != 0)
+        if (!h->getBoundingBox().containsPoint(wp) || h->getTag() != 0 ||
+            wordLabel->getNumberOfRunningActions() != 0)
             continue;
         if ((tutorialStep == 1 && i != 1) || (tutorialStep == 2 && i != 2)) return true;
         playEffect(kLetterSound);
@@ -313,7 +318,8 @@ void PlayAreaWord::onTouchMoved(Touch* touch, Event* event) {
         Sprite* h = letterHighlights[i];
         if (!h->getBoundingBox().containsPoint(wp)) continue;
         const int li = static_cast<int>(i);
-        if (h->getTag() == 10 && selectedLetters.size() >= 2 && selectedLetters[selectedLetters.size() - 2] == li) {
+        if (h->getTag() == 10 && selectedLetters.size() >= 2 &&
+            selectedLetters[selectedLetters.size() - 2] == li) {
             // Step back onto the letter before the last: the last one leaves the swipe.
             playEffect(kLetterSound);
             int last = selectedLetters.back();
@@ -360,8 +366,8 @@ void PlayAreaWord::layoutBubble() {
 void PlayAreaWord::clearBubble() {
     wordLabel->runAction(Sequence::create(DelayTime::create(0.5f), StringChange::create(""), nullptr));
     for (Sprite* cap : {bubbleLeft, bubbleRight})
-        cap->runAction(
-            Sequence::create(DelayTime::create(0.5f), Place::create(designPoint(384, 496.5f)), Hide::create(), nullptr));
+        cap->runAction(Sequence::create(DelayTime::create(0.5f), Place::create(designPoint(384, 496.5f)),
+                                        Hide::create(), nullptr));
     bubbleStretch->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0, 0), nullptr));
 }
 
@@ -377,12 +383,13 @@ void PlayAreaWord::showNotice() {
     float mr = meanRatio();
     notice->setScale(mr);
     Size s = notice->getContentSize();
-    createLabel(notice, "You have already found this word!", kFont, s.width / 2, s.height / 2, 30, Color3B::WHITE, 0);
+    createLabel(notice, "You have already found this word!", kFont, s.width / 2, s.height / 2, 30,
+                Color3B::WHITE, 0);
     notice->setColor(themeColour);
     notice->setScaleY(0);
     // Back to the notice's own scale: on large windows a plain 1.0 would shrink it.
-    notice->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, mr)), DelayTime::create(0.5f),
-                                       RemoveSelf::create(), nullptr));
+    notice->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, mr)),
+                                       DelayTime::create(0.5f), RemoveSelf::create(), nullptr));
 }
 
 // ---- Judging
@@ -399,8 +406,9 @@ void PlayAreaWord::judge(Touch* touch) {
     if (isPopupOpen()) return;
     const std::string word = wordLabel->getString();
     const LevelData& data = LevelData::shared();
-    puzzle::Judgement j = puzzle::judge(word, levelWords, foundWords, foundExtraWords,
-                                        [&data](const std::string& w) { return data.isExtraWord(w); }, minBlock);
+    puzzle::Judgement j = puzzle::judge(
+        word, levelWords, foundWords, foundExtraWords,
+        [&data](const std::string& w) { return data.isExtraWord(w); }, minBlock);
     if (j.alreadyFound) {
         playEffect("word_already.mp3");
         showNotice();
@@ -408,13 +416,14 @@ void PlayAreaWord::judge(Touch* touch) {
     if (j.levelIndex >= 0) foundLevelWord(j.levelIndex);
     if (j.extraRepeat) showNotice();
     if (j.extraNew) foundExtraWord(word);
-    const bool allFound =
-        !levelWords.empty() && std::all_of(levelWords.begin(), levelWords.end(), [](auto& w) { return w.empty(); });
+    const bool allFound = !levelWords.empty() && std::all_of(levelWords.begin(), levelWords.end(),
+                                                             [](auto& w) { return w.empty(); });
     if (allFound) {
         levelDone = true;
         for (int i = 0; i < keys::kFoundWordSlots; ++i) store()->deleteValueForKey(keys::cw(i));
         // A second release in the last second must not start the end again.
-        if (!isScheduled("gameComplite")) scheduleOnce([this](float) { gameComplite(); }, 1.0f, "gameComplite");
+        if (!isScheduled("gameComplite"))
+            scheduleOnce([this](float) { gameComplite(); }, 1.0f, "gameComplite");
     }
     if (!selectionLines.empty()) endSwipe();
     log("Vec2(%2.0f,%2.0f)", touchPoint.x, touchPoint.y);
@@ -429,8 +438,8 @@ void PlayAreaWord::foundLevelWord(int index) {
         tutorialHand->setPosition(designPoint(419, 101));
         tutorialHand->runAction(RepeatForever::create(Sequence::create(
             DelayTime::create(1), FadeIn::create(0.1f), MoveTo::create(0.5f, designPoint(319, 269)),
-            MoveTo::create(0.5f, designPoint(517, 277)), FadeOut::create(0.1f), Place::create(designPoint(419, 101)),
-            DelayTime::create(1), FadeIn::create(0.1f), nullptr)));
+            MoveTo::create(0.5f, designPoint(517, 277)), FadeOut::create(0.1f),
+            Place::create(designPoint(419, 101)), DelayTime::create(1), FadeIn::create(0.1f), nullptr)));
     } else if (tutorialStep == 2) {
         tutorialStep = 0;
         tutorialHand->stopAllActions();
@@ -449,7 +458,8 @@ void PlayAreaWord::foundLevelWord(int index) {
         box->setScale(0);
         box->setTag(10);
         box->setOpacity(255);
-        box->runAction(Sequence::create(DelayTime::create(0.05f * j), EaseBounceOut::create(ScaleTo::create(0.3f, 1.2f)),
+        box->runAction(Sequence::create(DelayTime::create(0.05f * j),
+                                        EaseBounceOut::create(ScaleTo::create(0.3f, 1.2f)),
                                         CallFunc::create([this, box] { addParticle(box->getPosition()); }),
                                         EaseBounceOut::create(ScaleTo::create(0.3f, 1.0f)), nullptr));
         if (coinWord && j < coinSprites.size()) {
@@ -458,10 +468,11 @@ void PlayAreaWord::foundLevelWord(int index) {
             Vec2 start = wordContainer->convertToWorldSpace(coinSprites[j]->getPosition());
             Sprite* coin = createSprite(this, "coin.png", start, 0, 1000);
             BezierConfig path{btnShop->getPosition(), start, start + Vec2(0, 200)};
-            coin->runAction(Sequence::create(DelayTime::create(0.05f * j), ScaleTo::create(0.1f, horizontalRatio()),
-                                             Spawn::create(BezierTo::create(1.0f, path),
-                                                           SoundAction::create("collect_coin.mp3", 0.72f), nullptr),
-                                             RemoveSelf::create(), nullptr));
+            coin->runAction(
+                Sequence::create(DelayTime::create(0.05f * j), ScaleTo::create(0.1f, horizontalRatio()),
+                                 Spawn::create(BezierTo::create(1.0f, path),
+                                               SoundAction::create("collect_coin.mp3", 0.72f), nullptr),
+                                 RemoveSelf::create(), nullptr));
             BridgeClass::AddCoin(1);
         }
     }
@@ -482,9 +493,9 @@ void PlayAreaWord::foundLevelWord(int index) {
         anim->setDelayPerUnit(0.05f);
         float mr = meanRatio();
         praise->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1.3f * mr)),
-                                           EaseBackOut::create(ScaleTo::create(0.2f, 0.9f * mr)), Animate::create(anim),
-                                           DelayTime::create(0.5f), FadeOut::create(0.3f), RemoveSelf::create(),
-                                           nullptr));
+                                           EaseBackOut::create(ScaleTo::create(0.2f, 0.9f * mr)),
+                                           Animate::create(anim), DelayTime::create(0.5f),
+                                           FadeOut::create(0.3f), RemoveSelf::create(), nullptr));
     }
     bubbleSuccess();
 }
@@ -557,8 +568,12 @@ void PlayAreaWord::useHint1() {
         playEffect("hint_jiggle.mp3");
         ScaleInOutEffectOnce(btnHint1);
         switch (puzzle::payHint1(BridgeClass::getHint1(), BridgeClass::getCoin())) {
-            case puzzle::HintPayment::Hint: BridgeClass::deductHint1(1); break;
-            case puzzle::HintPayment::Coins: BridgeClass::DeductCoin(puzzle::kHint1Price); break;
+            case puzzle::HintPayment::Hint:
+                BridgeClass::deductHint1(1);
+                break;
+            case puzzle::HintPayment::Coins:
+                BridgeClass::DeductCoin(puzzle::kHint1Price);
+                break;
             case puzzle::HintPayment::Video:
                 isAdComplite = false;
                 hint1Pending = true;
@@ -572,11 +587,11 @@ void PlayAreaWord::useHint1() {
         box->setLocalZOrder(1000);
         box->setOpacity(150);
         box->setVisible(true);
-        box->runAction(Sequence::create(
-            ScaleTo::create(0.1f, 1.2f),
-            Spawn::create(RotateBy::create(0.5f, 720), JumpTo::create(0.5f, target, 200, 1), ScaleTo::create(0.1f, 1.0f),
-                          nullptr),
-            ZorderChange::create(999u), nullptr));
+        box->runAction(
+            Sequence::create(ScaleTo::create(0.1f, 1.2f),
+                             Spawn::create(RotateBy::create(0.5f, 720), JumpTo::create(0.5f, target, 200, 1),
+                                           ScaleTo::create(0.1f, 1.0f), nullptr),
+                             ZorderChange::create(999u), nullptr));
     }
     updateHintData();
 }
@@ -608,7 +623,8 @@ bool PlayAreaWord::pickHintLetter(Touch* touch) {
             box->setScale(0);
             box->setTag(10);
             box->setOpacity(150);
-            box->runAction(Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.0f), nullptr));
+            box->runAction(
+                Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.0f), nullptr));
             hintTargetMode = false;
             hintOverlay->setVisible(false);
             if (BridgeClass::getHint2() >= 1)
@@ -685,7 +701,8 @@ void PlayAreaWord::update(float) {
 void PlayAreaWord::gameComplite() {
     playEffect("game_win.mp3");
     detachAdListeners();
-    AddParticle(this, "gameComplite.plist", designPoint(384, 512), false, true, 6000)->setScale(horizontalRatio());
+    AddParticle(this, "gameComplite.plist", designPoint(384, 512), false, true, 6000)
+        ->setScale(horizontalRatio());
     Director::getInstance()->replaceScene(TransitionFade::create(1.0f, LevelComplite::createScene()));
 }
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "GameScreen.h"
-#include "VideoAdHandler.h"
 #include "engine/core/Types.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
+#include "platform/VideoAdHandler.h"
+#include "ui/GameScreen.h"
 
 class PlayAreaWord : public GameScreen, public VideoAdHandler {
 public:

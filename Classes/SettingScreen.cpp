@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "BridgeClass.h"
-#include "UiHelpers.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/Log.h"
 #include "engine/services/Platform.h"
 #include "engine/services/SimpleAudioEngine.h"
+#include "platform/BridgeClass.h"
+#include "ui/UiHelpers.h"
 
 using namespace eng;
 
@@ -25,8 +25,8 @@ const char* switchFile(bool on) { return on ? "on.png" : "off.png"; }
 std::string encodeQueryValue(const std::string& s) {
     std::string out;
     for (unsigned char c : s) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
             out += static_cast<char>(c);
         } else {
             char buf[4];
@@ -71,7 +71,9 @@ bool SettingScreen::init() {
     return true;
 }
 
-ImageButton* SettingScreen::getButton(int tag) const { return tag >= 1 && tag <= 5 ? buttons[tag - 1] : nullptr; }
+ImageButton* SettingScreen::getButton(int tag) const {
+    return tag >= 1 && tag <= 5 ? buttons[tag - 1] : nullptr;
+}
 
 void SettingScreen::showSwitch(int tag, bool on) {
     getButton(tag)->loadTextureNormal(switchFile(on));
@@ -93,7 +95,8 @@ void SettingScreen::callBackFun(Ref* sender) {
             BridgeClass::ShareAppLink();
             break;
         case kRate: {
-            std::string url = storePageURL(AppSettings::get("store_page_url"), AppSettings::get("package_id"));
+            std::string url =
+                storePageURL(AppSettings::get("store_page_url"), AppSettings::get("package_id"));
             if (url.empty())
                 log("rate: no store page URL set");
             else
@@ -111,8 +114,9 @@ void SettingScreen::callBackFun(Ref* sender) {
             showSwitch(kMusic, isMusic);
             break;
         case kClose:
-            runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.5f, Vec2(0, 1024 * verticalRatio()))),
-                                       RemoveSelf::create(true)));
+            runAction(
+                Sequence::create(EaseBackIn::create(MoveTo::create(0.5f, Vec2(0, 1024 * verticalRatio()))),
+                                 RemoveSelf::create(true)));
             break;
         default:
             break;

@@ -3,8 +3,8 @@
 // act on the audio volumes for the rest of the process and are never saved.
 #include <string>
 
-#include "GameScreen.h"
 #include "engine/nodes/ImageButton.h"
+#include "ui/GameScreen.h"
 
 // Both true at start: every launch begins with sound and music on.
 extern bool isSound;

@@ -1,9 +1,9 @@
 #include "ShopScreen.h"
 
-#include "BridgeClass.h"
-#include "UiHelpers.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "platform/BridgeClass.h"
+#include "ui/UiHelpers.h"
 
 using namespace eng;
 
@@ -25,7 +25,8 @@ bool ShopScreen::init() {
     btnBack->setScale(r.horizontal);
     coinBg = createSprite(this, "coin_bg.png", designPoint(656, 976), 0, 0);
     coinBg->setScale(r.horizontal);
-    Label* coins = createLabel(coinBg, std::to_string(displayedCoins), kFont, 60.07f, 30.7f, 28, Color3B::WHITE, 0);
+    Label* coins =
+        createLabel(coinBg, std::to_string(displayedCoins), kFont, 60.07f, 30.7f, 28, Color3B::WHITE, 0);
     coins->setMaxLineWidth(125);
 
     scroll = ScrollView::create();
@@ -72,7 +73,8 @@ void ShopScreen::onTap(Touch*, Event*) {
     playEffect(kClickSound);
     detachAdListeners();
     ScaleInOutEffectOnce(btnBack);
-    runAction(Sequence::create(EaseBackOut::create(MoveTo::create(0.5f, Vec2(0, 1024))), RemoveSelf::create(true)));
+    runAction(
+        Sequence::create(EaseBackOut::create(MoveTo::create(0.5f, Vec2(0, 1024))), RemoveSelf::create(true)));
 }
 
 void ShopScreen::onAdMobVideoDismissed() {

@@ -2,11 +2,11 @@
 // The shop popup: the wallet with its coin counter and a scroll area with the
 // rewarded-video offer. While open it holds the three ad networks' notifications;
 // each paying one adds 50 coins with a coin burst at the video button.
-#include "GameScreen.h"
-#include "VideoAdHandler.h"
 #include "engine/nodes/ImageButton.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/nodes/Sprite.h"
+#include "platform/VideoAdHandler.h"
+#include "ui/GameScreen.h"
 
 class ShopScreen : public GameScreen, public VideoAdHandler {
 public:

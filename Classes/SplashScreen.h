@@ -1,7 +1,7 @@
 #pragma once
 // The first scene. For now it is empty; it will show the logo while the host
 // unpacks the resources and then leave for the main menu.
-#include "GameScreen.h"
+#include "ui/GameScreen.h"
 
 class SplashScreen : public GameScreen {
 public:

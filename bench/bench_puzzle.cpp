@@ -3,12 +3,12 @@
 
 #include <filesystem>
 
-#include "Classes/LevelData.h"
-#include "Classes/PlayAreaWord.h"
+#include "PlayAreaWord.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/backend/sdl/SdlView.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
+#include "model/LevelData.h"
 
 using namespace eng;
 

@@ -39,7 +39,8 @@ void BM_Frame1000Sprites500Labels(benchmark::State& state) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
-    Texture2D* tex[3] = {makeTexture(48, 48, 255, 0, 0), makeTexture(32, 64, 0, 255, 0), makeTexture(64, 32, 0, 0, 255)};
+    Texture2D* tex[3] = {makeTexture(48, 48, 255, 0, 0), makeTexture(32, 64, 0, 255, 0),
+                         makeTexture(64, 32, 0, 0, 255)};
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(30, 30, 60, 255)));
     unsigned seed = 7;

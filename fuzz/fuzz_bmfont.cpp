@@ -1,9 +1,10 @@
 // Bitmap-font description files: any text measures and draws without crashing.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/nodes/Label.h"

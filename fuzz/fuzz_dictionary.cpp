@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Classes/DictionaryText.h"
+#include "rules/DictionaryText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string body(reinterpret_cast<const char*>(data), size);

@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "Classes/LevelData.h"
 #include "engine/services/Log.h"
+#include "model/LevelData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (eng::Log::setSink([](eng::LogLevel, const std::string&, const std::string&) {}), true);
+    static const bool quiet =
+        (eng::Log::setSink([](eng::LogLevel, const std::string&, const std::string&) {}), true);
     (void)quiet;
     std::string text(reinterpret_cast<const char*>(data), size);
     // The same bytes as both files, then each half as one of them.
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int n : {0, 1, 2, 7, 1000, -1}) {
         LevelContent c;
         d.level(n, c);
-        if (c.wheel.size() < 3 || c.wheel.size() > 8 || c.spell.empty() || c.spell.size() > 20) __builtin_trap();
+        if (c.wheel.size() < 3 || c.wheel.size() > 8 || c.spell.empty() || c.spell.size() > 20)
+            __builtin_trap();
     }
     d.isExtraWord("SAW");
     return 0;

@@ -1,15 +1,17 @@
 // Settings files: loaded, or refused with a message; the API key never reaches a message.
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "host/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("la_fuzz_settings_" + std::to_string(::getpid()) + ".json")).string();
+    static const std::string path = (std::filesystem::temp_directory_path() /
+                                     ("la_fuzz_settings_" + std::to_string(::getpid()) + ".json"))
+                                        .string();
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -77,9 +77,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!parseWindow(v, w))
                 return fail("--window: bad size '" + v + "' (want WxH, each 64 to 16384, e.g. 768x1024)");
             o.window = w;
-        } else if (name == "--data-dir" || name == "--resources" || name == "--settings" || name == "--replay" ||
-                   name == "--scene") {
-            std::string what = name == "--settings" || name == "--replay" ? "a file" : name == "--scene" ? "a name" : "a directory";
+        } else if (name == "--data-dir" || name == "--resources" || name == "--settings" ||
+                   name == "--replay" || name == "--scene") {
+            std::string what = name == "--settings" || name == "--replay" ? "a file"
+                               : name == "--scene"                        ? "a name"
+                                                                          : "a directory";
             if (!value(v)) return fail(name + " needs " + what);
             if (v.empty()) return fail(name + ": the value is empty");
             (name == "--data-dir"    ? o.dataDir
@@ -90,12 +92,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (name == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
             std::uint64_t n;
-            if (!parseUnsigned(v, n)) return fail("--seed: bad number '" + v + "' (want a whole number >= 0)");
+            if (!parseUnsigned(v, n))
+                return fail("--seed: bad number '" + v + "' (want a whole number >= 0)");
             o.seed = n;
         } else if (name == "--frames") {
             if (!value(v)) return fail("--frames needs a number");
             std::uint64_t n;
-            if (!parseUnsigned(v, n) || n == 0) return fail("--frames: bad number '" + v + "' (want a whole number >= 1)");
+            if (!parseUnsigned(v, n) || n == 0)
+                return fail("--frames: bad number '" + v + "' (want a whole number >= 1)");
             o.frames = n;
         } else if (name == "--level") {
             if (!value(v)) return fail("--level needs a number");

@@ -74,21 +74,21 @@ bool DemoScene::init() {
         return l;
     };
     label("Letter Atlas", 64, at(0.5f, 0.9f), Color4B::WHITE);
-    label("Engine demo: the game is not built in yet.", 26, at(0.5f, 0.83f),
+    label("Engine demo: the game is not built in yet.", 26, at(0.5f, 0.83f), Color4B(200, 215, 240, 255));
+    label("Tap or drag to move the yellow marker. Esc quits.", 22, at(0.5f, 0.79f),
           Color4B(200, 215, 240, 255));
-    label("Tap or drag to move the yellow marker. Esc quits.", 22, at(0.5f, 0.79f), Color4B(200, 215, 240, 255));
 
     // A spinning square, a pulsing one, a fading label: actions of each kind.
     Sprite* spin = block(this, int(110 * k), int(110 * k), {235, 90, 70, 255}, at(0.22f, 0.62f));
     spin->runAction(RepeatForever::create(RotateBy::create(3.f, 360.f)));
     Sprite* pulse = block(this, int(110 * k), int(110 * k), {80, 200, 120, 255}, at(0.5f, 0.62f));
-    pulse->runAction(RepeatForever::create(
-        Sequence::create(EaseSineOut::create(ScaleTo::create(0.6f, 1.25f)), EaseSineIn::create(ScaleTo::create(0.6f, 1.f)))));
+    pulse->runAction(RepeatForever::create(Sequence::create(EaseSineOut::create(ScaleTo::create(0.6f, 1.25f)),
+                                                            EaseSineIn::create(ScaleTo::create(0.6f, 1.f)))));
     Label* fade = label("fade", 40, at(0.78f, 0.62f), {140, 180, 255, 255});
     fade->runAction(RepeatForever::create(Sequence::create(FadeOut::create(1.f), FadeIn::create(1.f))));
     Sprite* slider = block(this, int(60 * k), int(60 * k), {170, 110, 230, 255}, at(0.15f, 0.1f));
-    slider->runAction(RepeatForever::create(Sequence::create(
-        MoveTo::create(2.f, at(0.85f, 0.1f)), MoveTo::create(2.f, at(0.15f, 0.1f)))));
+    slider->runAction(RepeatForever::create(
+        Sequence::create(MoveTo::create(2.f, at(0.85f, 0.1f)), MoveTo::create(2.f, at(0.15f, 0.1f)))));
 
     _marker = block(this, int(80 * k), int(80 * k), kMarkerColor, at(0.5f, 0.35f), true);
     _marker->setLocalZOrder(3);

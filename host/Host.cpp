@@ -34,9 +34,9 @@
 #endif
 #endif
 
-#if defined(LA_HAVE_GAME) && __has_include("Classes/AppDelegate.h")
-#include "Classes/AppDelegate.h"
-#include "Classes/SceneRegistry.h"
+#if defined(LA_HAVE_GAME) && __has_include("app/AppDelegate.h")
+#include "app/AppDelegate.h"
+#include "app/SceneRegistry.h"
 #define LA_GAME 1
 #if __has_include("host/HostMethods.h")
 #include "host/HostMethods.h"
@@ -125,7 +125,8 @@ std::string defaultResources() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     fs::path dir = ec ? fs::current_path(ec) : exe.parent_path();
-    const fs::path candidates[] = {dir / ".." / "Resources", dir / ".." / "share" / "letter-atlas" / "Resources"};
+    const fs::path candidates[] = {dir / ".." / "Resources",
+                                   dir / ".." / "share" / "letter-atlas" / "Resources"};
     for (const auto& c : candidates)
         if (fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec).string();
     return candidates[0].lexically_normal().string();
@@ -140,7 +141,8 @@ int runHost(const Options& opts, const Paths& paths) {
         return 1;
     }
     if (!fs::is_directory(paths.resources, ec))
-        logLevel(LogLevel::Warn, kTag, "no resources directory at %s (use --resources)", paths.resources.c_str());
+        logLevel(LogLevel::Warn, kTag, "no resources directory at %s (use --resources)",
+                 paths.resources.c_str());
 
     // The whole script is checked before anything runs.
     std::optional<ReplayPlayer> player;
@@ -171,8 +173,8 @@ int runHost(const Options& opts, const Paths& paths) {
     if (!opts.scene.empty() && !isSceneName(opts.scene)) {
         std::string known;
         for (const auto& n : sceneNames()) known += (known.empty() ? "" : ", ") + n;
-        std::fprintf(stderr, "letter-atlas: unknown screen '%s' for --scene (known: %s)\n", opts.scene.c_str(),
-                     known.c_str());
+        std::fprintf(stderr, "letter-atlas: unknown screen '%s' for --scene (known: %s)\n",
+                     opts.scene.c_str(), known.c_str());
         return 2;
     }
     if (opts.level && (*opts.level < 1 || *opts.level > 1000)) {
@@ -215,11 +217,14 @@ int runHost(const Options& opts, const Paths& paths) {
     }
 #endif
     if (!view) {
-        logLevel(LogLevel::Warn, kTag, "no offscreen renderer: running without drawing, screenshots unavailable");
+        logLevel(LogLevel::Warn, kTag,
+                 "no offscreen renderer: running without drawing, screenshots unavailable");
         view = GLView::create(Size(float(size.width), float(size.height)));
         int line = 0;
         if (anyScreenshot(script, line)) {
-            std::fprintf(stderr, "letter-atlas: %s:%d: screenshot needs a drawing surface, and SDL's offscreen driver could not start\n",
+            std::fprintf(stderr,
+                         "letter-atlas: %s:%d: screenshot needs a drawing surface, and SDL's offscreen "
+                         "driver could not start\n",
                          opts.replay.c_str(), line);
             return kUsageExit;
         }

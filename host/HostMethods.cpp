@@ -24,7 +24,8 @@ bool makeDirs(const std::string& path) {
     for (std::size_t i = 0; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
             if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-                eng::logLevel(eng::LogLevel::Warn, kTag, "cannot create %s: %s", part.c_str(), std::strerror(errno));
+                eng::logLevel(eng::LogLevel::Warn, kTag, "cannot create %s: %s", part.c_str(),
+                              std::strerror(errno));
                 return false;
             }
         }
@@ -38,10 +39,12 @@ eng::JniValue none() { return {}; }
 // The game's native reward callback, found the way the host activity finds it.
 void reportVideoReward(const std::string& network) {
     eng::JniMethodInfo info;
-    if (eng::JniHelper::getStaticMethodInfo(info, kHostActivityClass, "giveVideoReward", "(Ljava/lang/String;)V"))
+    if (eng::JniHelper::getStaticMethodInfo(info, kHostActivityClass, "giveVideoReward",
+                                            "(Ljava/lang/String;)V"))
         eng::JniHelper::callStaticVoidMethod(info, network);
     else
-        eng::logLevel(eng::LogLevel::Warn, kTag, "%s video paid, but the game has no reward callback", network.c_str());
+        eng::logLevel(eng::LogLevel::Warn, kTag, "%s video paid, but the game has no reward callback",
+                      network.c_str());
 }
 
 }  // namespace
@@ -73,19 +76,20 @@ void registerDesktopHostMethods(const HostContext& context) {
                                              return none();
                                          });
 
-    eng::JniHelper::registerStaticMethod(kHostActivityClass, "ShareAppLinkAndroidJNI", "()V",
-                                         [ctx](const std::vector<eng::JniValue>&) {
-                                             if (ctx->shareLink.empty()) {
-                                                 eng::logLevel(eng::LogLevel::Warn, kTag, "no share link set");
-                                                 return none();
-                                             }
-                                             eng::Platform::setClipboardText(ctx->shareLink);
-                                             eng::Platform::openURL(ctx->shareLink);
-                                             return none();
-                                         });
+    eng::JniHelper::registerStaticMethod(
+        kHostActivityClass, "ShareAppLinkAndroidJNI", "()V", [ctx](const std::vector<eng::JniValue>&) {
+            if (ctx->shareLink.empty()) {
+                eng::logLevel(eng::LogLevel::Warn, kTag, "no share link set");
+                return none();
+            }
+            eng::Platform::setClipboardText(ctx->shareLink);
+            eng::Platform::openURL(ctx->shareLink);
+            return none();
+        });
 
     eng::JniHelper::registerStaticMethod(
-        kHostActivityClass, "logAchievedLevelEvent", "(I)V", [analytics](const std::vector<eng::JniValue>& args) {
+        kHostActivityClass, "logAchievedLevelEvent", "(I)V",
+        [analytics](const std::vector<eng::JniValue>& args) {
             const auto* level = args.empty() ? nullptr : std::get_if<std::int32_t>(&args[0]);
             std::string dir = analytics.substr(0, analytics.find_last_of('/'));
             if (!dir.empty() && dir != analytics) makeDirs(dir);
@@ -104,10 +108,9 @@ void registerDesktopHostMethods(const HostContext& context) {
                                              plugin::AdPlugin::network()->playHostVideo("AppLovin", nullptr);
                                              return none();
                                          });
-    eng::JniHelper::registerStaticMethod(kHostActivityClassDotted, "playSmaatoVideo", "()V",
-                                         [](const std::vector<eng::JniValue>&) {
-                                             plugin::AdPlugin::network()->playHostVideo(
-                                                 "Smaato", [] { reportVideoReward("Smaato"); });
-                                             return none();
-                                         });
+    eng::JniHelper::registerStaticMethod(
+        kHostActivityClassDotted, "playSmaatoVideo", "()V", [](const std::vector<eng::JniValue>&) {
+            plugin::AdPlugin::network()->playHostVideo("Smaato", [] { reportVideoReward("Smaato"); });
+            return none();
+        });
 }

@@ -5,9 +5,9 @@
 #include <string>
 
 struct HostContext {
-    std::string cacheDir;          // empty: $XDG_CACHE_HOME/letter-atlas (or ~/.cache/letter-atlas)
-    std::string shareLink;         // copied to the clipboard and opened by the share call
-    std::string analyticsLogPath;  // empty: analytics.log in the cache directory
+    std::string cacheDir;               // empty: $XDG_CACHE_HOME/letter-atlas (or ~/.cache/letter-atlas)
+    std::string shareLink;              // copied to the clipboard and opened by the share call
+    std::string analyticsLogPath;       // empty: analytics.log in the cache directory
     std::function<void()> requestExit;  // ends the main loop; the host flushes the store after it
 };
 

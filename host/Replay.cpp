@@ -20,7 +20,9 @@ bool parseNumber(const std::string& s, double& out) {
 
 constexpr double kMaxCoordinate = 100000;
 
-std::uint64_t framesFor(double seconds) { return static_cast<std::uint64_t>(std::llround(seconds / kReplayFrameSeconds)); }
+std::uint64_t framesFor(double seconds) {
+    return static_cast<std::uint64_t>(std::llround(seconds / kReplayFrameSeconds));
+}
 
 std::vector<std::string> tokens(const std::string& line) {
     std::vector<std::string> out;
@@ -105,14 +107,18 @@ ReplayScript parseReplay(const std::string& text, const std::string& fileName) {
             if (args != 2) return fail(cmd + " needs two values: " + cmd + " X Y");
             std::vector<double> v;
             if (auto e = numbers(1, 2, v); !e.empty()) return fail(cmd + ": " + e);
-            if (!point(v[0]) || !point(v[1])) return fail(cmd + ": coordinates lie within -100000 and 100000");
+            if (!point(v[0]) || !point(v[1]))
+                return fail(cmd + ": coordinates lie within -100000 and 100000");
             eng::Vec2 p{float(v[0]), float(v[1])};
             if (cmd == "tap") {
                 s.ops.push_back({Kind::Down, p, 0, "", lineNo});
                 s.ops.push_back({Kind::Frames, {}, 1, "", lineNo});
                 s.ops.push_back({Kind::Up, p, 0, "", lineNo});
             } else {
-                s.ops.push_back({cmd == "down" ? Kind::Down : cmd == "move" ? Kind::Move : Kind::Up, p, 0, "", lineNo});
+                s.ops.push_back({cmd == "down"   ? Kind::Down
+                                 : cmd == "move" ? Kind::Move
+                                                 : Kind::Up,
+                                 p, 0, "", lineNo});
             }
             s.ops.push_back({Kind::Frames, {}, 1, "", lineNo});
         } else if (cmd == "swipe") {
@@ -130,7 +136,8 @@ ReplayScript parseReplay(const std::string& text, const std::string& fileName) {
                 return fail("swipe needs at least two points: swipe X1 Y1 X2 Y2 [...] [over SECONDS]");
             std::vector<double> v;
             if (auto e = numbers(1, coords, v); !e.empty()) return fail("swipe: " + e);
-            if (!std::all_of(v.begin(), v.end(), point)) return fail("swipe: coordinates lie within -100000 and 100000");
+            if (!std::all_of(v.begin(), v.end(), point))
+                return fail("swipe: coordinates lie within -100000 and 100000");
             std::vector<eng::Vec2> pts;
             for (size_t i = 0; i < v.size(); i += 2) pts.emplace_back(float(v[i]), float(v[i + 1]));
             addSwipe(s.ops, pts, seconds, lineNo);
@@ -147,7 +154,8 @@ ReplayScript parseReplay(const std::string& text, const std::string& fileName) {
             if (args != 0) return fail("quit takes no values");
             s.ops.push_back({Kind::Quit, {}, 0, "", lineNo});
         } else {
-            return fail("unknown command '" + cmd + "' (known: wait, tap, down, move, up, swipe, key, screenshot, quit)");
+            return fail("unknown command '" + cmd +
+                        "' (known: wait, tap, down, move, up, swipe, key, screenshot, quit)");
         }
     }
     return s;
@@ -196,7 +204,8 @@ ReplayPlayer::Status ReplayPlayer::advance(ReplayTarget& target) {
             case Kind::Screenshot: {
                 std::string why;
                 if (!target.screenshot(op.file, why)) {
-                    _error = _script.file + ":" + std::to_string(op.line) + ": screenshot " + op.file + ": " + why;
+                    _error =
+                        _script.file + ":" + std::to_string(op.line) + ": screenshot " + op.file + ": " + why;
                     return Status::Failed;
                 }
                 break;

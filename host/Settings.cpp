@@ -101,7 +101,8 @@ SettingsResult Settings::load(const std::string& explicitFile, const Env& env) {
             std::string key(it->name.GetString(), it->name.GetStringLength());
             bool known = r.values.count(key) != 0;
             if (!known) {
-                r.warnings.push_back("settings file " + file + ": unknown key \"" + printable(key) + "\" ignored");
+                r.warnings.push_back("settings file " + file + ": unknown key \"" + printable(key) +
+                                     "\" ignored");
                 continue;
             }
             if (!it->value.IsString()) {

@@ -8,7 +8,7 @@
 #include "host/Host.h"
 #include "host/Settings.h"
 
-#if defined(LA_HAVE_GAME) && __has_include("Classes/AppDelegate.h")
+#if defined(LA_HAVE_GAME) && __has_include("app/AppDelegate.h")
 constexpr bool kHaveGame = true;
 #else
 constexpr bool kHaveGame = false;
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     host::Paths paths;
     paths.dataDir = o.dataDir.empty() ? host::defaultDataDir(env) : o.dataDir;
     if (paths.dataDir.empty()) {
-        std::fprintf(stderr, "letter-atlas: no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir\n");
+        std::fprintf(stderr,
+                     "letter-atlas: no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir\n");
         return 1;
     }
     if (!o.resources.empty()) {

@@ -34,14 +34,18 @@ void PluginUnityAds::init() { AdPlugin::network(); }
 void PluginUnityAds::setListener(UnityAdsListener* l) { g_unity = l; }
 UnityAdsListener* PluginUnityAds::getListener() { return g_unity; }
 void PluginUnityAds::removeListener() { g_unity = nullptr; }
-bool PluginUnityAds::isReady(const std::string& placement) { return AdPlugin::network()->unityIsReady(placement); }
+bool PluginUnityAds::isReady(const std::string& placement) {
+    return AdPlugin::network()->unityIsReady(placement);
+}
 void PluginUnityAds::show(const std::string& placement) { AdPlugin::network()->unityShow(placement); }
 
 void PluginChartboost::init() { AdPlugin::network(); }
 void PluginChartboost::setListener(ChartboostListener* l) { g_chartboost = l; }
 ChartboostListener* PluginChartboost::getListener() { return g_chartboost; }
 void PluginChartboost::removeListener() { g_chartboost = nullptr; }
-bool PluginChartboost::hasAd(const std::string& location) { return AdPlugin::network()->chartboostHasAd(location); }
+bool PluginChartboost::hasAd(const std::string& location) {
+    return AdPlugin::network()->chartboostHasAd(location);
+}
 void PluginChartboost::show(const std::string& location) { AdPlugin::network()->chartboostShow(location); }
 void PluginChartboost::cache(const std::string& location) { AdPlugin::network()->chartboostCache(location); }
 

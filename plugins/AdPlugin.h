@@ -22,13 +22,18 @@ public:
 };
 
 enum class UnityAdsState { NotAvailable = 0, Ready = 1, NoFill = 2, Waiting = 3, Disabled = 4 };
-enum UnityAdsFinishState { kUnityAdsFinishStateError = 0, kUnityAdsFinishStateSkipped = 1, kUnityAdsFinishStateCompleted = 2 };
+enum UnityAdsFinishState {
+    kUnityAdsFinishStateError = 0,
+    kUnityAdsFinishStateSkipped = 1,
+    kUnityAdsFinishStateCompleted = 2
+};
 
 class UnityAdsListener {
 public:
     virtual ~UnityAdsListener() = default;
     virtual void unityAdsDidClick(const std::string& /*placement*/) {}
-    virtual void unityAdsPlacementStateChanged(const std::string& /*placement*/, int /*oldState*/, int /*newState*/) {}
+    virtual void unityAdsPlacementStateChanged(const std::string& /*placement*/, int /*oldState*/,
+                                               int /*newState*/) {}
     virtual void unityAdsReady(const std::string& /*placement*/) {}
     virtual void unityAdsDidError(int /*error*/, const std::string& /*message*/) {}
     virtual void unityAdsDidStart(const std::string& /*placement*/) {}

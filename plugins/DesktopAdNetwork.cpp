@@ -119,7 +119,8 @@ void DesktopAdNetwork::showVideo(const std::string& title, std::function<void(bo
         eng::log("ad video already showing; %s not shown", title.c_str());
         return;
     }
-    if (auto* v = VideoOverlay::create(title, _opt.videoSeconds, std::move(done))) overlayRoot()->addChild(v, 100);
+    if (auto* v = VideoOverlay::create(title, _opt.videoSeconds, std::move(done)))
+        overlayRoot()->addChild(v, 100);
 }
 
 void DesktopAdNetwork::admobCache(const std::string&) {}
@@ -152,7 +153,8 @@ void DesktopAdNetwork::admobShow(const std::string& name) {
 
 void DesktopAdNetwork::admobHide(const std::string& name) {
     auto* d = eng::Director::peekInstance();
-    if (eng::Node* root = d ? d->getNotificationNode() : nullptr) root->removeChildByName(bannerNodeName(name));
+    if (eng::Node* root = d ? d->getNotificationNode() : nullptr)
+        root->removeChildByName(bannerNodeName(name));
 }
 
 bool DesktopAdNetwork::admobIsAvailable(const std::string&) { return true; }
@@ -167,7 +169,8 @@ void DesktopAdNetwork::unityShow(const std::string& placement) {
     if (auto* l = PluginUnityAds::getListener()) l->unityAdsDidStart(placement);
     showVideo("Unity Ads  " + placement, [placement](bool completed) {
         if (auto* l = PluginUnityAds::getListener())
-            l->unityAdsDidFinish(placement, completed ? kUnityAdsFinishStateCompleted : kUnityAdsFinishStateSkipped);
+            l->unityAdsDidFinish(placement,
+                                 completed ? kUnityAdsFinishStateCompleted : kUnityAdsFinishStateSkipped);
     });
 }
 

@@ -63,9 +63,13 @@ bool ScriptedAdNetwork::unityIsReady(const std::string& placement) {
     auto it = _unityReady.find(placement);
     return it != _unityReady.end() && it->second;
 }
-void ScriptedAdNetwork::unityShow(const std::string& placement) { _calls.push_back("unity.show " + placement); }
+void ScriptedAdNetwork::unityShow(const std::string& placement) {
+    _calls.push_back("unity.show " + placement);
+}
 bool ScriptedAdNetwork::chartboostHasAd(const std::string&) { return _chartboostReady; }
-void ScriptedAdNetwork::chartboostShow(const std::string& location) { _calls.push_back("chartboost.show " + location); }
+void ScriptedAdNetwork::chartboostShow(const std::string& location) {
+    _calls.push_back("chartboost.show " + location);
+}
 void ScriptedAdNetwork::chartboostCache(const std::string& location) {
     _calls.push_back("chartboost.cache " + location);
 }

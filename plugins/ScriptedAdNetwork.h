@@ -27,7 +27,8 @@ public:
     void clearCalls() { _calls.clear(); }
 
     // Notifications, delivered to whichever listener is registered now.
-    void fireAdMobReward(const std::string& name = "rewarded", const std::string& currency = "coins", double amount = 1);
+    void fireAdMobReward(const std::string& name = "rewarded", const std::string& currency = "coins",
+                         double amount = 1);
     void fireAdMobDismissed(const std::string& name = "rewarded");
     void fireAdMobFailed(const std::string& name, const std::string& error = "no fill");
     void fireUnityStarted(const std::string& placement);

@@ -6,9 +6,7 @@
 
 namespace eng {
 
-void Action::startWithTarget(Node* target) {
-    _originalTarget = _target = target;
-}
+void Action::startWithTarget(Node* target) { _originalTarget = _target = target; }
 
 void Action::stop() { _target = nullptr; }
 

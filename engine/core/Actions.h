@@ -11,13 +11,13 @@
 
 namespace eng {
 
-#define ENG_ACTION_ALLOC(T, ...)          \
-    T* obj_ = new (std::nothrow) T();     \
+#define ENG_ACTION_ALLOC(T, ...)           \
+    T* obj_ = new (std::nothrow) T();      \
     if (obj_ && obj_->init(__VA_ARGS__)) { \
-        obj_->autorelease();              \
-        return obj_;                      \
-    }                                     \
-    delete obj_;                          \
+        obj_->autorelease();               \
+        return obj_;                       \
+    }                                      \
+    delete obj_;                           \
     return nullptr;
 
 class MoveBy : public ActionInterval {
@@ -36,7 +36,10 @@ protected:
 class MoveTo : public MoveBy {
 public:
     static MoveTo* create(float d, const Vec2& to) { ENG_ACTION_ALLOC(MoveTo, d, to) }
-    bool init(float d, const Vec2& to) { _end = to; return MoveBy::init(d, Vec2()); }
+    bool init(float d, const Vec2& to) {
+        _end = to;
+        return MoveBy::init(d, Vec2());
+    }
     void startWithTarget(Node* t) override;
     MoveTo* clone() const override { return create(_duration, _end); }
     MoveTo* reverse() const override { return nullptr; }
@@ -171,15 +174,17 @@ protected:
 
 class FadeIn : public FadeTo {
 public:
-    static FadeIn* create(float d) { ENG_ACTION_ALLOC(FadeIn, d, 255) }
-    FadeIn* clone() const override { return create(_duration); }
+    static FadeIn* create(float d){ENG_ACTION_ALLOC(FadeIn, d, 255)} FadeIn* clone() const override {
+        return create(_duration);
+    }
     FadeTo* reverse() const override;
 };
 
 class FadeOut : public FadeTo {
 public:
-    static FadeOut* create(float d) { ENG_ACTION_ALLOC(FadeOut, d, 0) }
-    FadeOut* clone() const override { return create(_duration); }
+    static FadeOut* create(float d){ENG_ACTION_ALLOC(FadeOut, d, 0)} FadeOut* clone() const override {
+        return create(_duration);
+    }
     FadeTo* reverse() const override { return FadeIn::create(_duration); }
 };
 
@@ -211,7 +216,10 @@ public:
 class Place : public ActionInstant {
 public:
     static Place* create(const Vec2& p) { ENG_ACTION_ALLOC(Place, p) }
-    bool init(const Vec2& p) { _pos = p; return true; }
+    bool init(const Vec2& p) {
+        _pos = p;
+        return true;
+    }
     void update(float) override;
     Place* clone() const override { return create(_pos); }
 
@@ -222,7 +230,10 @@ private:
 class RemoveSelf : public ActionInstant {
 public:
     static RemoveSelf* create(bool cleanup = true) { ENG_ACTION_ALLOC(RemoveSelf, cleanup) }
-    bool init(bool cleanup) { _cleanup = cleanup; return true; }
+    bool init(bool cleanup) {
+        _cleanup = cleanup;
+        return true;
+    }
     void update(float) override;
     RemoveSelf* clone() const override { return create(_cleanup); }
 
@@ -233,7 +244,10 @@ private:
 class CallFunc : public ActionInstant {
 public:
     static CallFunc* create(const std::function<void()>& fn) { ENG_ACTION_ALLOC(CallFunc, fn) }
-    bool init(const std::function<void()>& fn) { _fn = fn; return true; }
+    bool init(const std::function<void()>& fn) {
+        _fn = fn;
+        return true;
+    }
     void update(float) override;
     CallFunc* clone() const override { return create(_fn); }
 
@@ -244,7 +258,10 @@ private:
 class CallFuncN : public ActionInstant {
 public:
     static CallFuncN* create(const std::function<void(Node*)>& fn) { ENG_ACTION_ALLOC(CallFuncN, fn) }
-    bool init(const std::function<void(Node*)>& fn) { _fn = fn; return true; }
+    bool init(const std::function<void(Node*)>& fn) {
+        _fn = fn;
+        return true;
+    }
     void update(float) override;
     CallFuncN* clone() const override { return create(_fn); }
 
@@ -388,11 +405,11 @@ float rateOut(float t, float rate);
 float rateInOut(float t, float rate);
 }  // namespace easing
 
-#define ENG_SIMPLE_EASE(Name, fn)                                                 \
-    class Name : public ActionEase {                                              \
-    public:                                                                       \
-        static Name* create(ActionInterval* a) { ENG_ACTION_ALLOC(Name, a) }      \
-        float ease(float t) const override { return fn(t); }                      \
+#define ENG_SIMPLE_EASE(Name, fn)                                                           \
+    class Name : public ActionEase {                                                        \
+    public:                                                                                 \
+        static Name* create(ActionInterval* a) { ENG_ACTION_ALLOC(Name, a) }                \
+        float ease(float t) const override { return fn(t); }                                \
         Name* clone() const override { return _inner ? create(_inner->clone()) : nullptr; } \
     };
 ENG_SIMPLE_EASE(EaseBackIn, easing::backIn)
@@ -404,8 +421,13 @@ ENG_SIMPLE_EASE(EaseSineOut, easing::sineOut)
 
 class EaseElasticIn : public ActionEase {
 public:
-    static EaseElasticIn* create(ActionInterval* a, float period = 0.3f) { ENG_ACTION_ALLOC(EaseElasticIn, a, period) }
-    bool init(ActionInterval* a, float period) { _period = period; return ActionEase::init(a); }
+    static EaseElasticIn* create(ActionInterval* a, float period = 0.3f) {
+        ENG_ACTION_ALLOC(EaseElasticIn, a, period)
+    }
+    bool init(ActionInterval* a, float period) {
+        _period = period;
+        return ActionEase::init(a);
+    }
     float ease(float t) const override { return easing::elasticIn(t, _period); }
     EaseElasticIn* clone() const override { return _inner ? create(_inner->clone(), _period) : nullptr; }
 
@@ -415,8 +437,13 @@ private:
 
 class EaseElasticOut : public ActionEase {
 public:
-    static EaseElasticOut* create(ActionInterval* a, float period = 0.3f) { ENG_ACTION_ALLOC(EaseElasticOut, a, period) }
-    bool init(ActionInterval* a, float period) { _period = period; return ActionEase::init(a); }
+    static EaseElasticOut* create(ActionInterval* a, float period = 0.3f) {
+        ENG_ACTION_ALLOC(EaseElasticOut, a, period)
+    }
+    bool init(ActionInterval* a, float period) {
+        _period = period;
+        return ActionEase::init(a);
+    }
     float ease(float t) const override { return easing::elasticOut(t, _period); }
     EaseElasticOut* clone() const override { return _inner ? create(_inner->clone(), _period) : nullptr; }
 
@@ -424,15 +451,19 @@ private:
     float _period = 0.3f;
 };
 
-#define ENG_RATE_EASE(Name, fn)                                                             \
-    class Name : public ActionEase {                                                        \
-    public:                                                                                 \
-        static Name* create(ActionInterval* a, float rate) { ENG_ACTION_ALLOC(Name, a, rate) } \
-        bool init(ActionInterval* a, float rate) { _rate = rate; return ActionEase::init(a); } \
-        float ease(float t) const override { return fn(t, _rate); }                         \
+#define ENG_RATE_EASE(Name, fn)                                                                    \
+    class Name : public ActionEase {                                                               \
+    public:                                                                                        \
+        static Name* create(ActionInterval* a, float rate) { ENG_ACTION_ALLOC(Name, a, rate) }     \
+        bool init(ActionInterval* a, float rate) {                                                 \
+            _rate = rate;                                                                          \
+            return ActionEase::init(a);                                                            \
+        }                                                                                          \
+        float ease(float t) const override { return fn(t, _rate); }                                \
         Name* clone() const override { return _inner ? create(_inner->clone(), _rate) : nullptr; } \
-    private:                                                                                \
-        float _rate = 2;                                                                    \
+                                                                                                   \
+    private:                                                                                       \
+        float _rate = 2;                                                                           \
     };
 ENG_RATE_EASE(EaseIn, easing::rateIn)
 ENG_RATE_EASE(EaseOut, easing::rateOut)

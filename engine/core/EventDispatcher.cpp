@@ -42,7 +42,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int pr
 void EventDispatcher::removeEventListener(EventListener* l) {
     if (!l || !l->_registered) return;
     l->_registered = false;
-    for (auto& c : _claims) std::replace(c.second.begin(), c.second.end(), l, static_cast<EventListener*>(nullptr));
+    for (auto& c : _claims)
+        std::replace(c.second.begin(), c.second.end(), l, static_cast<EventListener*>(nullptr));
     purge();
 }
 

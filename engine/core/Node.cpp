@@ -62,7 +62,9 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
-void Node::addChild(Node* child, int z) { addChildHelper(child, z, child ? child->_tag : INVALID_TAG, child ? child->_name : ""); }
+void Node::addChild(Node* child, int z) {
+    addChildHelper(child, z, child ? child->_tag : INVALID_TAG, child ? child->_name : "");
+}
 void Node::addChild(Node* child, int z, int tag) { addChildHelper(child, z, tag, child ? child->_name : ""); }
 void Node::addChild(Node* child, int z, const std::string& name) {
     addChildHelper(child, z, child ? child->_tag : INVALID_TAG, name);
@@ -201,7 +203,9 @@ Action* Node::runAction(Action* a) {
 }
 void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
 void Node::stopAction(Action* a) { Director::getInstance()->getActionManager()->removeAction(a); }
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 Action* Node::getActionByTag(int tag) const {
     return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
 }
@@ -211,15 +215,22 @@ int Node::getNumberOfRunningActions() const {
 
 void Node::scheduleUpdate() { Director::getInstance()->getScheduler()->scheduleUpdate(this, !_running); }
 void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
-void Node::schedule(const Callback& cb, const std::string& key) { schedule(cb, 0, Scheduler::REPEAT_FOREVER, 0, key); }
+void Node::schedule(const Callback& cb, const std::string& key) {
+    schedule(cb, 0, Scheduler::REPEAT_FOREVER, 0, key);
+}
 void Node::schedule(const Callback& cb, float interval, const std::string& key) {
     schedule(cb, interval, Scheduler::REPEAT_FOREVER, 0, key);
 }
-void Node::schedule(const Callback& cb, float interval, unsigned repeat, float delay, const std::string& key) {
+void Node::schedule(const Callback& cb, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
     Director::getInstance()->getScheduler()->schedule(cb, this, interval, repeat, delay, !_running, key);
 }
-void Node::scheduleOnce(const Callback& cb, float delay, const std::string& key) { schedule(cb, 0, 0, delay, key); }
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+void Node::scheduleOnce(const Callback& cb, float delay, const std::string& key) {
+    schedule(cb, 0, 0, delay, key);
+}
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(key, this);
+}
 void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance()->getScheduler()->isScheduled(key, this);

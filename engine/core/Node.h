@@ -27,7 +27,10 @@ public:
     virtual void setPosition(const Vec2& p);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return _position; }
-    void getPosition(float* x, float* y) const { *x = _position.x; *y = _position.y; }
+    void getPosition(float* x, float* y) const {
+        *x = _position.x;
+        *y = _position.y;
+    }
     void setPositionX(float x) { setPosition(Vec2(x, _position.y)); }
     void setPositionY(float y) { setPosition(Vec2(_position.x, y)); }
     float getPositionX() const { return _position.x; }
@@ -46,15 +49,31 @@ public:
     bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchor; }
     virtual void setContentSize(const Size& s);
     const Size& getContentSize() const { return _contentSize; }
-    virtual void setScale(float s) { _scaleX = _scaleY = s; _transformDirty = true; }
-    void setScale(float sx, float sy) { _scaleX = sx; _scaleY = sy; _transformDirty = true; }
-    void setScaleX(float s) { _scaleX = s; _transformDirty = true; }
-    void setScaleY(float s) { _scaleY = s; _transformDirty = true; }
+    virtual void setScale(float s) {
+        _scaleX = _scaleY = s;
+        _transformDirty = true;
+    }
+    void setScale(float sx, float sy) {
+        _scaleX = sx;
+        _scaleY = sy;
+        _transformDirty = true;
+    }
+    void setScaleX(float s) {
+        _scaleX = s;
+        _transformDirty = true;
+    }
+    void setScaleY(float s) {
+        _scaleY = s;
+        _transformDirty = true;
+    }
     float getScale() const { return _scaleX; }
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
     // Degrees, clockwise on screen.
-    virtual void setRotation(float deg) { _rotation = deg; _transformDirty = true; }
+    virtual void setRotation(float deg) {
+        _rotation = deg;
+        _transformDirty = true;
+    }
     float getRotation() const { return _rotation; }
 
     virtual void setVisible(bool v) { _visible = v; }
@@ -93,7 +112,9 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <class T>
-    T getChildByTag(int tag) const { return dynamic_cast<T>(getChildByTag(tag)); }
+    T getChildByTag(int tag) const {
+        return dynamic_cast<T>(getChildByTag(tag));
+    }
     // Children in draw order (z, then order of addition).
     const std::vector<Node*>& getChildren() const;
     std::size_t getChildrenCount() const { return _children.size(); }

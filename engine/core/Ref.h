@@ -40,10 +40,17 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : _p(p) { if (_p) _p->retain(); }
+    RefPtr(T* p) : _p(p) {
+        if (_p) _p->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o._p) {}
-    RefPtr& operator=(const RefPtr& o) { reset(o._p); return *this; }
-    ~RefPtr() { if (_p) _p->release(); }
+    RefPtr& operator=(const RefPtr& o) {
+        reset(o._p);
+        return *this;
+    }
+    ~RefPtr() {
+        if (_p) _p->release();
+    }
     void reset(T* p = nullptr) {
         if (p) p->retain();
         if (_p) _p->release();
@@ -58,15 +65,15 @@ private:
 };
 
 // Two-step creation used by every engine and game class: allocate, init(), autorelease.
-#define ENG_CREATE_FUNC(T)            \
-    static T* create() {              \
+#define ENG_CREATE_FUNC(T)             \
+    static T* create() {               \
         T* p = new (std::nothrow) T(); \
-        if (p && p->init()) {         \
-            p->autorelease();         \
-            return p;                 \
-        }                             \
-        delete p;                     \
-        return nullptr;               \
+        if (p && p->init()) {          \
+            p->autorelease();          \
+            return p;                  \
+        }                              \
+        delete p;                      \
+        return nullptr;                \
     }
 
 }  // namespace eng

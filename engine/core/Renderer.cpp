@@ -2,8 +2,8 @@
 
 namespace eng {
 
-void Renderer::drawQuad(Texture2D* tex, const AffineTransform& m, const Size& size, Color4B color, BlendFunc blend,
-                        float u0, float v0, float u1, float v1) {
+void Renderer::drawQuad(Texture2D* tex, const AffineTransform& m, const Size& size, Color4B color,
+                        BlendFunc blend, float u0, float v0, float u1, float v1) {
     Vec2 bl = m.apply({0, 0}), br = m.apply({size.width, 0}), tl = m.apply({0, size.height}),
          tr = m.apply({size.width, size.height});
     Vertex v[4] = {{tl.x, tl.y, color, u0, v0},

@@ -86,15 +86,11 @@ void TransitionFade::onEnter() {
     _in->onEnter();
     _phase = 0;
     float half = _duration / 2;
-    _cover->runAction(Sequence::create(FadeTo::create(half, 255), CallFunc::create([this] {
-                                           _phase = 1;
-                                       }),
+    _cover->runAction(Sequence::create(FadeTo::create(half, 255), CallFunc::create([this] { _phase = 1; }),
                                        FadeTo::create(half, 0), CallFunc::create([this] { finish(); })));
 }
 
-void TransitionFade::finish() {
-    Director::getInstance()->setRunningSceneFromTransition(_in);
-}
+void TransitionFade::finish() { Director::getInstance()->setRunningSceneFromTransition(_in); }
 
 void TransitionFade::onExit() {
     Scene::onExit();

@@ -116,8 +116,9 @@ void Scheduler::runUpdates(float dt) {
         if (e.removed || e.paused) continue;
         e.target->update(dt);
     }
-    _updates.erase(std::remove_if(_updates.begin(), _updates.end(), [](const UpdateEntry& u) { return u.removed; }),
-                   _updates.end());
+    _updates.erase(
+        std::remove_if(_updates.begin(), _updates.end(), [](const UpdateEntry& u) { return u.removed; }),
+        _updates.end());
 }
 
 Scheduler::Timer* Scheduler::find(void* target, const std::string& key, uint64_t id) {

@@ -63,11 +63,37 @@ class EventKeyboard : public Event {
 public:
     // The back key shares code 6 with Escape, as on the devices the game targets.
     enum class KeyCode {
-        KEY_NONE = 0, KEY_PAUSE, KEY_SCROLL_LOCK, KEY_PRINT, KEY_SYSREQ, KEY_BREAK,
-        KEY_ESCAPE = 6, KEY_BACK = 6, KEY_BACKSPACE, KEY_TAB, KEY_BACK_TAB, KEY_RETURN,
-        KEY_CAPS_LOCK, KEY_SHIFT, KEY_CTRL, KEY_ALT, KEY_MENU, KEY_HYPER, KEY_INSERT, KEY_HOME,
-        KEY_PG_UP, KEY_DELETE, KEY_END, KEY_PG_DOWN, KEY_LEFT_ARROW, KEY_RIGHT_ARROW, KEY_UP_ARROW,
-        KEY_DOWN_ARROW, KEY_SPACE, KEY_ENTER, KEY_OTHER
+        KEY_NONE = 0,
+        KEY_PAUSE,
+        KEY_SCROLL_LOCK,
+        KEY_PRINT,
+        KEY_SYSREQ,
+        KEY_BREAK,
+        KEY_ESCAPE = 6,
+        KEY_BACK = 6,
+        KEY_BACKSPACE,
+        KEY_TAB,
+        KEY_BACK_TAB,
+        KEY_RETURN,
+        KEY_CAPS_LOCK,
+        KEY_SHIFT,
+        KEY_CTRL,
+        KEY_ALT,
+        KEY_MENU,
+        KEY_HYPER,
+        KEY_INSERT,
+        KEY_HOME,
+        KEY_PG_UP,
+        KEY_DELETE,
+        KEY_END,
+        KEY_PG_DOWN,
+        KEY_LEFT_ARROW,
+        KEY_RIGHT_ARROW,
+        KEY_UP_ARROW,
+        KEY_DOWN_ARROW,
+        KEY_SPACE,
+        KEY_ENTER,
+        KEY_OTHER
     };
     EventKeyboard(KeyCode k, bool pressed) : Event(Type::KEYBOARD), _key(k), _pressed(pressed) {}
     KeyCode getKeyCode() const { return _key; }

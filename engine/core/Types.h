@@ -16,8 +16,16 @@ struct Vec2 {
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     float length() const { return std::sqrt(x * x + y * y); }
     float distance(const Vec2& o) const { return (*this - o).length(); }
@@ -91,9 +99,7 @@ struct Color4B {
     constexpr Color4B() = default;
     constexpr Color4B(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
     constexpr explicit Color4B(const Color3B& c, uint8_t a_ = 255) : r(c.r), g(c.g), b(c.b), a(a_) {}
-    constexpr bool operator==(const Color4B& o) const {
-        return r == o.r && g == o.g && b == o.b && a == o.a;
-    }
+    constexpr bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     static const Color4B WHITE, BLACK;
 };
 inline constexpr Color4B Color4B::WHITE{255, 255, 255, 255};
@@ -115,8 +121,8 @@ struct AffineTransform {
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this ∘ o : first o, then this.
     AffineTransform operator*(const AffineTransform& o) const {
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx,  b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     AffineTransform inverse() const {
         float det = a * d - b * c;
@@ -129,8 +135,10 @@ struct AffineTransform {
                      apply({r.getMinX(), r.getMaxY()}), apply({r.getMaxX(), r.getMaxY()})};
         float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
         for (auto& q : p) {
-            minX = std::min(minX, q.x); maxX = std::max(maxX, q.x);
-            minY = std::min(minY, q.y); maxY = std::max(maxY, q.y);
+            minX = std::min(minX, q.x);
+            maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y);
+            maxY = std::max(maxY, q.y);
         }
         return {minX, minY, maxX - minX, maxY - minY};
     }

@@ -56,7 +56,8 @@ void ImageButton::setTex(Texture2D*& slot, const std::string& file) {
     slot = t;
 }
 
-void ImageButton::loadTextures(const std::string& normal, const std::string& selected, const std::string& disabled) {
+void ImageButton::loadTextures(const std::string& normal, const std::string& selected,
+                               const std::string& disabled) {
     loadTextureNormal(normal);
     loadTexturePressed(selected);
     loadTextureDisabled(disabled);
@@ -165,7 +166,8 @@ bool ImageButton::hitTest(const Vec2& world) const {
     Vec2 p = _parent ? _parent->convertToNodeSpace(world) : world;
     if (!getBoundingBox().containsPoint(p)) return false;
     for (Node* n = _parent; n; n = n->getParent())
-        if (auto* s = dynamic_cast<ScrollView*>(n); s && s->isClippingEnabled() && !s->containsWorldPoint(world))
+        if (auto* s = dynamic_cast<ScrollView*>(n);
+            s && s->isClippingEnabled() && !s->containsWorldPoint(world))
             return false;
     return true;
 }
@@ -245,8 +247,9 @@ void ImageButton::draw(Renderer& r, const AffineTransform& m, uint8_t opacity) {
     if (!tex || opacity == 0) return;
     Size ts = tex->getContentSize();
     // Other images keep their own size, centred on the normal one.
-    AffineTransform t = m * AffineTransform{1, 0, 0, 1, (_contentSize.width - ts.width) / 2,
-                                            (_contentSize.height - ts.height) / 2};
+    AffineTransform t =
+        m * AffineTransform{
+                1, 0, 0, 1, (_contentSize.width - ts.width) / 2, (_contentSize.height - ts.height) / 2};
     r.drawQuad(tex, t, ts, Color4B(_color, opacity), BlendFunc::ALPHA_NON_PREMULTIPLIED);
 }
 

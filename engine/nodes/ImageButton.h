@@ -28,7 +28,8 @@ public:
     bool init() override;
     bool init(const std::string& normal, const std::string& selected, const std::string& disabled);
 
-    void loadTextures(const std::string& normal, const std::string& selected, const std::string& disabled = "");
+    void loadTextures(const std::string& normal, const std::string& selected,
+                      const std::string& disabled = "");
     void loadTextureNormal(const std::string& file);
     void loadTexturePressed(const std::string& file);
     void loadTextureDisabled(const std::string& file);

@@ -106,12 +106,13 @@ std::shared_ptr<BMFontData> loadBMFont(const std::string& fnt) {
             data->pages[id] = t;
         } else if (tag == "char") {
             uint32_t id = static_cast<uint32_t>(num(line, "id"));
-            data->glyphs[id] = {num(line, "x"),    num(line, "y"),    num(line, "width"),
-                                num(line, "height"), num(line, "xoffset"), num(line, "yoffset"),
+            data->glyphs[id] = {num(line, "x"),        num(line, "y"),
+                                num(line, "width"),    num(line, "height"),
+                                num(line, "xoffset"),  num(line, "yoffset"),
                                 num(line, "xadvance"), static_cast<int>(num(line, "page"))};
         } else if (tag == "kerning") {
-            data->kerning[{static_cast<uint32_t>(num(line, "first")), static_cast<uint32_t>(num(line, "second"))}] =
-                num(line, "amount");
+            data->kerning[{static_cast<uint32_t>(num(line, "first")),
+                           static_cast<uint32_t>(num(line, "second"))}] = num(line, "amount");
         }
     }
     if (data->glyphs.empty()) {
@@ -171,8 +172,8 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
     return createWithTTF(text, font, fontSize, dimensions, h, v);
 }
 
-Label* Label::createWithBMFont(const std::string& fnt, const std::string& text, TextHAlignment h, int maxLineWidth,
-                               const Vec2&) {
+Label* Label::createWithBMFont(const std::string& fnt, const std::string& text, TextHAlignment h,
+                               int maxLineWidth, const Vec2&) {
     auto* l = new (std::nothrow) Label();
     if (!l) return nullptr;
     l->initBMFont(fnt, text, h, maxLineWidth);
@@ -180,8 +181,8 @@ Label* Label::createWithBMFont(const std::string& fnt, const std::string& text, 
     return l;
 }
 
-bool Label::initTTF(const std::string& text, const std::string& font, float size, const Size& dim, TextHAlignment h,
-                    TextVAlignment v) {
+bool Label::initTTF(const std::string& text, const std::string& font, float size, const Size& dim,
+                    TextHAlignment h, TextVAlignment v) {
     _text = text;
     _fontFile = font;
     _fontSize = size;
@@ -375,7 +376,8 @@ void Label::renderTTF() {
     }
     // Drawn at the size it shows on screen, so text stays sharp on large windows.
     const float k = _renderScale;
-    int W = static_cast<int>(std::ceil(_contentSize.width * k)), H = static_cast<int>(std::ceil(_contentSize.height * k));
+    int W = static_cast<int>(std::ceil(_contentSize.width * k)),
+        H = static_cast<int>(std::ceil(_contentSize.height * k));
     const int px = static_cast<int>(std::lround(_fontSize * k));
     auto* font = static_cast<TTF_Font*>(openFont(_fontFile, px));
     if (!font || W <= 0 || H <= 0) return;
@@ -440,7 +442,8 @@ void Label::draw(Renderer& r, const AffineTransform& m, uint8_t opacity) {
         return;
     }
     float k = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-    if (auto* view = Director::getInstance()->getOpenGLView()) k *= std::max(view->getScaleX(), view->getScaleY());
+    if (auto* view = Director::getInstance()->getOpenGLView())
+        k *= std::max(view->getScaleX(), view->getScaleY());
     k = std::clamp(k, 0.25f, 4.0f);
     if (std::fabs(k - _renderScale) > 0.08f * _renderScale) {
         _renderScale = k;
@@ -475,8 +478,8 @@ void Label::drawBMFont(Renderer& r, const AffineTransform& m, uint8_t opacity) {
                 float tw = float(tex->getPixelsWide()), th = float(tex->getPixelsHigh());
                 float gx = x + gl.xoff * scale, gy = lineTop - (gl.yoff + gl.h) * scale;
                 AffineTransform gm = m * AffineTransform{scale, 0, 0, scale, gx, gy};
-                r.drawQuad(tex, gm, Size(gl.w, gl.h), c, BlendFunc::ALPHA_NON_PREMULTIPLIED, gl.x / tw, gl.y / th,
-                           (gl.x + gl.w) / tw, (gl.y + gl.h) / th);
+                r.drawQuad(tex, gm, Size(gl.w, gl.h), c, BlendFunc::ALPHA_NON_PREMULTIPLIED, gl.x / tw,
+                           gl.y / th, (gl.x + gl.w) / tw, (gl.y + gl.h) / th);
             }
             x += gl.xadvance * scale;
         }

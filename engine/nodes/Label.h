@@ -19,8 +19,8 @@ class Label : public Node {
 public:
     static Label* create();
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size::ZERO,
-                                TextHAlignment h = TextHAlignment::LEFT, TextVAlignment v = TextVAlignment::TOP);
+                                const Size& dimensions = Size::ZERO, TextHAlignment h = TextHAlignment::LEFT,
+                                TextVAlignment v = TextVAlignment::TOP);
     static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
                                        const Size& dimensions = Size::ZERO,
                                        TextHAlignment h = TextHAlignment::LEFT,
@@ -45,7 +45,8 @@ public:
     TextVAlignment getVerticalAlignment() const { return _vAlign; }
     void setTextColor(const Color4B& c);
     const Color4B& getTextColor() const { return _textColor; }
-    void enableShadow(const Color4B& c = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2), int blur = 0);
+    void enableShadow(const Color4B& c = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2),
+                      int blur = 0);
     void enableOutline(const Color4B& c, int size = 1);
     void disableEffect();
     void setSystemFontSize(float s);
@@ -70,8 +71,8 @@ public:
 
 protected:
     Label();
-    bool initTTF(const std::string& text, const std::string& font, float size, const Size& dim, TextHAlignment h,
-                 TextVAlignment v);
+    bool initTTF(const std::string& text, const std::string& font, float size, const Size& dim,
+                 TextHAlignment h, TextVAlignment v);
     bool initBMFont(const std::string& fnt, const std::string& text, TextHAlignment h, int maxLineWidth);
     void layout();
     void renderTTF();

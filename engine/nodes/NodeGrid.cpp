@@ -17,8 +17,10 @@ constexpr int kMaxSplits = 32;
 // moves their vertices through the grid.
 class GridRenderer : public Renderer {
 public:
-    GridRenderer(Renderer& inner, const NodeGrid& grid, float cell) : _inner(inner), _grid(grid), _cell(cell) {}
-    void drawTriangles(Texture2D* tex, const Vertex* v, int nv, const int* idx, int ni, BlendFunc blend) override {
+    GridRenderer(Renderer& inner, const NodeGrid& grid, float cell)
+        : _inner(inner), _grid(grid), _cell(cell) {}
+    void drawTriangles(Texture2D* tex, const Vertex* v, int nv, const int* idx, int ni,
+                       BlendFunc blend) override {
         _out.clear();
         _outIdx.clear();
         for (int t = 0; t + 2 < ni; t += 3) {
@@ -27,7 +29,8 @@ public:
             split(v[i0], v[i1], v[i2]);
         }
         if (!_outIdx.empty())
-            _inner.drawTriangles(tex, _out.data(), int(_out.size()), _outIdx.data(), int(_outIdx.size()), blend);
+            _inner.drawTriangles(tex, _out.data(), int(_out.size()), _outIdx.data(), int(_outIdx.size()),
+                                 blend);
     }
     void pushClip(const Rect& r) override { _inner.pushClip(r); }
     void popClip() override { _inner.popClip(); }
@@ -62,7 +65,8 @@ private:
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n - i; ++j) {
                 _outIdx.insert(_outIdx.end(), {at(i, j), at(i + 1, j), at(i, j + 1)});
-                if (j + 1 < n - i) _outIdx.insert(_outIdx.end(), {at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+                if (j + 1 < n - i)
+                    _outIdx.insert(_outIdx.end(), {at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
             }
     }
     Renderer& _inner;
@@ -108,7 +112,8 @@ float NodeGrid::depthAt(const Rect& g, const Vec2& p) const {
     int i = std::min(int(fx), gx - 1), j = std::min(int(fy), gy - 1);
     float tx = fx - i, ty = fy - j;
     auto z = [&](int a, int b) { return _z[std::size_t(b * (gx + 1) + a)]; };
-    return (z(i, j) * (1 - tx) + z(i + 1, j) * tx) * (1 - ty) + (z(i, j + 1) * (1 - tx) + z(i + 1, j + 1) * tx) * ty;
+    return (z(i, j) * (1 - tx) + z(i + 1, j) * tx) * (1 - ty) +
+           (z(i, j + 1) * (1 - tx) + z(i + 1, j + 1) * tx) * ty;
 }
 
 Vec2 NodeGrid::deform(const Vec2& p) const {

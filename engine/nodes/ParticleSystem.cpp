@@ -70,8 +70,8 @@ std::string str(const Dict& d, const char* key) {
 }
 
 Color4F color(const Dict& d, const std::string& prefix) {
-    return {num(d, (prefix + "Red").c_str()), num(d, (prefix + "Green").c_str()), num(d, (prefix + "Blue").c_str()),
-            num(d, (prefix + "Alpha").c_str())};
+    return {num(d, (prefix + "Red").c_str()), num(d, (prefix + "Green").c_str()),
+            num(d, (prefix + "Blue").c_str()), num(d, (prefix + "Alpha").c_str())};
 }
 
 BlendFunc blendFrom(int src, int dst) {
@@ -131,7 +131,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     return initWithPlistData(xml, std::filesystem::path(path).parent_path().string(), plistFile);
 }
 
-bool ParticleSystem::initWithPlistData(const std::string& xml, const std::string& dir, const std::string& name) {
+bool ParticleSystem::initWithPlistData(const std::string& xml, const std::string& dir,
+                                       const std::string& name) {
     Dict d;
     std::string error;
     if (!parsePlist(xml, d, error)) {
@@ -142,7 +143,8 @@ bool ParticleSystem::initWithPlistData(const std::string& xml, const std::string
     }
     int maxParticles = int(std::clamp(num(d, "maxParticles"), 0.f, float(kMaxParticlesCap)));
     if (maxParticles <= 0)
-        logLevel(LogLevel::Warn, "engine", "particle file %s has no maxParticles; it emits nothing", name.c_str());
+        logLevel(LogLevel::Warn, "engine", "particle file %s has no maxParticles; it emits nothing",
+                 name.c_str());
     setTotalParticles(maxParticles);
     _duration = num(d, "duration", DURATION_INFINITY);
     _mode = num(d, "emitterType") == 1 ? Mode::RADIUS : Mode::GRAVITY;
@@ -186,15 +188,19 @@ bool ParticleSystem::initWithPlistData(const std::string& xml, const std::string
     std::string tex = str(d, "textureFileName");
     Texture2D* t = nullptr;
     if (!tex.empty() && !safeRelativeName(tex)) {
-        logLevel(LogLevel::Warn, "engine", "particle file %s: texture name refused: %s", name.c_str(), tex.c_str());
+        logLevel(LogLevel::Warn, "engine", "particle file %s: texture name refused: %s", name.c_str(),
+                 tex.c_str());
     } else if (!tex.empty()) {
         std::string beside = dir.empty() ? tex : dir + "/" + tex;
         if (std::filesystem::exists(beside)) t = TextureCache::getInstance()->addImage(beside);
         if (!t) t = TextureCache::getInstance()->addImage(tex);
     }
     if (!t && !str(d, "textureImageData").empty())
-        logLevel(LogLevel::Info, "engine", "particle file %s: embedded texture data is not used", name.c_str());
-    if (!t) logLevel(LogLevel::Warn, "engine", "particle file %s: no texture; particles are not drawn", name.c_str());
+        logLevel(LogLevel::Info, "engine", "particle file %s: embedded texture data is not used",
+                 name.c_str());
+    if (!t)
+        logLevel(LogLevel::Warn, "engine", "particle file %s: no texture; particles are not drawn",
+                 name.c_str());
     setTexture(t);
     resetSystem();
     return true;
@@ -241,10 +247,13 @@ void ParticleSystem::addParticle() {
     p.timeToLive = std::max(0.f, _life + _lifeVar * rand11());
     p.pos = {_sourcePosition.x + _posVar.x * rand11(), _sourcePosition.y + _posVar.y * rand11()};
     // Fixed draw order keeps runs with one seed identical.
-    Color4F s{clamp01(_startColor.r + _startColorVar.r * rand11()), clamp01(_startColor.g + _startColorVar.g * rand11()),
-              clamp01(_startColor.b + _startColorVar.b * rand11()), clamp01(_startColor.a + _startColorVar.a * rand11())};
-    Color4F e{clamp01(_endColor.r + _endColorVar.r * rand11()), clamp01(_endColor.g + _endColorVar.g * rand11()),
-              clamp01(_endColor.b + _endColorVar.b * rand11()), clamp01(_endColor.a + _endColorVar.a * rand11())};
+    Color4F s{clamp01(_startColor.r + _startColorVar.r * rand11()),
+              clamp01(_startColor.g + _startColorVar.g * rand11()),
+              clamp01(_startColor.b + _startColorVar.b * rand11()),
+              clamp01(_startColor.a + _startColorVar.a * rand11())};
+    Color4F e{
+        clamp01(_endColor.r + _endColorVar.r * rand11()), clamp01(_endColor.g + _endColorVar.g * rand11()),
+        clamp01(_endColor.b + _endColorVar.b * rand11()), clamp01(_endColor.a + _endColorVar.a * rand11())};
     float ttl = p.timeToLive > 0 ? p.timeToLive : 1.f;
     p.color = s;
     p.deltaColor = {(e.r - s.r) / ttl, (e.g - s.g) / ttl, (e.b - s.b) / ttl, (e.a - s.a) / ttl};
@@ -384,7 +393,8 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& m, uint8_t opacity
         }
         for (int i : {0, 1, 2, 0, 2, 3}) _indices.push_back(first + i);
     }
-    r.drawTriangles(_texture, _verts.data(), int(_verts.size()), _indices.data(), int(_indices.size()), _blend);
+    r.drawTriangles(_texture, _verts.data(), int(_verts.size()), _indices.data(), int(_indices.size()),
+                    _blend);
 }
 
 }  // namespace eng

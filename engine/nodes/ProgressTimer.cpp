@@ -73,10 +73,22 @@ void ProgressTimer::drawBar(Renderer& r, const AffineTransform& m, Color4B c) {
               (1 - _barChangeRate.y + alpha * _barChangeRate.y) * 0.5f);
     Vec2 lo = mid - half, hi = mid + half;
     // Slide the window back inside the sprite when the midpoint sits near an edge.
-    if (lo.x < 0) { hi.x -= lo.x; lo.x = 0; }
-    if (hi.x > 1) { lo.x -= hi.x - 1; hi.x = 1; }
-    if (lo.y < 0) { hi.y -= lo.y; lo.y = 0; }
-    if (hi.y > 1) { lo.y -= hi.y - 1; hi.y = 1; }
+    if (lo.x < 0) {
+        hi.x -= lo.x;
+        lo.x = 0;
+    }
+    if (hi.x > 1) {
+        lo.x -= hi.x - 1;
+        hi.x = 1;
+    }
+    if (lo.y < 0) {
+        hi.y -= lo.y;
+        lo.y = 0;
+    }
+    if (hi.y > 1) {
+        lo.y -= hi.y - 1;
+        hi.y = 1;
+    }
     Vertex v[4] = {vertexAt(m, {lo.x, hi.y}, c), vertexAt(m, {hi.x, hi.y}, c), vertexAt(m, {hi.x, lo.y}, c),
                    vertexAt(m, {lo.x, lo.y}, c)};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};

@@ -9,10 +9,10 @@
 namespace eng {
 
 namespace {
-constexpr float kMinInertiaSpeed = 30;   // points per second
-constexpr float kFriction = 3;           // inertia decays as exp(-kFriction·t)
-constexpr float kSpring = 12;            // bounce-back rate
-constexpr float kBarShowTime = 0.8f;     // seconds the bar stays after a move
+constexpr float kMinInertiaSpeed = 30;  // points per second
+constexpr float kFriction = 3;          // inertia decays as exp(-kFriction·t)
+constexpr float kSpring = 12;           // bounce-back rate
+constexpr float kBarShowTime = 0.8f;    // seconds the bar stays after a move
 constexpr float kBarFadeTime = 0.2f;
 
 Vec2 mul(const Vec2& a, const Vec2& b) { return {a.x * b.x, a.y * b.y}; }
@@ -36,10 +36,14 @@ bool ScrollView::init() {
 
 Vec2 ScrollView::axisMask() const {
     switch (_direction) {
-        case Direction::VERTICAL: return {0, 1};
-        case Direction::HORIZONTAL: return {1, 0};
-        case Direction::BOTH: return {1, 1};
-        default: return {0, 0};
+        case Direction::VERTICAL:
+            return {0, 1};
+        case Direction::HORIZONTAL:
+            return {1, 0};
+        case Direction::BOTH:
+            return {1, 1};
+        default:
+            return {0, 0};
     }
 }
 
@@ -259,7 +263,8 @@ void ScrollView::onEnter() {
         Vec2 w = t->getLocation();
         if (!containsWorldPoint(w)) return false;
         for (Node* n = _parent; n; n = n->getParent())
-            if (auto* s = dynamic_cast<ScrollView*>(n); s && s->isClippingEnabled() && !s->containsWorldPoint(w))
+            if (auto* s = dynamic_cast<ScrollView*>(n);
+                s && s->isClippingEnabled() && !s->containsWorldPoint(w))
                 return false;
         beginTrack(t);
         return true;

@@ -68,7 +68,9 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <class T>
-    T getChildByTag(int tag) const { return dynamic_cast<T>(getChildByTag(tag)); }
+    T getChildByTag(int tag) const {
+        return dynamic_cast<T>(getChildByTag(tag));
+    }
     const std::vector<Node*>& getChildren() const;
     std::size_t getChildrenCount() const;
 

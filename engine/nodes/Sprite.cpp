@@ -121,7 +121,8 @@ Animation* Animation::create() {
     return a;
 }
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay, unsigned loops) {
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay,
+                                             unsigned loops) {
     auto* a = create();
     for (auto* f : frames) a->addSpriteFrame(f);
     a->_delay = delay;

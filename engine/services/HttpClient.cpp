@@ -31,8 +31,8 @@ std::string urlForLog(const std::string& url) {
     CURLU* u = curl_url();
     if (!u) return out;
     if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        for (CURLUPart part : {CURLUPART_QUERY, CURLUPART_FRAGMENT, CURLUPART_USER, CURLUPART_PASSWORD,
-                               CURLUPART_OPTIONS})
+        for (CURLUPart part :
+             {CURLUPART_QUERY, CURLUPART_FRAGMENT, CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS})
             curl_url_set(u, part, nullptr, 0);
         char* s = nullptr;
         if (curl_url_get(u, CURLUPART_URL, &s, 0) == CURLUE_OK && s) out = s;
@@ -93,7 +93,9 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     bool armed = false;
     bool stopped = false;
 
-    void start() { worker = std::thread([this] { run(); }); }
+    void start() {
+        worker = std::thread([this] { run(); });
+    }
     void wake() {
         if (multi) curl_multi_wakeup(multi);
     }
@@ -177,7 +179,8 @@ void HttpClient::Impl::pump() {
 
         const char* method = methodName(job->type);
         if (job->code < 0)
-            logLevel(LogLevel::Warn, kLogTag, "%s %s failed: %s", method, job->logUrl.c_str(), job->error.c_str());
+            logLevel(LogLevel::Warn, kLogTag, "%s %s failed: %s", method, job->logUrl.c_str(),
+                     job->error.c_str());
         else
             logLevel(job->ok ? LogLevel::Debug : LogLevel::Warn, kLogTag, "%s %s -> %ld", method,
                      job->logUrl.c_str(), job->code);

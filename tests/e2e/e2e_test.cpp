@@ -16,7 +16,7 @@
 #ifdef LA_HAVE_GAME
 #include <rapidjson/document.h>
 
-#include "Classes/PuzzleRules.h"
+#include "rules/PuzzleRules.h"
 #endif
 
 namespace {
@@ -85,16 +85,19 @@ struct Pixel {
     return {p[0], p[1], p[2]};
 }
 
-[[maybe_unused]] bool near(Pixel p, int r, int g, int b) { return std::abs(p.r - r) < 24 && std::abs(p.g - g) < 24 && std::abs(p.b - b) < 24; }
+[[maybe_unused]] bool near(Pixel p, int r, int g, int b) {
+    return std::abs(p.r - r) < 24 && std::abs(p.g - g) < 24 && std::abs(p.b - b) < 24;
+}
 
 }  // namespace
 
 TEST(Program, HelpDocumentsEveryOption) {
     Result r = run({"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* opt : {"--help", "--version", "--window WxH", "--fullscreen", "--headless", "--data-dir DIR",
-                            "--resources DIR", "--settings FILE", "--seed N", "--now YYYY-MM-DDTHH:MM:SS",
-                            "--replay FILE", "--frames N", "--scene NAME", "--level N"})
+    for (const char* opt :
+         {"--help", "--version", "--window WxH", "--fullscreen", "--headless", "--data-dir DIR",
+          "--resources DIR", "--settings FILE", "--seed N", "--now YYYY-MM-DDTHH:MM:SS", "--replay FILE",
+          "--frames N", "--scene NAME", "--level N"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
     Result v = run({"--version"});
     EXPECT_EQ(v.code, 0);
@@ -117,8 +120,12 @@ TEST(Program, WrongUseExitsTwoWithAMessage) {
         {{"--resources", dir / "missing"}, "is not a directory"},
         {{"--headless", "--replay", dir / "missing.txt"}, "cannot read the replay script", false},
 #ifdef LA_HAVE_GAME
-        {{"--headless", "--frames", "1", "--scene", "NoSuchScreen", "--data-dir", dir / "d"}, "unknown screen 'NoSuchScreen'", false},
-        {{"--headless", "--frames", "1", "--level", "1001", "--data-dir", dir / "d"}, "--level takes a level from 1 to 1000", false},
+        {{"--headless", "--frames", "1", "--scene", "NoSuchScreen", "--data-dir", dir / "d"},
+         "unknown screen 'NoSuchScreen'",
+         false},
+        {{"--headless", "--frames", "1", "--level", "1001", "--data-dir", dir / "d"},
+         "--level takes a level from 1 to 1000",
+         false},
 #endif
     };
     for (const auto& c : cases) {
@@ -140,7 +147,8 @@ TEST(Program, ApiKeyIsNeverPrinted) {
     std::vector<Result> runs = {
         run({"--help", "--settings", settings}, env),
         run({"--headless", "--frames", "3", "--data-dir", dir / "data", "--settings", settings}, env),
-        run({"--headless", "--frames", "3", "--data-dir", dir / "data", "--settings", settings, "--bogus"}, env),
+        run({"--headless", "--frames", "3", "--data-dir", dir / "data", "--settings", settings, "--bogus"},
+            env),
     };
     EXPECT_EQ(runs[1].code, 0) << runs[1].output;
     EXPECT_NE(runs[1].output.find("unknown key \"unknown_thing\""), std::string::npos) << runs[1].output;
@@ -162,7 +170,8 @@ TEST(Program, MalformedSettingsExitTwoNamingTheFile) {
     // The default file in the config directory is checked the same way.
     std::filesystem::create_directories(dir / "cfg/letter-atlas");
     dir.write("cfg/letter-atlas/settings.json", "not json");
-    Result r = run({"--headless", "--frames", "1", "--data-dir", dir / "data"}, {{"XDG_CONFIG_HOME", dir / "cfg"}});
+    Result r =
+        run({"--headless", "--frames", "1", "--data-dir", dir / "data"}, {{"XDG_CONFIG_HOME", dir / "cfg"}});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find(dir / "cfg/letter-atlas/settings.json"), std::string::npos) << r.output;
 }
@@ -201,10 +210,12 @@ TEST(Program, ReplayTapMovesTheMarkerInTheScreenshot) {
     const Case cases[] = {{"768x1024", 768, 1024, 1, 1}, {"1536x1152", 1536, 1152, 1.5f, 1.5f}};
     for (const auto& c : cases) {
         TempDir dir;
-        dir.write("tap.txt",
-                  "wait 0.1\nscreenshot before.png\ntap 600 250 # lower right\nwait 0.5\nscreenshot after.png\n");
-        Result r = run({"--headless", "--window", c.window, "--replay", "tap.txt", "--data-dir", dir / "data"}, {},
-                       dir.path);
+        dir.write(
+            "tap.txt",
+            "wait 0.1\nscreenshot before.png\ntap 600 250 # lower right\nwait 0.5\nscreenshot after.png\n");
+        Result r =
+            run({"--headless", "--window", c.window, "--replay", "tap.txt", "--data-dir", dir / "data"}, {},
+                dir.path);
         ASSERT_EQ(r.code, 0) << r.output;
         SDL_Surface* before = loadPng(dir / "before.png");
         SDL_Surface* after = loadPng(dir / "after.png");
@@ -228,8 +239,8 @@ TEST(Program, SameScriptSeedAndTimeGiveTheSameFrames) {
     dir.write("r.txt", "wait 0.7\nswipe 100 100 400 600 over 0.4\nwait 0.3\nscreenshot shot.png\n");
     std::string first;
     for (int i = 0; i < 2; ++i) {
-        Result r = run({"--headless", "--replay", "r.txt", "--seed", "7", "--now", "2026-05-01T09:00:00", "--data-dir",
-                        dir / "data"},
+        Result r = run({"--headless", "--replay", "r.txt", "--seed", "7", "--now", "2026-05-01T09:00:00",
+                        "--data-dir", dir / "data"},
                        {}, dir.path);
         ASSERT_EQ(r.code, 0) << r.output;
         std::string png = slurp(dir / "shot.png");
@@ -277,8 +288,8 @@ std::string swipeLine(const Level& l, const std::string& word) {
 
 Result replay(const TempDir& dir, int level, const std::string& script) {
     dir.write("r.txt", script);
-    return run({"--headless", "--window", "768x1024", "--scene", "PlayAreaWord", "--level", std::to_string(level),
-                "--replay", "r.txt", "--data-dir", dir / "data"},
+    return run({"--headless", "--window", "768x1024", "--scene", "PlayAreaWord", "--level",
+                std::to_string(level), "--replay", "r.txt", "--data-dir", dir / "data"},
                {}, dir.path);
 }
 
@@ -297,7 +308,8 @@ TEST(Replay, SwipedWordIsSavedAtOnce) {
     ASSERT_EQ(r.code, 0) << r.output;
     std::string store = slurp(dir / "data/store.json");
     EXPECT_NE(store.find("\"cw_0\": \"" + l.words[0] + "\""), std::string::npos) << store;
-    EXPECT_NE(store.find("\"currentSelectedLevel\": " + std::to_string(levelNumber)), std::string::npos) << store;
+    EXPECT_NE(store.find("\"currentSelectedLevel\": " + std::to_string(levelNumber)), std::string::npos)
+        << store;
     EXPECT_EQ(slurp(dir / "shot.png").substr(1, 3), "PNG");
 }
 
@@ -327,7 +339,8 @@ TEST(Replay, SolvingLevelOneInTheTutorialOrderClearsTheSavedWords) {
 TEST(Program, LevelOptionWritesTheResumeKeysOfThatLevel) {
     TempDir dir;
     // Level 150: region 1, whose stages hold 5, 5, 5, 10, 10, 10, 10 ... levels, so stage 6.
-    Result r = run({"--headless", "--frames", "3", "--scene", "PlayAreaWord", "--level", "150", "--data-dir", dir / "d"});
+    Result r = run({"--headless", "--frames", "3", "--scene", "PlayAreaWord", "--level", "150", "--data-dir",
+                    dir / "d"});
     ASSERT_EQ(r.code, 0) << r.output;
     std::string store = slurp(dir / "d/store.json");
     EXPECT_NE(store.find("\"currentSelectedLevel\": 150"), std::string::npos) << store;

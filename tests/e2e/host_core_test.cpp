@@ -28,9 +28,27 @@ Env envOf(std::map<std::string, std::string> vars) {
 }  // namespace
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto r = parse({"--window", "1024x768", "--fullscreen", "--headless", "--data-dir", "/d", "--resources=/r",
-                    "--settings", "s.json", "--seed", "42", "--now", "2026-03-01T08:30:00", "--replay", "x.txt",
-                    "--frames", "90", "--scene", "Map", "--level", "12"});
+    auto r = parse({"--window",
+                    "1024x768",
+                    "--fullscreen",
+                    "--headless",
+                    "--data-dir",
+                    "/d",
+                    "--resources=/r",
+                    "--settings",
+                    "s.json",
+                    "--seed",
+                    "42",
+                    "--now",
+                    "2026-03-01T08:30:00",
+                    "--replay",
+                    "x.txt",
+                    "--frames",
+                    "90",
+                    "--scene",
+                    "Map",
+                    "--level",
+                    "12"});
     ASSERT_TRUE(r.ok()) << r.error;
     const Options& o = r.options;
     ASSERT_TRUE(o.window);
@@ -82,7 +100,8 @@ TEST(CommandLine, WrongUseNamesTheProblem) {
 
 TEST(Settings, DefaultsThenFileThenEnvironment) {
     TempDir dir;
-    std::string file = dir.write("s.json", R"({"dictionary_base_url": "https://file.example", "window_title": "From file"})");
+    std::string file = dir.write(
+        "s.json", R"({"dictionary_base_url": "https://file.example", "window_title": "From file"})");
     auto r = Settings::load(file, envOf({{"LETTER_ATLAS_WINDOW_TITLE", "From env"}}));
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.values["dictionary_base_url"], "https://file.example");
@@ -103,7 +122,8 @@ TEST(Settings, DefaultFileComesFromXdgConfigAndMayBeMissing) {
     dir.write("letter-atlas/settings.json", R"({"share_link": "https://s.example/x"})");
     auto found = Settings::load("", env);
     EXPECT_EQ(found.values["share_link"], "https://s.example/x");
-    EXPECT_EQ(Settings::defaultFile(envOf({{"HOME", "/home/u"}})), "/home/u/.config/letter-atlas/settings.json");
+    EXPECT_EQ(Settings::defaultFile(envOf({{"HOME", "/home/u"}})),
+              "/home/u/.config/letter-atlas/settings.json");
 }
 
 TEST(Settings, MalformedFilesAreErrorsNamingFileAndFault) {
@@ -132,8 +152,8 @@ TEST(Settings, ApiKeyNeverReachesWarningsErrorsOrLogs) {
     TempDir dir;
     const std::string key = "k3y-SECRET-0042";
     eng::Log::Capture capture;
-    std::string file =
-        dir.write("s.json", "{\"dictionary_api_key\": \"" + key + "\", \"dictionary_apikey\": \"" + key + "\"}");
+    std::string file = dir.write(
+        "s.json", "{\"dictionary_api_key\": \"" + key + "\", \"dictionary_apikey\": \"" + key + "\"}");
     auto r = Settings::load(file, envOf({}));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.values["dictionary_api_key"], key);
@@ -210,7 +230,8 @@ TEST(Replay, SwipePassesThroughEveryCornerOverItsTime) {
     EXPECT_EQ(moves.back(), eng::Vec2(300, 100));
     EXPECT_EQ(s.ops[s.ops.size() - 2].kind, ReplayOp::Kind::Up);
     auto dflt = parseReplay("swipe 0 0 10 0\n", "r");
-    EXPECT_EQ(std::count_if(dflt.ops.begin(), dflt.ops.end(), [](auto& o) { return o.kind == ReplayOp::Kind::Move; }),
+    EXPECT_EQ(std::count_if(dflt.ops.begin(), dflt.ops.end(),
+                            [](auto& o) { return o.kind == ReplayOp::Kind::Move; }),
               18);
 }
 

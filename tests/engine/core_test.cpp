@@ -269,8 +269,8 @@ TEST(Eases, EndPoints) {
         EXPECT_NEAR(c.fn(0), 0, 1e-4) << c.name;
         EXPECT_NEAR(c.fn(1), 1, 1e-4) << c.name;
     }
-    EXPECT_LT(easing::backIn(0.2f), 0);    // pulls back first
-    EXPECT_GT(easing::backOut(0.8f), 1);   // overshoots
+    EXPECT_LT(easing::backIn(0.2f), 0);   // pulls back first
+    EXPECT_GT(easing::backOut(0.8f), 1);  // overshoots
     EXPECT_NEAR(easing::rateOut(0.25f, 2), 0.5f, 1e-5);
 }
 
@@ -401,7 +401,8 @@ TEST(Ownership, ActionRemovingItsOwnTargetIsSafe) {
     d.runScene(Scene::create());
     Node* n = Node::create();
     d.scene()->addChild(n);
-    n->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([] {}), nullptr));
+    n->runAction(
+        Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([] {}), nullptr));
     d.step(10);
     EXPECT_EQ(d.scene()->getChildrenCount(), 0u);
 }

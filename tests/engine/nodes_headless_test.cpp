@@ -77,7 +77,8 @@ TEST_F(HeadlessNodes, LabelMeasuresWrapsAndAligns) {
     wrapped->setMaxLineWidth(full / 2);
     EXPECT_GE(wrapped->getStringNumLines(), 2);
     EXPECT_LE(wrapped->getContentSize().width, full / 2);
-    EXPECT_NEAR(wrapped->getContentSize().height, one->getContentSize().height * wrapped->getStringNumLines(), 2);
+    EXPECT_NEAR(wrapped->getContentSize().height, one->getContentSize().height * wrapped->getStringNumLines(),
+                2);
 
     Label* longWord = Label::createWithTTF("Supercalifragilistic", kFont, 30);
     longWord->setMaxLineWidth(60);
@@ -95,12 +96,13 @@ TEST_F(HeadlessNodes, BitmapFontLabelMeasuresFromItsGlyphs) {
     IMG_SavePNG(page, (dir / "t_0.png").c_str());
     SDL_FreeSurface(page);
     FILE* f = fopen((dir / "t.fnt").c_str(), "w");
-    fputs("info face=\"T\" size=32\ncommon lineHeight=40 base=30 scaleW=64 scaleH=64 pages=1\n"
-          "page id=0 file=\"t_0.png\"\nchars count=2\n"
-          "char id=65 x=0 y=0 width=20 height=30 xoffset=0 yoffset=0 xadvance=22 page=0\n"
-          "char id=66 x=20 y=0 width=20 height=30 xoffset=0 yoffset=0 xadvance=18 page=0\n"
-          "kerning first=65 second=66 amount=-2\n",
-          f);
+    fputs(
+        "info face=\"T\" size=32\ncommon lineHeight=40 base=30 scaleW=64 scaleH=64 pages=1\n"
+        "page id=0 file=\"t_0.png\"\nchars count=2\n"
+        "char id=65 x=0 y=0 width=20 height=30 xoffset=0 yoffset=0 xadvance=22 page=0\n"
+        "char id=66 x=20 y=0 width=20 height=30 xoffset=0 yoffset=0 xadvance=18 page=0\n"
+        "kerning first=65 second=66 amount=-2\n",
+        f);
     fclose(f);
     Label* l = Label::createWithBMFont("t.fnt", "AB");
     EXPECT_FLOAT_EQ(l->getContentSize().width, 38);

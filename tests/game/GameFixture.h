@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "Classes/GameGlobals.h"
-#include "Classes/VideoAdHandler.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/nodes/Texture2D.h"
 #include "engine/services/JniHelper.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
+#include "model/GameGlobals.h"
+#include "platform/VideoAdHandler.h"
 #include "plugins/GameServices.h"
 #include "plugins/ScriptedAdNetwork.h"
 

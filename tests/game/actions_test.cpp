@@ -1,14 +1,15 @@
+#include "engine/core/Actions.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "Classes/FShake.h"
-#include "Classes/ImageChange.h"
-#include "Classes/SoundAction.h"
-#include "Classes/StringChange.h"
-#include "Classes/TagChange.h"
-#include "Classes/ZorderChange.h"
 #include "GameFixture.h"
-#include "engine/core/Actions.h"
+#include "actions/FShake.h"
+#include "actions/ImageChange.h"
+#include "actions/SoundAction.h"
+#include "actions/StringChange.h"
+#include "actions/TagChange.h"
+#include "actions/ZorderChange.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/FileUtils.h"
@@ -111,7 +112,8 @@ TEST_F(CustomActions, ShakeStaysWithinStrengthAndRestores) {
             }
         }
         EXPECT_EQ(n->getNumberOfRunningActions(), 0);
-        EXPECT_TRUE(n->getPosition().fuzzyEquals(rest + c.move, 1e-3f)) << n->getPositionX() << "," << n->getPositionY();
+        EXPECT_TRUE(n->getPosition().fuzzyEquals(rest + c.move, 1e-3f))
+            << n->getPositionX() << "," << n->getPositionY();
     }
     auto* copy = FShake::create(0.3f, 2, 4)->clone();
     EXPECT_FLOAT_EQ(copy->getDuration(), 0.3f);

@@ -1,7 +1,7 @@
-#include "Classes/BridgeClass.h"
-#include "Classes/GameScreen.h"
-#include "Classes/VideoAdHandler.h"
 #include "GameFixture.h"
+#include "platform/BridgeClass.h"
+#include "platform/VideoAdHandler.h"
+#include "ui/GameScreen.h"
 
 using Ads = GameFixture;
 
@@ -45,10 +45,11 @@ TEST_F(Ads, RewardedVideoNetworkByDraw) {
             host.push_back("applovin");
             return eng::JniValue{};
         });
-        eng::JniHelper::registerStaticMethod(AppActivityClassNameDotted, "playSmaatoVideo", "()V", [&](auto&) {
-            host.push_back("smaato");
-            return eng::JniValue{};
-        });
+        eng::JniHelper::registerStaticMethod(AppActivityClassNameDotted, "playSmaatoVideo", "()V",
+                                             [&](auto&) {
+                                                 host.push_back("smaato");
+                                                 return eng::JniValue{};
+                                             });
         store()->setBoolForKey("isAdsEnable", true);
         BridgeClass::setCoin(0);
         ads->setUnityReady("rewardedVideo", c.unityReady);

@@ -3,13 +3,13 @@
 #include <sstream>
 #include <thread>
 
-#include "Classes/AdSettings.h"
-#include "Classes/AppDelegate.h"
-#include "Classes/BridgeClass.h"
-#include "Classes/NativeCallbacks.h"
 #include "GameFixture.h"
+#include "app/AppDelegate.h"
+#include "app/NativeCallbacks.h"
 #include "engine/services/FileUtils.h"
 #include "host/HostMethods.h"
+#include "platform/AdSettings.h"
+#include "platform/BridgeClass.h"
 
 using Wallet = GameFixture;
 using Bridge = GameFixture;
@@ -64,7 +64,8 @@ TEST_F(Bridge, HostCallsUseTheirSignatures) {
         };
     };
     const std::string cls = AppActivityClassName;
-    eng::JniHelper::registerStaticMethod(cls, "getCashPath", "()Ljava/lang/String;", rec("cash", std::string("/c")));
+    eng::JniHelper::registerStaticMethod(cls, "getCashPath", "()Ljava/lang/String;",
+                                         rec("cash", std::string("/c")));
     eng::JniHelper::registerStaticMethod(cls, "exitGame", "()V", rec("exit"));
     eng::JniHelper::registerStaticMethod(cls, "ShareAppLinkAndroidJNI", "()V", rec("share"));
     eng::JniHelper::registerStaticMethod(cls, "logAchievedLevelEvent", "(I)V", rec("level"));
@@ -78,7 +79,8 @@ TEST_F(Bridge, HostCallsUseTheirSignatures) {
     AdSettings::shared()->playRewardedVideo(0);
     EXPECT_EQ(calls, (std::vector<std::string>{"cash", "exit", "share", "level 12", "smaato", "smaato"}));
     ASSERT_EQ(plugin::PluginGameServices::submissions().size(), 1u);
-    EXPECT_EQ(plugin::PluginGameServices::submissions()[0], (std::pair<std::string, std::int64_t>{"ldb1", 12}));
+    EXPECT_EQ(plugin::PluginGameServices::submissions()[0],
+              (std::pair<std::string, std::int64_t>{"ldb1", 12}));
     EXPECT_EQ(plugin::PluginGameServices::bestScore("ldb1"), 12);
     EXPECT_EQ(AdSettings::shared(), AdSettings::shared());
 }
@@ -92,8 +94,9 @@ TEST_F(Bridge, VideoRewardSetsOnlyTheFlagFromAnyThread) {
 }
 
 TEST_F(Bridge, UnzipReportMovesWorkToTheMainThread) {
-    eng::JniHelper::registerStaticMethod(AppActivityClassName, "getCashPath", "()Ljava/lang/String;",
-                                         [](const std::vector<eng::JniValue>&) { return eng::JniValue{"/cache"}; });
+    eng::JniHelper::registerStaticMethod(
+        AppActivityClassName, "getCashPath", "()Ljava/lang/String;",
+        [](const std::vector<eng::JniValue>&) { return eng::JniValue{"/cache"}; });
     isZipDone = 1;
     std::thread([] { nativeUnzipCallBack(false); }).join();
     std::thread([] { nativeUnzipCallBack(true); }).join();

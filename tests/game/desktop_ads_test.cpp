@@ -1,7 +1,7 @@
-#include "Classes/GameScreen.h"
-#include "Classes/UiHelpers.h"
 #include "GameFixture.h"
 #include "plugins/DesktopAdNetwork.h"
+#include "ui/GameScreen.h"
+#include "ui/UiHelpers.h"
 
 namespace {
 class Recorder : public GameScreen, public plugin::UnityAdsListener {
@@ -40,7 +40,8 @@ protected:
         return root ? root->getChildByName(name) : nullptr;
     }
     void tapClose() {
-        auto* close = overlay(plugin::DesktopAdNetwork::kVideoNodeName)->getChildByName(plugin::DesktopAdNetwork::kVideoCloseName);
+        auto* close = overlay(plugin::DesktopAdNetwork::kVideoNodeName)
+                          ->getChildByName(plugin::DesktopAdNetwork::kVideoCloseName);
         eng::Rect box = close->getBoundingBox();
         driver->touchBeganGL({box.getMidX(), box.getMidY()});
         driver->step();
@@ -64,7 +65,8 @@ TEST_F(DesktopAds, VideoHoldsInputAndReportsCompletedOrSkipped) {
         float watch;
         int state;
     };
-    for (auto c : {Case{1.2f, plugin::kUnityAdsFinishStateCompleted}, Case{0.3f, plugin::kUnityAdsFinishStateSkipped}}) {
+    for (auto c : {Case{1.2f, plugin::kUnityAdsFinishStateCompleted},
+                   Case{0.3f, plugin::kUnityAdsFinishStateSkipped}}) {
         screen->events.clear();
         screen->taps = 0;
         plugin::PluginUnityAds::show("rewardedVideo");
@@ -74,7 +76,8 @@ TEST_F(DesktopAds, VideoHoldsInputAndReportsCompletedOrSkipped) {
         driver->stepSeconds(c.watch);
         tapClose();
         EXPECT_EQ(overlay(plugin::DesktopAdNetwork::kVideoNodeName), nullptr);
-        EXPECT_EQ(screen->events, (std::vector<std::string>{"start rewardedVideo",
-                                                              "finish rewardedVideo " + std::to_string(c.state)}));
+        EXPECT_EQ(screen->events,
+                  (std::vector<std::string>{"start rewardedVideo",
+                                            "finish rewardedVideo " + std::to_string(c.state)}));
     }
 }

@@ -11,16 +11,16 @@
 #include <sstream>
 #include <thread>
 
-#include "Classes/DictionaryClass.h"
-#include "Classes/DictionaryText.h"
-#include "Classes/GameScreen.h"
-#include "Classes/StoreKeys.h"
-#include "Classes/UiHelpers.h"
+#include "DictionaryClass.h"
 #include "GameFixture.h"
-#include "tests/support/LocalHttpServer.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
+#include "model/StoreKeys.h"
+#include "rules/DictionaryText.h"
+#include "tests/support/LocalHttpServer.h"
+#include "ui/GameScreen.h"
+#include "ui/UiHelpers.h"
 
 using namespace std::chrono_literals;
 
@@ -34,10 +34,9 @@ TEST(DictionaryText, LowerCase) {
 
 TEST(DictionaryText, PathSegmentEncoding) {
     const std::map<std::string, std::string> cases = {
-        {"apple", "apple"},           {"AZaz09-._~", "AZaz09-._~"}, {"a b", "a%20b"},
-        {"a/b?c#d", "a%2Fb%3Fc%23d"}, {"100%", "100%25"},           {"caf\xC3\xA9", "caf%C3%A9"},
-        {"..", "%2E%2E"},             {".", "%2E"},                 {"e.g.", "e.g."},
-        {"a\r\nb", "a%0D%0Ab"},
+        {"apple", "apple"}, {"AZaz09-._~", "AZaz09-._~"}, {"a b", "a%20b"}, {"a/b?c#d", "a%2Fb%3Fc%23d"},
+        {"100%", "100%25"}, {"caf\xC3\xA9", "caf%C3%A9"}, {"..", "%2E%2E"}, {".", "%2E"},
+        {"e.g.", "e.g."},   {"a\r\nb", "a%0D%0Ab"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(dictionary::encodePathSegment(in), out) << in;
 }
@@ -47,8 +46,8 @@ TEST(DictionaryText, RequestUrlAndHeaders) {
               "https://api.example.org/v4/word.json/apple/definitions");
     EXPECT_EQ(dictionary::definitionsUrl("http://h:1/", "a/b"), "http://h:1/v4/word.json/a%2Fb/definitions");
     EXPECT_EQ(dictionary::requestHeaders("k1"),
-              (std::vector<std::string>{"Content-Type:application/json; charset=utf-8", "Accept:application/json",
-                                        "api_key:k1"}));
+              (std::vector<std::string>{"Content-Type:application/json; charset=utf-8",
+                                        "Accept:application/json", "api_key:k1"}));
 }
 
 TEST(DictionaryText, AnswerBodies) {
@@ -58,9 +57,11 @@ TEST(DictionaryText, AnswerBodies) {
         std::optional<std::string> text;
     };
     const std::vector<Case> cases = {
-        {"two definitions", R"([{"text":"a round fruit"},{"text":"a tree"}])", "\n\n a round fruit\n\n a tree"},
+        {"two definitions", R"([{"text":"a round fruit"},{"text":"a tree"}])",
+         "\n\n a round fruit\n\n a tree"},
         {"other members ignored", R"([{"word":"x","text":"one","score":3}])", "\n\n one"},
-        {"elements without text skipped", R"([{"note":"x"},{"text":7},"s",null,{"text":"kept"}])", "\n\n kept"},
+        {"elements without text skipped", R"([{"note":"x"},{"text":7},"s",null,{"text":"kept"}])",
+         "\n\n kept"},
         {"empty text kept", R"([{"text":""}])", "\n\n "},
         {"escapes decoded", R"([{"text":"a \"b\"\u00e9"}])", "\n\n a \"b\"\xC3\xA9"},
         {"empty array", "[]", std::nullopt},
@@ -93,7 +94,8 @@ std::string pathFor(const std::string& word) { return "/v4/word.json/" + word + 
 std::string manyDefinitions() {
     std::string body = "[";
     for (int i = 0; i < 12; ++i)
-        body += std::string(i ? "," : "") + R"({"text":"a meaning long enough to wrap over more than one line"})";
+        body +=
+            std::string(i ? "," : "") + R"({"text":"a meaning long enough to wrap over more than one line"})";
     return body + "]";
 }
 
@@ -159,7 +161,9 @@ protected:
     }
     // Frames until the client has delivered (or failed) the answer for this word.
     bool answered(const std::string& word) {
-        return pumpUntil([&] { return driver->logged(pathFor(word) + " ->") || driver->logged(pathFor(word) + " failed"); });
+        return pumpUntil([&] {
+            return driver->logged(pathFor(word) + " ->") || driver->logged(pathFor(word) + " failed");
+        });
     }
     bool pumpUntil(const std::function<bool()>& done) {
         auto end = std::chrono::steady_clock::now() + 5s;
@@ -207,7 +211,8 @@ TEST_F(Dictionary, SingleWordHasNoArrows) {
 }
 
 TEST_F(Dictionary, PagingThreeWords) {
-    for (const char* w : {"one", "two", "three"}) store()->setStringForKey(keys::dist(w), std::string("\n\n ") + w);
+    for (const char* w : {"one", "two", "three"})
+        store()->setStringForKey(keys::dist(w), std::string("\n\n ") + w);
     DictionaryClass* d = open({"one", "two", "three"});
     struct Step {
         std::function<void()> tap;
@@ -259,8 +264,8 @@ TEST_F(Dictionary, MixedCaseIsShownRequestedAndCachedInLowerCase) {
     auto got = server->received();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].requestLine, "GET " + pathFor("apple") + " HTTP/1.1");
-    for (const std::string& h : std::vector<std::string>{"Content-Type:application/json; charset=utf-8", "Accept:application/json",
-                                "api_key:" + kKey})
+    for (const std::string& h : std::vector<std::string>{"Content-Type:application/json; charset=utf-8",
+                                                         "Accept:application/json", "api_key:" + kKey})
         EXPECT_NE(std::find(got[0].headers.begin(), got[0].headers.end(), h), got[0].headers.end()) << h;
 
     // Written to disk: a restart still has it.
@@ -270,28 +275,30 @@ TEST_F(Dictionary, MixedCaseIsShownRequestedAndCachedInLowerCase) {
 
 TEST_F(Dictionary, TextAreaFollowsTheLineCount) {
     for (eng::Size window : {eng::Size{768, 1024}, eng::Size{1080, 1920}})
-    for (const std::string word : {"apple", "long"}) {
-        SCOPED_TRACE(word + " " + std::to_string(window.width));
-        store()->deleteValueForKey(keys::dist(word));
-        store()->flush();
-        DictionaryClass* d = open({word}, window);
-        ASSERT_TRUE(answered(word));
-        const int lines = d->definitionLabel->getStringNumLines();
-        EXPECT_GE(lines, 4);  // two blank lines lead each definition
-        EXPECT_TRUE(driver->logged(std::to_string(lines)));
-        const eng::Size area = d->scrollView->getInnerContainerSize();
-        const float textHeight = d->definitionLabel->getContentSize().height;
-        EXPECT_FLOAT_EQ(area.width, 610 * horizontalRatio());
-        EXPECT_FLOAT_EQ(area.height, std::max({lines * 40 * verticalRatio(), textHeight, 560 * verticalRatio()}));
-        // Hangs from the top, wholly inside: every line can be scrolled to.
-        EXPECT_FLOAT_EQ(d->definitionLabel->getPositionY(), area.height);
-        EXPECT_GE(area.height - textHeight, -0.01f);
-    }
+        for (const std::string word : {"apple", "long"}) {
+            SCOPED_TRACE(word + " " + std::to_string(window.width));
+            store()->deleteValueForKey(keys::dist(word));
+            store()->flush();
+            DictionaryClass* d = open({word}, window);
+            ASSERT_TRUE(answered(word));
+            const int lines = d->definitionLabel->getStringNumLines();
+            EXPECT_GE(lines, 4);  // two blank lines lead each definition
+            EXPECT_TRUE(driver->logged(std::to_string(lines)));
+            const eng::Size area = d->scrollView->getInnerContainerSize();
+            const float textHeight = d->definitionLabel->getContentSize().height;
+            EXPECT_FLOAT_EQ(area.width, 610 * horizontalRatio());
+            EXPECT_FLOAT_EQ(area.height,
+                            std::max({lines * 40 * verticalRatio(), textHeight, 560 * verticalRatio()}));
+            // Hangs from the top, wholly inside: every line can be scrolled to.
+            EXPECT_FLOAT_EQ(d->definitionLabel->getPositionY(), area.height);
+            EXPECT_GE(area.height - textHeight, -0.01f);
+        }
 }
 
 TEST_F(Dictionary, FailedAnswersLeaveThePopupAsItWas) {
     const int dead = testhttp::deadPort();
-    for (const char* word : {"notfound", "broken", "html", "malformed", "object", "empty", "notext", "refused"}) {
+    for (const char* word :
+         {"notfound", "broken", "html", "malformed", "object", "empty", "notext", "refused"}) {
         SCOPED_TRACE(word);
         eng::AppSettings::set("dictionary_base_url", std::string(word) == "refused"
                                                          ? "http://127.0.0.1:" + std::to_string(dead)

@@ -1,8 +1,8 @@
-#include "Classes/AppDelegate.h"
-#include "Classes/BridgeClass.h"
-#include "Classes/SplashScreen.h"
 #include "GameFixture.h"
+#include "SplashScreen.h"
+#include "app/AppDelegate.h"
 #include "engine/core/GLView.h"
+#include "platform/BridgeClass.h"
 
 using Launch = GameFixture;
 
@@ -85,7 +85,8 @@ TEST_F(Launch, DesignResolutionByOrientation) {
         AppDelegate app;
         app.applicationDidFinishLaunching();
         auto* d = driver->director();
-        EXPECT_EQ(d->getOpenGLView()->getResolutionPolicy(), c.policy) << c.window.width << "x" << c.window.height;
+        EXPECT_EQ(d->getOpenGLView()->getResolutionPolicy(), c.policy)
+            << c.window.width << "x" << c.window.height;
         EXPECT_EQ(d->getWinSize(), c.winSize) << c.window.width << "x" << c.window.height;
     }
 }

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "Classes/BridgeClass.h"
-#include "Classes/ExtraWords.h"
-#include "Classes/ExtraWordsLayout.h"
-#include "Classes/GameScreen.h"
-#include "Classes/SettingScreen.h"
-#include "Classes/ShopScreen.h"
+#include "ExtraWords.h"
 #include "GameFixture.h"
+#include "SettingScreen.h"
+#include "ShopScreen.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SimpleAudioEngine.h"
+#include "platform/BridgeClass.h"
+#include "rules/ExtraWordsLayout.h"
+#include "ui/GameScreen.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ eng::Rect worldBox(const eng::Node* n) {
 
 bool inside(const eng::Rect& in, const eng::Rect& out) {
     const float e = 0.5f;
-    return in.getMinX() >= out.getMinX() - e && in.getMaxX() <= out.getMaxX() + e && in.getMinY() >= out.getMinY() - e &&
-           in.getMaxY() <= out.getMaxY() + e;
+    return in.getMinX() >= out.getMinX() - e && in.getMaxX() <= out.getMaxX() + e &&
+           in.getMinY() >= out.getMinY() - e && in.getMaxY() <= out.getMaxY() + e;
 }
 
 }  // namespace
@@ -122,8 +122,9 @@ TEST(ExtraWordsLayout, ColumnsOfFiveThenBandsBelow) {
         float bottom;
     };
     // 21 and 22 words still fit under the first band; the 23rd row would not.
-    for (auto c : {Scroll{0, false, 403}, Scroll{7, false, 243}, Scroll{20, false, 243}, Scroll{22, false, 163},
-                   Scroll{23, true, 123}, Scroll{25, true, 43}, Scroll{26, true, 43}, Scroll{41, true, 3}}) {
+    for (auto c :
+         {Scroll{0, false, 403}, Scroll{7, false, 243}, Scroll{20, false, 243}, Scroll{22, false, 163},
+          Scroll{23, true, 123}, Scroll{25, true, 43}, Scroll{26, true, 43}, Scroll{41, true, 3}}) {
         extrawords::Layout l = extrawords::layoutWords(c.count);
         EXPECT_EQ(l.centres.size(), c.count);
         EXPECT_EQ(l.scrolls, c.scrolls) << c.count;
@@ -150,7 +151,8 @@ TEST(ExtraWordsLayout, FittedWordsStayInsideTheWordArea) {
 
 TEST_F(Popups, ExtraWordsEveryLabelInsideThePanel) {
     if (!haveResources) GTEST_SKIP() << "needs the generated images and font for real sizes";
-    std::vector<std::string> pool = {"WIZARDRY", "SWALLOWS", "MOWN", "AXE", "QUIZZES", "WOMBAT", "JAZZ", "MUMMY"};
+    std::vector<std::string> pool = {"WIZARDRY", "SWALLOWS", "MOWN", "AXE",
+                                     "QUIZZES",  "WOMBAT",   "JAZZ", "MUMMY"};
     for (eng::Size window : {eng::Size{768, 1024}, eng::Size{1080, 1920}}) {
         for (std::size_t count : {0u, 7u, 25u}) {
             openHost(window);
@@ -445,10 +447,11 @@ TEST(SettingsStorePage, IdIsOneQueryValue) {
     struct Case {
         const char *base, *id, *url;
     };
-    for (auto c : {Case{"https://s.example/details", "org.a.b", "https://s.example/details?id=org.a.b"},
-                   Case{"https://s.example/details?hl=en", "org.a", "https://s.example/details?hl=en&id=org.a"},
-                   Case{"https://s.example/d", "x&id=evil#y", "https://s.example/d?id=x%26id%3Devil%23y"},
-                   Case{"", "org.a", ""}}) {
+    for (auto c :
+         {Case{"https://s.example/details", "org.a.b", "https://s.example/details?id=org.a.b"},
+          Case{"https://s.example/details?hl=en", "org.a", "https://s.example/details?hl=en&id=org.a"},
+          Case{"https://s.example/d", "x&id=evil#y", "https://s.example/d?id=x%26id%3Devil%23y"},
+          Case{"", "org.a", ""}}) {
         EXPECT_EQ(SettingScreen::storePageURL(c.base, c.id), c.url) << c.id;
     }
 }

@@ -1,6 +1,7 @@
-#include "Classes/GameGlobals.h"
-#include "Classes/Progression.h"
+#include "model/Progression.h"
+
 #include "GameFixture.h"
+#include "model/GameGlobals.h"
 
 using progression::Selection;
 
@@ -55,8 +56,8 @@ TEST(Rules, Advance) {
         Selection from, to;
     };
     const Case cases[] = {
-        {{5, 0, 0}, {6, 1, 0}},       {{4, 0, 0}, {5, 0, 0}},      {{80, 8, 0}, {81, 9, 0}},
-        {{100, 9, 0}, {101, 0, 1}},   {{1000, 9, 9}, {1001, 0, 10}}, {{315, 2, 3}, {316, 3, 3}},
+        {{5, 0, 0}, {6, 1, 0}},     {{4, 0, 0}, {5, 0, 0}},        {{80, 8, 0}, {81, 9, 0}},
+        {{100, 9, 0}, {101, 0, 1}}, {{1000, 9, 9}, {1001, 0, 10}}, {{315, 2, 3}, {316, 3, 3}},
     };
     for (const auto& c : cases) EXPECT_EQ(progression::advance(c.from), c.to) << c.from.level;
     EXPECT_FALSE(progression::inRange({1001, 0, 10}));
@@ -91,7 +92,9 @@ TEST_F(Progress, FirstCompletionsAndReplays) {
         EXPECT_EQ(progression::currentSelection(), c.next);
         reopenStore();  // everything above was flushed
         EXPECT_EQ(progression::savedSelection(), c.next);
-        EXPECT_EQ(store()->getIntegerForKey("progress_" + std::to_string(c.at.region) + "_" + std::to_string(c.at.stage)), c.progress);
+        EXPECT_EQ(store()->getIntegerForKey("progress_" + std::to_string(c.at.region) + "_" +
+                                            std::to_string(c.at.stage)),
+                  c.progress);
     }
     // A replay moves the selection only.
     progression::setCurrentSelection({5, 0, 0});

@@ -1,22 +1,22 @@
 // Around the puzzle: its buttons and their guard, the back key, the dictionary's words,
 // leaving and coming back, and the end of a level.
 #include <algorithm>
-#include <functional>
 #include <filesystem>
+#include <functional>
 
-#include "Classes/BridgeClass.h"
-#include "Classes/DictionaryClass.h"
-#include "Classes/ExtraWords.h"
-#include "Classes/SettingScreen.h"
-#include "Classes/ShopScreen.h"
-#include "Classes/LevelComplite.h"
-#include "Classes/LevelData.h"
-#include "Classes/MainScreen.h"
-#include "Classes/MapSubView.h"
-#include "Classes/PlayAreaWord.h"
-#include "Classes/StoreKeys.h"
+#include "DictionaryClass.h"
+#include "ExtraWords.h"
 #include "GameFixture.h"
+#include "LevelComplite.h"
+#include "MainScreen.h"
+#include "MapSubView.h"
+#include "PlayAreaWord.h"
+#include "SettingScreen.h"
+#include "ShopScreen.h"
 #include "engine/services/FileUtils.h"
+#include "model/LevelData.h"
+#include "model/StoreKeys.h"
+#include "platform/BridgeClass.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -68,7 +68,8 @@ protected:
         for (char c : word)
             for (std::size_t i = 0; i < play->wheelLetters.size(); ++i)
                 if (play->wheelLetters[i] == c &&
-                    std::none_of(pts.begin(), pts.end(), [&](const eng::Vec2& p) { return p == letter(int(i)); })) {
+                    std::none_of(pts.begin(), pts.end(),
+                                 [&](const eng::Vec2& p) { return p == letter(int(i)); })) {
                     pts.push_back(letter(int(i)));
                     break;
                 }
@@ -98,7 +99,8 @@ TEST_F(Controls, BackAndLevelButtonsFadeToTheirScreens) {
         bool mainMenu;
         bool bannerStays;
     };
-    for (const Case& c : {Case{"back", {42, 980}, true, false}, Case{"level map", {115.5f, 980}, false, true}}) {
+    for (const Case& c :
+         {Case{"back", {42, 980}, true, false}, Case{"level map", {115.5f, 980}, false, true}}) {
         open(1);
         driver->tap(c.button);
         EXPECT_EQ(clicks(), 1) << c.what;
@@ -118,9 +120,10 @@ TEST_F(Controls, GuardedButtonsRestWhileALetterIsBeingPicked) {
     ASSERT_TRUE(play->hintTargetMode);
     driver->stepSeconds(0.6f);
     driver->clearRecords();
-    for (eng::Node* b : {(eng::Node*)play->btnBack, (eng::Node*)play->btnLevel, (eng::Node*)play->btnDictionary,
-                         (eng::Node*)play->btnSetting, (eng::Node*)play->btnShuffle, (eng::Node*)play->btnHint1,
-                         (eng::Node*)play->btnExtra}) {
+    for (eng::Node* b :
+         {(eng::Node*)play->btnBack, (eng::Node*)play->btnLevel, (eng::Node*)play->btnDictionary,
+          (eng::Node*)play->btnSetting, (eng::Node*)play->btnShuffle, (eng::Node*)play->btnHint1,
+          (eng::Node*)play->btnExtra}) {
         driver->tap(design(b));
         driver->stepSeconds(0.6f);
     }
@@ -203,9 +206,17 @@ TEST_F(Controls, EachPopupOpensFromItsButtonWithItsEntrance) {
     const float vr = 1.0f;  // 768 × 1024
     const std::vector<Case> cases = {
         {"shop", {670, 139}, 1024 * vr, [](eng::Node* n) { return dynamic_cast<ShopScreen*>(n) != nullptr; }},
-        {"settings", {726.5f, 980}, 1024 * vr, [](eng::Node* n) { return dynamic_cast<SettingScreen*>(n) != nullptr; }},
-        {"extra words", {53, 139.5f}, -1024, [](eng::Node* n) { return dynamic_cast<ExtraWords*>(n) != nullptr; }},
-        {"dictionary", {653.5f, 980}, 1024 * vr,
+        {"settings",
+         {726.5f, 980},
+         1024 * vr,
+         [](eng::Node* n) { return dynamic_cast<SettingScreen*>(n) != nullptr; }},
+        {"extra words",
+         {53, 139.5f},
+         -1024,
+         [](eng::Node* n) { return dynamic_cast<ExtraWords*>(n) != nullptr; }},
+        {"dictionary",
+         {653.5f, 980},
+         1024 * vr,
          [](eng::Node* n) { return dynamic_cast<DictionaryClass*>(n) != nullptr; }},
     };
     for (const auto& c : cases) {

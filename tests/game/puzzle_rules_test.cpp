@@ -3,7 +3,7 @@
 
 #include <unordered_set>
 
-#include "Classes/PuzzleRules.h"
+#include "rules/PuzzleRules.h"
 
 using namespace puzzle;
 
@@ -58,7 +58,12 @@ TEST(PuzzleRules, JudgingBranches) {
         {"level word", "SAW", {"SAW", "WAS"}, {}, {}, 3, {false, 0, false, false, false}},
         {"last level word solves", "WAS", {"", "WAS"}, {"SAW"}, {}, 3, {false, 1, false, false, true}},
         {"repeat of a found word", "SAW", {"", "WAS"}, {"SAW"}, {}, 3, {true, -1, false, false, false}},
-        {"duplicate in the list fills its second copy", "SAW", {"", "SAW"}, {"SAW"}, {}, 3,
+        {"duplicate in the list fills its second copy",
+         "SAW",
+         {"", "SAW"},
+         {"SAW"},
+         {},
+         3,
          {true, 1, false, false, true}},
         {"new extra word", "AWE", {"SAW"}, {}, {}, 3, {false, -1, false, true, false}},
         {"extra word again", "AWE", {"SAW"}, {}, {"AWE"}, 3, {false, -1, true, false, false}},
@@ -69,8 +74,9 @@ TEST(PuzzleRules, JudgingBranches) {
         {"empty bubble", "", {"SAW"}, {}, {}, 3, {false, -1, false, false, false}},
     };
     for (const auto& c : cases) {
-        Judgement j = judge(c.word, c.level, c.found, c.foundExtra,
-                            [&](const std::string& w) { return extra.count(w) != 0; }, c.minBlock);
+        Judgement j = judge(
+            c.word, c.level, c.found, c.foundExtra, [&](const std::string& w) { return extra.count(w) != 0; },
+            c.minBlock);
         EXPECT_EQ(j.alreadyFound, c.expect.alreadyFound) << c.what;
         EXPECT_EQ(j.levelIndex, c.expect.levelIndex) << c.what;
         EXPECT_EQ(j.extraRepeat, c.expect.extraRepeat) << c.what;
@@ -85,9 +91,9 @@ TEST(PuzzleRules, HintCosts) {
         HintPayment first, second;
     };
     const std::vector<Case> cases = {
-        {0, 99, HintPayment::Video, HintPayment::Video},   {0, 100, HintPayment::Coins, HintPayment::Video},
-        {0, 150, HintPayment::Coins, HintPayment::Video},  {0, 199, HintPayment::Coins, HintPayment::Video},
-        {0, 200, HintPayment::Coins, HintPayment::Coins},  {1, 0, HintPayment::Hint, HintPayment::Hint},
+        {0, 99, HintPayment::Video, HintPayment::Video},  {0, 100, HintPayment::Coins, HintPayment::Video},
+        {0, 150, HintPayment::Coins, HintPayment::Video}, {0, 199, HintPayment::Coins, HintPayment::Video},
+        {0, 200, HintPayment::Coins, HintPayment::Coins}, {1, 0, HintPayment::Hint, HintPayment::Hint},
         {2, 500, HintPayment::Hint, HintPayment::Hint},
     };
     for (const auto& c : cases) {
@@ -96,6 +102,4 @@ TEST(PuzzleRules, HintCosts) {
     }
 }
 
-TEST(PuzzleRules, UpperCasesOnlyAsciiLetters) {
-    EXPECT_EQ(upperAscii("abz-Q\xc3\xa9"), "ABZ-Q\xc3\xa9");
-}
+TEST(PuzzleRules, UpperCasesOnlyAsciiLetters) { EXPECT_EQ(upperAscii("abz-Q\xc3\xa9"), "ABZ-Q\xc3\xa9"); }

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "Classes/BridgeClass.h"
-#include "Classes/LevelData.h"
-#include "Classes/PlayAreaWord.h"
-#include "Classes/StoreKeys.h"
 #include "GameFixture.h"
+#include "PlayAreaWord.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/services/FileUtils.h"
+#include "model/LevelData.h"
+#include "model/StoreKeys.h"
+#include "platform/BridgeClass.h"
 
 namespace {
 
@@ -33,29 +33,67 @@ const std::vector<PackCase>& packCases() {
         {"five rows 3,3,4,4,5",
          {3, 3, 4, 4, 5},
          {{278, 405}, {278, 304}, {236, 203}, {236, 102}, {196, 1}},
-         0.8f, 5, 7, 3},
+         0.8f,
+         5,
+         7,
+         3},
         {"six words 3,3,3,3,4,4 share rows",
          {3, 3, 3, 3, 4, 4},
-         {{134.5f, 354.5f}, {421.5f, 354.5f}, {134.5f, 253.5f}, {421.5f, 253.5f}, {134.5f, 152.5f}, {134.5f, 51.5f}},
-         1.0f, 4, 7, 3},
+         {{134.5f, 354.5f},
+          {421.5f, 354.5f},
+          {134.5f, 253.5f},
+          {421.5f, 253.5f},
+          {134.5f, 152.5f},
+          {134.5f, 51.5f}},
+         1.0f,
+         4,
+         7,
+         3},
         {"two rows", {3, 3}, {{278, 253.5f}, {278, 152.5f}}, 1.2f, 2, 7, 3},
         {"three rows", {3, 3, 4}, {{278, 253.5f}, {278, 152.5f}, {236, 51.5f}}, 1.0f, 3, 7, 3},
         {"one row", {3}, {{278, 152.5f}}, 1.0f, 1, 7, 3},
         {"seven 4s repack to 8, scale 7/8",
          {4, 4, 4, 4, 4, 4, 4},
-         {{52.5f, 354.5f}, {421.5f, 354.5f}, {52.5f, 253.5f}, {421.5f, 253.5f}, {52.5f, 152.5f}, {421.5f, 152.5f},
+         {{52.5f, 354.5f},
+          {421.5f, 354.5f},
+          {52.5f, 253.5f},
+          {421.5f, 253.5f},
+          {52.5f, 152.5f},
+          {421.5f, 152.5f},
           {52.5f, 51.5f}},
-         0.875f, 4, 8, 4},
+         0.875f,
+         4,
+         8,
+         4},
         {"eight 5s repack to 10, scale 7/10",
          {5, 5, 5, 5, 5, 5, 5, 5},
-         {{-29.5f, 354.5f}, {421.5f, 354.5f}, {-29.5f, 253.5f}, {421.5f, 253.5f}, {-29.5f, 152.5f}, {421.5f, 152.5f},
-          {-29.5f, 51.5f}, {421.5f, 51.5f}},
-         0.7f, 4, 10, 5},
+         {{-29.5f, 354.5f},
+          {421.5f, 354.5f},
+          {-29.5f, 253.5f},
+          {421.5f, 253.5f},
+          {-29.5f, 152.5f},
+          {421.5f, 152.5f},
+          {-29.5f, 51.5f},
+          {421.5f, 51.5f}},
+         0.7f,
+         4,
+         10,
+         5},
         {"nine 4s repack to 8 in five rows, scale 4/5",
          {4, 4, 4, 4, 4, 4, 4, 4, 4},
-         {{52.5f, 405}, {421.5f, 405}, {52.5f, 304}, {421.5f, 304}, {52.5f, 203}, {421.5f, 203}, {52.5f, 102},
-          {421.5f, 102}, {52.5f, 1}},
-         0.8f, 5, 8, 4},
+         {{52.5f, 405},
+          {421.5f, 405},
+          {52.5f, 304},
+          {421.5f, 304},
+          {52.5f, 203},
+          {421.5f, 203},
+          {52.5f, 102},
+          {421.5f, 102},
+          {52.5f, 1}},
+         0.8f,
+         5,
+         8,
+         4},
     };
     return cases;
 }
@@ -71,7 +109,8 @@ std::string levelsJson() {
     int n = kFirstPackLevel;
     for (const auto& c : packCases()) {
         o << ", \"LEVEL_" << n++ << "\": {\"SPELL\": [";
-        for (std::size_t i = 0; i < c.lengths.size(); ++i) o << (i ? ", " : "") << '"' << word(c.lengths[i]) << '"';
+        for (std::size_t i = 0; i < c.lengths.size(); ++i)
+            o << (i ? ", " : "") << '"' << word(c.lengths[i]) << '"';
         o << "], \"WORDS\": \"ABCDE\"}";
     }
     o << "}";
@@ -240,7 +279,8 @@ TEST_F(Puzzle, CoinWordOnlyWhileUnpaid) {
         ASSERT_LT(play->coinWordIndex, 2);
         ASSERT_EQ(play->coinSprites.size(), 3u);
         for (int j = 0; j < 3; ++j)
-            EXPECT_EQ(play->coinSprites[j]->getPosition(), play->wordBoxes[play->coinWordIndex][j]->getPosition());
+            EXPECT_EQ(play->coinSprites[j]->getPosition(),
+                      play->wordBoxes[play->coinWordIndex][j]->getPosition());
 
         // Solving the other word pays nothing; the coin word pays one coin per letter at once.
         BridgeClass::setCoin(40);
@@ -368,9 +408,22 @@ TEST_F(Puzzle, JudgingBranches) {
     };
     const Case cases[] = {
         {"level word", 1, {}, "SAW", {"word_valid.mp3"}, false, {"SAW"}, 0},
-        {"repeat of a level word", 1, {"SAW"}, "SAW", {"word_already.mp3", "word_invalid.mp3"}, true, {"SAW"}, 0},
-        {"second copy of a listed word", 2, {"ART"}, "ART", {"word_already.mp3", "word_valid.mp3"}, true,
-         {"ART", "ART"}, 0},
+        {"repeat of a level word",
+         1,
+         {"SAW"},
+         "SAW",
+         {"word_already.mp3", "word_invalid.mp3"},
+         true,
+         {"SAW"},
+         0},
+        {"second copy of a listed word",
+         2,
+         {"ART"},
+         "ART",
+         {"word_already.mp3", "word_valid.mp3"},
+         true,
+         {"ART", "ART"},
+         0},
         {"extra word", 1, {}, "AWS", {"word_extra.mp3"}, false, {}, 1},
         {"repeat of an extra word", 1, {"AWS"}, "AWS", {"word_invalid.mp3"}, true, {}, 1},
         {"extra word shorter than minBlock", 1, {}, "SA", {"word_invalid.mp3"}, false, {}, 0},
@@ -465,9 +518,10 @@ TEST_F(Puzzle, HintCosts) {
         bool video;
     };
     const Case cases[] = {
-        {1, 0, 2, 0, 1, false},   {1, 99, 0, 99, 0, true},   {1, 100, 0, 0, 0, false}, {1, 150, 0, 50, 0, false},
-        {1, 199, 0, 99, 0, false}, {1, 200, 0, 100, 0, false}, {2, 0, 1, 0, 0, false},  {2, 99, 0, 99, 0, true},
-        {2, 100, 0, 100, 0, true}, {2, 150, 0, 150, 0, true},  {2, 199, 0, 199, 0, true}, {2, 200, 0, 0, 0, false},
+        {1, 0, 2, 0, 1, false},    {1, 99, 0, 99, 0, true},   {1, 100, 0, 0, 0, false},
+        {1, 150, 0, 50, 0, false}, {1, 199, 0, 99, 0, false}, {1, 200, 0, 100, 0, false},
+        {2, 0, 1, 0, 0, false},    {2, 99, 0, 99, 0, true},   {2, 100, 0, 100, 0, true},
+        {2, 150, 0, 150, 0, true}, {2, 199, 0, 199, 0, true}, {2, 200, 0, 0, 0, false},
     };
     for (const auto& c : cases) {
         start({768, 1024});
@@ -489,7 +543,8 @@ TEST_F(Puzzle, HintCosts) {
             EXPECT_FALSE(play->hintTargetMode) << what.str();
         }
         EXPECT_EQ(BridgeClass::getCoin(), c.coinsAfter) << what.str();
-        EXPECT_EQ(c.kind == 1 ? BridgeClass::getHint1() : BridgeClass::getHint2(), c.hintsAfter) << what.str();
+        EXPECT_EQ(c.kind == 1 ? BridgeClass::getHint1() : BridgeClass::getHint2(), c.hintsAfter)
+            << what.str();
         EXPECT_EQ(c.kind == 1 ? play->hint1Pending : play->hint2Pending, c.video) << what.str();
         EXPECT_EQ(shownBoxes(), c.video ? 0 : 1) << what.str();
         if (c.kind == 2 && !c.video) {
@@ -571,9 +626,15 @@ TEST_F(Puzzle, VideoPaysThePendingHint) {
         ASSERT_TRUE(play->hint1Pending) << c.what;
         EXPECT_EQ(shownBoxes(), 0);
         switch (c.fire) {
-            case Fire::Chartboost: ads->fireChartboostDismissed(); break;
-            case Fire::Unity: ads->fireUnityFinished("rewardedVideo", plugin::kUnityAdsFinishStateCompleted); break;
-            case Fire::AdMobUnpaid: ads->fireAdMobDismissed(); break;
+            case Fire::Chartboost:
+                ads->fireChartboostDismissed();
+                break;
+            case Fire::Unity:
+                ads->fireUnityFinished("rewardedVideo", plugin::kUnityAdsFinishStateCompleted);
+                break;
+            case Fire::AdMobUnpaid:
+                ads->fireAdMobDismissed();
+                break;
             case Fire::AdMobPaid:
                 ads->fireAdMobReward();
                 ads->fireAdMobDismissed();

@@ -1,8 +1,8 @@
-#include "Classes/BridgeClass.h"
-#include "Classes/GameScreen.h"
-#include "Classes/UiHelpers.h"
 #include "GameFixture.h"
 #include "engine/core/Actions.h"
+#include "platform/BridgeClass.h"
+#include "ui/GameScreen.h"
+#include "ui/UiHelpers.h"
 
 namespace {
 
@@ -52,8 +52,9 @@ TEST(Ratios, ByOrientation) {
         eng::Size window;
         float h, v;
     };
-    for (auto c : {Case{{1024, 768}, 1.0f, 1.0f}, Case{{1080, 1920}, 1.40625f, 1.875f}, Case{{768, 1024}, 1, 1},
-                   Case{{2048, 1536}, 2, 2}, Case{{900, 900}, 900.f / 1024, 900.f / 1024}}) {
+    for (auto c :
+         {Case{{1024, 768}, 1.0f, 1.0f}, Case{{1080, 1920}, 1.40625f, 1.875f}, Case{{768, 1024}, 1, 1},
+          Case{{2048, 1536}, 2, 2}, Case{{900, 900}, 900.f / 1024, 900.f / 1024}}) {
         Ratios r = ratiosFor(c.window);
         EXPECT_FLOAT_EQ(r.horizontal, c.h) << c.window.width;
         EXPECT_FLOAT_EQ(r.vertical, c.v) << c.window.width;

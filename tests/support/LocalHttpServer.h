@@ -47,7 +47,8 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
-        if (::bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(_listen, 16) != 0)
+        if (::bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(_listen, 16) != 0)
             throw std::runtime_error("cannot listen on 127.0.0.1");
         socklen_t len = sizeof addr;
         ::getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -139,8 +140,9 @@ private:
             std::unique_lock<std::mutex> lock(_mutex);
             if (_cv.wait_for(lock, reply.delay, [this] { return _stop.load(); })) return;
         }
-        std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
-                          std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+        std::string out = "HTTP/1.1 " + std::to_string(reply.status) +
+                          " X\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                          "\r\nConnection: close\r\n";
         for (const auto& h : reply.headers) out += h + "\r\n";
         out += "\r\n" + reply.body;
         for (size_t sent = 0; sent < out.size();) {

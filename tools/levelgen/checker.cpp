@@ -1,16 +1,16 @@
 #include "checker.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
 #include <unordered_set>
 #include <vector>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include "content.h"
-#include "Classes/BoardPacking.h"
+#include "rules/BoardPacking.h"
 
 namespace levelgen {
 
@@ -41,16 +41,16 @@ struct LevelInfo {
 
 }  // namespace
 
-CheckFault checkContent(const WordLists& lists, const std::string& levelsText,
-                        const std::string& extraText, CheckStats* stats) {
+CheckFault checkContent(const WordLists& lists, const std::string& levelsText, const std::string& extraText,
+                        CheckStats* stats) {
     // ---- extrawords.json ----
     const std::string extraName = "extrawords.json";
     rapidjson::Document extraDoc;
     extraDoc.Parse(extraText.c_str(), extraText.size());
     if (extraDoc.HasParseError())
-        return fault(extraName, "json", std::string("parse error at offset ") +
-                                            std::to_string(extraDoc.GetErrorOffset()) + ": " +
-                                            rapidjson::GetParseError_En(extraDoc.GetParseError()));
+        return fault(extraName, "json",
+                     std::string("parse error at offset ") + std::to_string(extraDoc.GetErrorOffset()) +
+                         ": " + rapidjson::GetParseError_En(extraDoc.GetParseError()));
     if (!extraDoc.IsObject() || !extraDoc.HasMember("extra") || !extraDoc["extra"].IsArray())
         return fault(extraName, "json", "root must be an object with the array member \"extra\"");
     std::unordered_set<std::string> extra;
@@ -60,8 +60,7 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText,
         if (!isLowerWord(w))
             return fault(extraName, "extra.format", "'" + w + "' is not 3 to 8 lower-case letters a-z");
         if (blocklist().count(w)) return fault(extraName, "extra.blocklist", "'" + w + "' is blocklisted");
-        if (!lists.isValid(w))
-            return fault(extraName, "extra.valid", "'" + w + "' is not in the word lists");
+        if (!lists.isValid(w)) return fault(extraName, "extra.valid", "'" + w + "' is not in the word lists");
         if (!extra.insert(w).second) return fault(extraName, "extra.duplicate", "'" + w + "' twice");
     }
 
@@ -70,9 +69,9 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText,
     rapidjson::Document doc;
     doc.Parse(levelsText.c_str(), levelsText.size());
     if (doc.HasParseError())
-        return fault(levelsName, "json", std::string("parse error at offset ") +
-                                             std::to_string(doc.GetErrorOffset()) + ": " +
-                                             rapidjson::GetParseError_En(doc.GetParseError()));
+        return fault(levelsName, "json",
+                     std::string("parse error at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
+                         rapidjson::GetParseError_En(doc.GetParseError()));
     if (!doc.IsObject()) return fault(levelsName, "json", "root must be an object");
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
         const std::string name(it->name.GetString(), it->name.GetStringLength());
@@ -104,7 +103,8 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText,
         if (!lv.HasMember("SPELL") || !lv["SPELL"].IsArray())
             return fault(where, "spell.format", "\"SPELL\" missing or not an array");
         const auto& arr = lv["SPELL"].GetArray();
-        if (arr.Size() < static_cast<unsigned>(kMinBoardWords) || arr.Size() > static_cast<unsigned>(kMaxBoardWords))
+        if (arr.Size() < static_cast<unsigned>(kMinBoardWords) ||
+            arr.Size() > static_cast<unsigned>(kMaxBoardWords))
             return fault(where, "spell.count", std::to_string(arr.Size()) + " words, must be 2 to 20");
         std::vector<std::string> spell;
         for (const auto& v : arr) {
@@ -133,8 +133,9 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText,
         }
         for (size_t i = 1; i < spell.size(); ++i)
             if (!layoutLess(spell[i - 1], spell[i]))
-                return fault(where, "spell.order", "'" + spell[i - 1] + "' before '" + spell[i] +
-                                                       "': not shortest first, then alphabetical");
+                return fault(where, "spell.order",
+                             "'" + spell[i - 1] + "' before '" + spell[i] +
+                                 "': not shortest first, then alphabetical");
         if (!hasBase) return fault(where, "spell.base", "no word uses all the letters of " + wheel);
         if (lists.isValid(toLower(wheel)))
             return fault(where, "words.shuffle", "the wheel '" + wheel + "' spells a word in order");
@@ -146,12 +147,12 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText,
             return fault(where, "packing.rows", "packing ends with " + std::to_string(p.lineCount) + " rows");
         for (const auto& w : spell)
             if (static_cast<int>(w.size()) < p.minBlock)
-                return fault(where, "packing.minblock", "'" + w + "' is shorter than minBlock " +
-                                                            std::to_string(p.minBlock));
+                return fault(where, "packing.minblock",
+                             "'" + w + "' is shorter than minBlock " + std::to_string(p.minBlock));
         if (p.maxBlockPerLine > kMaxBlocksPerRow)
-            return fault(where, "packing.width", "maxBlockPerLine ends at " +
-                                                     std::to_string(p.maxBlockPerLine) + " (limit " +
-                                                     std::to_string(kMaxBlocksPerRow) + ")");
+            return fault(where, "packing.width",
+                         "maxBlockPerLine ends at " + std::to_string(p.maxBlockPerLine) + " (limit " +
+                             std::to_string(kMaxBlocksPerRow) + ")");
 
         const std::string key = letterKey(wheel);
         auto [owner, fresh] = wheelOwner.emplace(key, n);
@@ -174,8 +175,8 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText,
             const std::string a = {wheel[1], wheel[0], wheel[2]};
             const std::string b = {wheel[2], wheel[0], wheel[1]};
             if (spell.size() != 2 || !seen.count(a) || !seen.count(b))
-                return fault(where, "tutorial", "the tutorial swipes " + a + " and " + b +
-                                                    " must be the level's two words");
+                return fault(where, "tutorial",
+                             "the tutorial swipes " + a + " and " + b + " must be the level's two words");
         }
         if (n <= 10 && (wheel.size() != 3 || spell.size() > 3))
             return fault(where, "curve.start", "the first ten levels have 3-letter wheels and 2 or 3 words");
@@ -208,8 +209,7 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText,
     // Checked last so that a missing word that a level can spell is reported
     // with that level (extra.norejection) first.
     for (const auto& w : lists.valid)
-        if (!extra.count(w))
-            return fault(extraName, "extra.complete", "valid word '" + w + "' is missing");
+        if (!extra.count(w)) return fault(extraName, "extra.complete", "valid word '" + w + "' is missing");
     if (stats) {
         stats->levels = kLevelCount;
         stats->extraWords = extra.size();

@@ -21,7 +21,7 @@ struct CheckStats {
     size_t extraWords = 0;
 };
 
-CheckFault checkContent(const WordLists& lists, const std::string& levelsText,
-                        const std::string& extraText, CheckStats* stats = nullptr);
+CheckFault checkContent(const WordLists& lists, const std::string& levelsText, const std::string& extraText,
+                        CheckStats* stats = nullptr);
 
 }  // namespace levelgen

@@ -1,5 +1,8 @@
 #include "content.h"
 
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,10 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-
-#include "Classes/BoardPacking.h"
+#include "rules/BoardPacking.h"
 
 namespace levelgen {
 
@@ -35,18 +35,10 @@ int stageOf(int level) {
 const std::vector<Segment>& curve() {
     // first, last, letters, altLetters, altEvery, wordsLo, wordsHi, maxGrade
     static const std::vector<Segment> segments = {
-        {1, 10, 3, 3, 0, 2, 3, 20},
-        {11, 45, 4, 4, 0, 3, 4, 20},
-        {46, 100, 5, 4, 4, 4, 6, 20},
-        {101, 150, 5, 5, 0, 5, 7, 20},
-        {151, 200, 6, 5, 3, 5, 8, 20},
-        {201, 300, 6, 6, 0, 6, 10, 35},
-        {301, 400, 7, 6, 2, 7, 11, 35},
-        {401, 500, 7, 7, 0, 8, 12, 35},
-        {501, 600, 7, 7, 0, 9, 13, 35},
-        {601, 700, 7, 8, 4, 10, 14, 35},
-        {701, 800, 8, 7, 2, 11, 16, 35},
-        {801, 900, 8, 7, 4, 12, 18, 35},
+        {1, 10, 3, 3, 0, 2, 3, 20},       {11, 45, 4, 4, 0, 3, 4, 20},     {46, 100, 5, 4, 4, 4, 6, 20},
+        {101, 150, 5, 5, 0, 5, 7, 20},    {151, 200, 6, 5, 3, 5, 8, 20},   {201, 300, 6, 6, 0, 6, 10, 35},
+        {301, 400, 7, 6, 2, 7, 11, 35},   {401, 500, 7, 7, 0, 8, 12, 35},  {501, 600, 7, 7, 0, 9, 13, 35},
+        {601, 700, 7, 8, 4, 10, 14, 35},  {701, 800, 8, 7, 2, 11, 16, 35}, {801, 900, 8, 7, 4, 12, 18, 35},
         {901, 1000, 8, 8, 0, 14, 20, 35},
     };
     return segments;
@@ -286,8 +278,8 @@ bool generate(const WordLists& lists, Content& out, std::string& error) {
             }
         }
         if (!done) {
-            error = "word lists cannot supply LEVEL_" + std::to_string(n) + " (" +
-                    std::to_string(letters) + " letters, " + std::to_string(target) + " words)";
+            error = "word lists cannot supply LEVEL_" + std::to_string(n) + " (" + std::to_string(letters) +
+                    " letters, " + std::to_string(target) + " words)";
             return false;
         }
         out.levels.push_back(std::move(level));

@@ -23,14 +23,14 @@ int stageOf(int level);   // 0..9 inside the region
 
 // One stretch of the difficulty curve.
 struct Segment {
-    int first;        // first level number
-    int last;         // last level number
-    int letters;      // wheel length of most levels
-    int altLetters;   // wheel length of the other levels
-    int altEvery;     // every altEvery-th level of the segment uses altLetters (0 = never)
-    int wordsLo;      // board words at the start of the segment
-    int wordsHi;      // board words at its end
-    int maxGrade;     // commonest scowl grades allowed for board words
+    int first;       // first level number
+    int last;        // last level number
+    int letters;     // wheel length of most levels
+    int altLetters;  // wheel length of the other levels
+    int altEvery;    // every altEvery-th level of the segment uses altLetters (0 = never)
+    int wordsLo;     // board words at the start of the segment
+    int wordsHi;     // board words at its end
+    int maxGrade;    // commonest scowl grades allowed for board words
 };
 const std::vector<Segment>& curve();
 const Segment& segmentOf(int level);

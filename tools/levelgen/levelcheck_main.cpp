@@ -11,8 +11,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: levelcheck [--scowl DIR] [--wamerican FILE] --levels FILE --extra FILE\n");
+    std::fprintf(stderr, "usage: levelcheck [--scowl DIR] [--wamerican FILE] --levels FILE --extra FILE\n");
     return 2;
 }
 
@@ -25,11 +24,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) return usage();
-        if (a == "--scowl") paths.scowlDir = argv[++i];
-        else if (a == "--wamerican") paths.wamerican = argv[++i];
-        else if (a == "--levels") levelsPath = argv[++i];
-        else if (a == "--extra") extraPath = argv[++i];
-        else return usage();
+        if (a == "--scowl")
+            paths.scowlDir = argv[++i];
+        else if (a == "--wamerican")
+            paths.wamerican = argv[++i];
+        else if (a == "--levels")
+            levelsPath = argv[++i];
+        else if (a == "--extra")
+            extraPath = argv[++i];
+        else
+            return usage();
     }
     if (levelsPath.empty() || extraPath.empty()) return usage();
 

@@ -1,10 +1,11 @@
 // levelgen: writes level_2.json and extrawords.json from Debian's word lists.
 //   levelgen [--scowl DIR] [--wamerican FILE] --out DIR [--report FILE]
 // Exit status: 0 written, 1 the lists cannot supply the levels, 2 bad input.
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 
 #include "content.h"
 #include "fileio.h"
@@ -13,8 +14,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: levelgen [--scowl DIR] [--wamerican FILE] --out DIR [--report FILE]\n");
+    std::fprintf(stderr, "usage: levelgen [--scowl DIR] [--wamerican FILE] --out DIR [--report FILE]\n");
     return 2;
 }
 
@@ -28,11 +28,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) return usage();
-        if (a == "--scowl") paths.scowlDir = argv[++i];
-        else if (a == "--wamerican") paths.wamerican = argv[++i];
-        else if (a == "--out") outDir = argv[++i];
-        else if (a == "--report") reportPath = argv[++i];
-        else return usage();
+        if (a == "--scowl")
+            paths.scowlDir = argv[++i];
+        else if (a == "--wamerican")
+            paths.wamerican = argv[++i];
+        else if (a == "--out")
+            outDir = argv[++i];
+        else if (a == "--report")
+            reportPath = argv[++i];
+        else
+            return usage();
     }
     if (outDir.empty()) return usage();
 
@@ -57,7 +62,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "levelgen: %s\n", error.c_str());
         return 2;
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!reportPath.empty()) {
         char line[128];
         std::snprintf(line, sizeof line, "\nGeneration took %.0f ms.\n", ms);
@@ -66,7 +72,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::printf("levelgen: wrote %zu levels and %zu extra words to %s in %.0f ms\n",
-                content.levels.size(), content.extra.size(), outDir.c_str(), ms);
+    std::printf("levelgen: wrote %zu levels and %zu extra words to %s in %.0f ms\n", content.levels.size(),
+                content.extra.size(), outDir.c_str(), ms);
     return 0;
 }

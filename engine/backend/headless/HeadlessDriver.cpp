@@ -51,7 +51,9 @@ float HeadlessDriver::verticalRatio() const {
     return s.width <= s.height ? s.height / 1024.f : s.height / 768.f;
 }
 
-Vec2 HeadlessDriver::designToGL(const Vec2& p) const { return {p.x * horizontalRatio(), p.y * verticalRatio()}; }
+Vec2 HeadlessDriver::designToGL(const Vec2& p) const {
+    return {p.x * horizontalRatio(), p.y * verticalRatio()};
+}
 
 Vec2 HeadlessDriver::designToView(const Vec2& p) const { return director()->convertToUI(designToGL(p)); }
 

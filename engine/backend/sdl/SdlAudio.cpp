@@ -22,7 +22,8 @@ int mixVolume(float v) { return int(std::lround(unit(v) * MIX_MAX_VOLUME)); }
 std::unique_ptr<AudioBackend> SdlAudio::create() {
     std::unique_ptr<SdlAudio> a(new SdlAudio());
     a->_device = a->open();
-    if (!a->_device) logLevel(LogLevel::Warn, "audio", "no audio device (%s); sound is silent", SDL_GetError());
+    if (!a->_device)
+        logLevel(LogLevel::Warn, "audio", "no audio device (%s); sound is silent", SDL_GetError());
     return a;
 }
 
@@ -57,7 +58,8 @@ SdlAudio::~SdlAudio() {
 void SdlAudio::warnOnce(const std::string& file, const char* what) {
     if (_warned[file]) return;
     _warned[file] = true;
-    logLevel(LogLevel::Warn, "audio", "%s: %s (%s)", what, file.c_str(), _device ? Mix_GetError() : "no device");
+    logLevel(LogLevel::Warn, "audio", "%s: %s (%s)", what, file.c_str(),
+             _device ? Mix_GetError() : "no device");
 }
 
 // ---- background music ----
@@ -126,8 +128,10 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file, float pitch) {
     Mix_Chunk* out = nullptr;
     if (key == 100) {
         std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-        if (path.empty()) warnOnce(file, "sound not found");
-        else if (!(out = Mix_LoadWAV(path.c_str()))) warnOnce(file, "sound unreadable");
+        if (path.empty())
+            warnOnce(file, "sound not found");
+        else if (!(out = Mix_LoadWAV(path.c_str())))
+            warnOnce(file, "sound unreadable");
     } else if (Mix_Chunk* base = chunk(file, 1.0f)) {
         // SDL_mixer cannot change pitch: resample the sound as if it had been recorded
         // at pitch × the device rate, so it plays faster and higher (or slower and lower).
@@ -149,7 +153,8 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file, float pitch) {
             }
         }
         if (!out) {
-            logLevel(LogLevel::Warn, "audio", "cannot change the pitch of %s: %s", file.c_str(), SDL_GetError());
+            logLevel(LogLevel::Warn, "audio", "cannot change the pitch of %s: %s", file.c_str(),
+                     SDL_GetError());
             out = nullptr;
         }
     }
@@ -173,7 +178,8 @@ unsigned SdlAudio::playEffect(const std::string& file, bool loop, float pitch, f
     if (!c) return id;
     int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (ch < 0 && int(_channels.size()) < kMaxChannels) {
-        _channels.resize(std::size_t(Mix_AllocateChannels(int(std::min<std::size_t>(_channels.size() * 2, kMaxChannels)))));
+        _channels.resize(std::size_t(
+            Mix_AllocateChannels(int(std::min<std::size_t>(_channels.size() * 2, kMaxChannels)))));
         ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     }
     if (ch < 0 || ch >= int(_channels.size())) {
@@ -220,8 +226,10 @@ void SdlAudio::setEffectsVolume(float volume) {
 float SdlAudio::getEffectsVolume() const { return _effectsVolume; }
 
 void SdlAudio::preloadEffect(const std::string& file) {
-    if (_device) chunk(file, 1);
-    else if (FileUtils::getInstance()->fullPathForFilename(file).empty()) warnOnce(file, "sound not found");
+    if (_device)
+        chunk(file, 1);
+    else if (FileUtils::getInstance()->fullPathForFilename(file).empty())
+        warnOnce(file, "sound not found");
 }
 
 }  // namespace eng

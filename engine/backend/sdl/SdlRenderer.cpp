@@ -31,16 +31,20 @@ void releaseHandle(void* h) {
     reg.erase(it);
 }
 
-const SDL_BlendMode kPremultiplied =
-    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                               SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+const SDL_BlendMode kPremultiplied = SDL_ComposeCustomBlendMode(
+    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 
 SDL_BlendMode toSdl(BlendFunc b) {
     switch (b.mode) {
-        case BlendFunc::Mode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendFunc::Mode::Premultiplied: return kPremultiplied;
-        case BlendFunc::Mode::None: return SDL_BLENDMODE_NONE;
-        default: return SDL_BLENDMODE_BLEND;
+        case BlendFunc::Mode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendFunc::Mode::Premultiplied:
+            return kPremultiplied;
+        case BlendFunc::Mode::None:
+            return SDL_BLENDMODE_NONE;
+        default:
+            return SDL_BLENDMODE_BLEND;
     }
 }
 
@@ -143,8 +147,10 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
 
 void SdlRenderer::setBlend(SDL_Texture* t, BlendFunc b) {
     SDL_BlendMode m = toSdl(b);
-    if (t) SDL_SetTextureBlendMode(t, m);
-    else SDL_SetRenderDrawBlendMode(_r, m);
+    if (t)
+        SDL_SetTextureBlendMode(t, m);
+    else
+        SDL_SetRenderDrawBlendMode(_r, m);
 }
 
 void SdlRenderer::flush() {
@@ -156,12 +162,14 @@ void SdlRenderer::flush() {
     _idx.clear();
 }
 
-void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* v, int nv, const int* idx, int ni, BlendFunc blend) {
+void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* v, int nv, const int* idx, int ni,
+                                BlendFunc blend) {
     ++_drawCalls;
     if (!v || nv <= 0 || !idx || ni <= 0) return;
     if (!_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0)) return;  // clipped away
     SDL_Texture* st = nullptr;
-    if (blend.mode == BlendFunc::Mode::Premultiplied && !_customBlendOk) blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    if (blend.mode == BlendFunc::Mode::Premultiplied && !_customBlendOk)
+        blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     if (tex) {
         if (tex != _batchTex || !_batchSdlTex || tex->backendVersion != tex->version()) {
             st = textureFor(tex);
@@ -172,7 +180,8 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* v, int nv, const i
     }
     for (int i = 0; i < ni; ++i) {
         if (idx[i] < 0 || idx[i] >= nv) {
-            if (!_warnedIndices) logLevel(LogLevel::Warn, "sdl", "triangle index %d out of range 0..%d", idx[i], nv - 1);
+            if (!_warnedIndices)
+                logLevel(LogLevel::Warn, "sdl", "triangle index %d out of range 0..%d", idx[i], nv - 1);
             _warnedIndices = true;
             return;
         }
@@ -203,8 +212,10 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* v, int nv, const i
 }
 
 void SdlRenderer::applyClip() {
-    if (_clips.empty()) SDL_RenderSetClipRect(_r, nullptr);
-    else if (_clips.back().w > 0 && _clips.back().h > 0) SDL_RenderSetClipRect(_r, &_clips.back());
+    if (_clips.empty())
+        SDL_RenderSetClipRect(_r, nullptr);
+    else if (_clips.back().w > 0 && _clips.back().h > 0)
+        SDL_RenderSetClipRect(_r, &_clips.back());
 }
 
 void SdlRenderer::pushClip(const Rect& w) {

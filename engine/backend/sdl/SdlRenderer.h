@@ -2,10 +2,10 @@
 // Draws the engine's triangle batches with SDL_RenderGeometry. World points (y up)
 // map to pixels through the view's design scale; consecutive batches with the same
 // texture and blend mode are merged into one SDL call.
+#include <SDL.h>
+
 #include <functional>
 #include <vector>
-
-#include <SDL.h>
 
 #include "engine/core/Renderer.h"
 
@@ -19,7 +19,8 @@ public:
     ~SdlRenderer() override;
 
     void beginFrame(const Color4B& clear) override;
-    void drawTriangles(Texture2D* tex, const Vertex* v, int nv, const int* idx, int ni, BlendFunc blend) override;
+    void drawTriangles(Texture2D* tex, const Vertex* v, int nv, const int* idx, int ni,
+                       BlendFunc blend) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
     void endFrame() override;

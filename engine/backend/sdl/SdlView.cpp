@@ -26,8 +26,10 @@ public:
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (_had) setenv(_name, _old.c_str(), 1);
-        else unsetenv(_name);
+        if (_had)
+            setenv(_name, _old.c_str(), 1);
+        else
+            unsetenv(_name);
     }
 
 private:
@@ -52,7 +54,7 @@ void applyGLAttributes() {
 struct SdlView::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* sdl = nullptr;
-    SDL_Surface* surface = nullptr;  // surface renderer fallback (no window at all)
+    SDL_Surface* surface = nullptr;   // surface renderer fallback (no window at all)
     SDL_Texture* frameTex = nullptr;  // windowed: the frame is drawn here so it can be read after present
     std::unique_ptr<SdlRenderer> renderer;
     bool offscreen = false;
@@ -85,7 +87,8 @@ SdlView::~SdlView() {
 SdlView* SdlView::create(const SdlViewOptions& optsIn) {
     SdlViewOptions opts = optsIn;
     if (opts.width < 1 || opts.height < 1 || opts.width > 16384 || opts.height > 16384) {
-        logLevel(LogLevel::Warn, "sdl", "window size %dx%d out of range; using 768x1024", opts.width, opts.height);
+        logLevel(LogLevel::Warn, "sdl", "window size %dx%d out of range; using 768x1024", opts.width,
+                 opts.height);
         opts.width = 768;
         opts.height = 1024;
     }
@@ -114,7 +117,8 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn) {
     } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         im.videoInited = true;
     } else {
-        logLevel(LogLevel::Error, "sdl", "no display for a window (%s); run headless or offscreen", SDL_GetError());
+        logLevel(LogLevel::Error, "sdl", "no display for a window (%s); run headless or offscreen",
+                 SDL_GetError());
         delete v;
         return nullptr;
     }
@@ -129,8 +133,8 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn) {
             if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
         applyGLAttributes();
-        im.window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
-                                     opts.height, flags | SDL_WINDOW_OPENGL);
+        im.window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     opts.width, opts.height, flags | SDL_WINDOW_OPENGL);
         if (!im.window) {
             SDL_GL_ResetAttributes();
             im.window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -139,7 +143,8 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn) {
         if (im.window) {
             im.sdl = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED);
             if (!im.sdl) {
-                logLevel(LogLevel::Info, "sdl", "no accelerated renderer (%s); using software", SDL_GetError());
+                logLevel(LogLevel::Info, "sdl", "no accelerated renderer (%s); using software",
+                         SDL_GetError());
                 im.sdl = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_SOFTWARE);
             }
         } else {
@@ -181,7 +186,8 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn) {
 void SdlView::syncFrameSize() {
     int w = 0, h = 0;
     _impl->outputSize(w, h);
-    if (w > 0 && h > 0 && (float(w) != _frame.width || float(h) != _frame.height)) setFrameSize(float(w), float(h));
+    if (w > 0 && h > 0 && (float(w) != _frame.width || float(h) != _frame.height))
+        setFrameSize(float(w), float(h));
 }
 
 void SdlView::prepareFrame() {
@@ -275,7 +281,8 @@ bool SdlView::saveScreenshot(const std::string& pngPath) {
     for (auto& c : px) c.a = 255;
     int rc = IMG_SavePNG(s, pngPath.c_str());
     SDL_FreeSurface(s);
-    if (rc != 0) logLevel(LogLevel::Warn, "sdl", "cannot write screenshot %s: %s", pngPath.c_str(), IMG_GetError());
+    if (rc != 0)
+        logLevel(LogLevel::Warn, "sdl", "cannot write screenshot %s: %s", pngPath.c_str(), IMG_GetError());
     return rc == 0;
 }
 
@@ -339,8 +346,12 @@ void SdlView::pollEvents() {
                 if (onQuit) onQuit();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-            case SDL_APP_DIDENTERBACKGROUND: setBackground(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: setBackground(false); break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                setBackground(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                setBackground(false);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.windowID != ourWindow) break;
                 switch (e.window.event) {
@@ -349,15 +360,22 @@ void SdlView::pollEvents() {
                         if (onQuit) onQuit();
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: syncFrameSize(); break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        syncFrameSize();
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
-                    case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        setBackground(true);
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: setBackground(false); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        setBackground(false);
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -421,7 +439,8 @@ void SdlView::pollEvents() {
                 d->handleKey(kBackKey, e.type == SDL_KEYDOWN);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -157,9 +157,11 @@ TEST_F(HttpClientTest, HeadersArriveAsSentAndSecretsNeverLogged) {
          refused = std::make_shared<Outcome>(), injected = std::make_shared<Outcome>();
     request(server.url("/ok?package_name=topsecretquery"), ok, true, "w", headers);
     request(server.url("/missing"), missing, false, "w", headers);
-    request("http://127.0.0.1:" + std::to_string(deadPort()) + "/x?k=topsecretquery", refused, false, "w", headers);
+    request("http://127.0.0.1:" + std::to_string(deadPort()) + "/x?k=topsecretquery", refused, false, "w",
+            headers);
     request(server.url("/ok"), injected, false, "w", {"X-A: b\r\nX-Smuggled: 1"});
-    ASSERT_TRUE(pumpUntil([&] { return ok->called && missing->called && refused->called && injected->called; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return ok->called && missing->called && refused->called && injected->called; }));
 
     auto got = server.received();
     ASSERT_EQ(got.size(), 2u);  // the header with a line break never left the client

@@ -1,6 +1,5 @@
-#include "engine/nodes/ImageButton.h"
-
 #include "engine/core/Scene.h"
+#include "engine/nodes/ImageButton.h"
 #include "tests/engine/nodes/NodesFixture.h"
 
 using namespace eng;
@@ -18,7 +17,10 @@ protected:
         Layer* under = Layer::create();
         scene->addChild(under);
         auto* l = EventListenerTouchOneByOne::create();
-        l->onTouchBegan = [this](Touch*, Event*) { ++underneath; return true; };
+        l->onTouchBegan = [this](Touch*, Event*) {
+            ++underneath;
+            return true;
+        };
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, under);
         holder = Node::create();
         holder->setPosition(300, 400);
@@ -38,7 +40,12 @@ public:
 };
 
 TEST_F(ButtonTest, TapsInsideClickAndAreSwallowed) {
-    struct Case { const char* what; std::function<void(ButtonTest&)> setup; Vec2 down, up; int clicks, under; } cases[] = {
+    struct Case {
+        const char* what;
+        std::function<void(ButtonTest&)> setup;
+        Vec2 down, up;
+        int clicks, under;
+    } cases[] = {
         {"inside", {}, {384, 512}, {384, 512}, 1, 0},
         {"edge", {}, {334.5f, 482.5f}, {334.5f, 482.5f}, 1, 0},
         {"outside", {}, {384, 560}, {384, 560}, 0, 1},

@@ -1,6 +1,5 @@
-#include "engine/nodes/NodeGrid.h"
-
 #include "engine/core/Actions.h"
+#include "engine/nodes/NodeGrid.h"
 #include "engine/nodes/Sprite.h"
 #include "tests/engine/nodes/NodesFixture.h"
 
@@ -69,8 +68,10 @@ TEST_F(GridTest, TexturesAndColoursFollowThePieces) {
     grid->runAction(Waves3D::create(1, Size(5, 5), 2, 15));
     frames(2);
     for (const Vertex& v : drawn()) {
-        EXPECT_GE(v.u, 0.f); EXPECT_LE(v.u, 1.f);
-        EXPECT_GE(v.v, 0.f); EXPECT_LE(v.v, 1.f);
+        EXPECT_GE(v.u, 0.f);
+        EXPECT_LE(v.u, 1.f);
+        EXPECT_GE(v.v, 0.f);
+        EXPECT_LE(v.v, 1.f);
         EXPECT_EQ(v.color, Color4B::WHITE);
     }
 }

@@ -29,7 +29,11 @@ struct RecordingRenderer : eng::Renderer {
     std::vector<Batch> batches;
     std::vector<eng::Rect> clips;
     int pops = 0;
-    void beginFrame(const eng::Color4B&) override { batches.clear(); clips.clear(); pops = 0; }
+    void beginFrame(const eng::Color4B&) override {
+        batches.clear();
+        clips.clear();
+        pops = 0;
+    }
     void drawTriangles(eng::Texture2D* t, const eng::Vertex* v, int nv, const int* idx, int ni,
                        eng::BlendFunc b) override {
         ++_drawCalls;
@@ -82,13 +86,21 @@ protected:
         SDL_FreeSurface(s);
     }
     static eng::Texture2D* memoryTexture(int w, int h) {
-        return eng::Texture2D::createWithSurface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        return eng::Texture2D::createWithSurface(
+            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     }
     // Touches in world points (y up); the director takes view points (y down).
-    void down(float x, float y, int id = 0) { eng::Director::getInstance()->handleTouchBegin(id, x, 1024 - y); }
-    void move(float x, float y, int id = 0) { eng::Director::getInstance()->handleTouchMove(id, x, 1024 - y); }
+    void down(float x, float y, int id = 0) {
+        eng::Director::getInstance()->handleTouchBegin(id, x, 1024 - y);
+    }
+    void move(float x, float y, int id = 0) {
+        eng::Director::getInstance()->handleTouchMove(id, x, 1024 - y);
+    }
     void up(float x, float y, int id = 0) { eng::Director::getInstance()->handleTouchEnd(id, x, 1024 - y); }
-    void tap(float x, float y) { down(x, y); up(x, y); }
+    void tap(float x, float y) {
+        down(x, y);
+        up(x, y);
+    }
 
     std::string dir;
     RecordingView* view = nullptr;

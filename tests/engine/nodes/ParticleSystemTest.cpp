@@ -1,7 +1,6 @@
-#include "engine/nodes/ParticleSystem.h"
-
 #include <cmath>
 
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/services/Log.h"
 #include "tests/engine/nodes/NodesFixture.h"
 
@@ -61,9 +60,13 @@ TEST_F(ParticleTest, EmitsAtItsRateAndDrawsOneBatch) {
 }
 
 TEST_F(ParticleTest, BlendFromFile) {
-    struct Case { int src, dst; BlendFunc want; } cases[] = {
-        {770, 771, BlendFunc::ALPHA_NON_PREMULTIPLIED}, {770, 1, BlendFunc::ADDITIVE},
-        {1, 1, BlendFunc::ADDITIVE}, {1, 771, BlendFunc::ALPHA_PREMULTIPLIED}};
+    struct Case {
+        int src, dst;
+        BlendFunc want;
+    } cases[] = {{770, 771, BlendFunc::ALPHA_NON_PREMULTIPLIED},
+                 {770, 1, BlendFunc::ADDITIVE},
+                 {1, 1, BlendFunc::ADDITIVE},
+                 {1, 771, BlendFunc::ALPHA_PREMULTIPLIED}};
     for (const auto& c : cases) {
         PlistOpts o;
         o.blendSrc = c.src;
@@ -105,10 +108,12 @@ TEST_F(ParticleTest, FinishedSystemRemovesItselfOnlyWhenAsked) {
 // An old particle's world shift after the holder moves by (100, 0) and the emitter
 // inside it by (0, 50).
 TEST_F(ParticleTest, PositionTypesFollowDifferentThings) {
-    struct Case { ParticleSystem::PositionType type; Vec2 shift; } cases[] = {
-        {ParticleSystem::PositionType::FREE, {0, 0}},
-        {ParticleSystem::PositionType::RELATIVE, {100, 0}},
-        {ParticleSystem::PositionType::GROUPED, {100, 50}}};
+    struct Case {
+        ParticleSystem::PositionType type;
+        Vec2 shift;
+    } cases[] = {{ParticleSystem::PositionType::FREE, {0, 0}},
+                 {ParticleSystem::PositionType::RELATIVE, {100, 0}},
+                 {ParticleSystem::PositionType::GROUPED, {100, 50}}};
     for (const auto& c : cases) {
         Node* holder = Node::create();
         holder->setPosition(200, 200);
@@ -125,7 +130,8 @@ TEST_F(ParticleTest, PositionTypesFollowDifferentThings) {
         p->setPosition(0, 50);
         frames(1);
         Vec2 after = p->getParticleWorldPositions().at(0);
-        EXPECT_TRUE((after - before).fuzzyEquals(c.shift, 0.01f)) << int(c.type) << ": " << after.x << "," << after.y;
+        EXPECT_TRUE((after - before).fuzzyEquals(c.shift, 0.01f))
+            << int(c.type) << ": " << after.x << "," << after.y;
         scene->removeAllChildren();
     }
 }

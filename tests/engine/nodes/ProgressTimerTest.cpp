@@ -1,7 +1,6 @@
-#include "engine/nodes/ProgressTimer.h"
-
 #include <algorithm>
 
+#include "engine/nodes/ProgressTimer.h"
 #include "tests/engine/nodes/NodesFixture.h"
 
 using namespace eng;
@@ -44,11 +43,16 @@ protected:
 };
 
 TEST_F(ProgressTest, BarShowsThePartTheMidpointAndRateSay) {
-    struct Case { Vec2 mid, rate; bool reverse; float pct; Box pos, uv; } cases[] = {
-        {{0, 0.5f}, {1, 0}, false, 50, {0, 0, 50, 40}, {0, 0, 0.5f, 1}},      // left to right
-        {{1, 0.5f}, {1, 0}, false, 25, {75, 0, 100, 40}, {0.75f, 0, 1, 1}},   // right to left
-        {{0.5f, 0}, {0, 1}, false, 50, {0, 0, 100, 20}, {0, 0.5f, 1, 1}},     // bottom up (v is top-down)
-        {{0, 0.5f}, {1, 0}, true, 50, {50, 0, 100, 40}, {0.5f, 0, 1, 1}},     // reversed
+    struct Case {
+        Vec2 mid, rate;
+        bool reverse;
+        float pct;
+        Box pos, uv;
+    } cases[] = {
+        {{0, 0.5f}, {1, 0}, false, 50, {0, 0, 50, 40}, {0, 0, 0.5f, 1}},     // left to right
+        {{1, 0.5f}, {1, 0}, false, 25, {75, 0, 100, 40}, {0.75f, 0, 1, 1}},  // right to left
+        {{0.5f, 0}, {0, 1}, false, 50, {0, 0, 100, 20}, {0, 0.5f, 1, 1}},    // bottom up (v is top-down)
+        {{0, 0.5f}, {1, 0}, true, 50, {50, 0, 100, 40}, {0.5f, 0, 1, 1}},    // reversed
         {{0.5f, 0.5f}, {1, 1}, false, 50, {25, 10, 75, 30}, {0.25f, 0.25f, 0.75f, 0.75f}},
         {{0, 0.5f}, {1, 0}, false, 100, {0, 0, 100, 40}, {0, 0, 1, 1}},
     };
@@ -61,10 +65,14 @@ TEST_F(ProgressTest, BarShowsThePartTheMidpointAndRateSay) {
         frames(1);
         ASSERT_EQ(rec().batches.size(), 1u);
         Box b = bounds(rec().batches[0].v), t = bounds(rec().batches[0].v, true);
-        EXPECT_FLOAT_EQ(b.x0, c.pos.x0); EXPECT_FLOAT_EQ(b.y0, c.pos.y0);
-        EXPECT_FLOAT_EQ(b.x1, c.pos.x1); EXPECT_FLOAT_EQ(b.y1, c.pos.y1);
-        EXPECT_FLOAT_EQ(t.x0, c.uv.x0); EXPECT_FLOAT_EQ(t.y0, c.uv.y0);
-        EXPECT_FLOAT_EQ(t.x1, c.uv.x1); EXPECT_FLOAT_EQ(t.y1, c.uv.y1);
+        EXPECT_FLOAT_EQ(b.x0, c.pos.x0);
+        EXPECT_FLOAT_EQ(b.y0, c.pos.y0);
+        EXPECT_FLOAT_EQ(b.x1, c.pos.x1);
+        EXPECT_FLOAT_EQ(b.y1, c.pos.y1);
+        EXPECT_FLOAT_EQ(t.x0, c.uv.x0);
+        EXPECT_FLOAT_EQ(t.y0, c.uv.y0);
+        EXPECT_FLOAT_EQ(t.x1, c.uv.x1);
+        EXPECT_FLOAT_EQ(t.y1, c.uv.y1);
         scene->removeAllChildren();
     }
 }

@@ -1,6 +1,5 @@
-#include "engine/nodes/ScrollView.h"
-
 #include "engine/nodes/ImageButton.h"
+#include "engine/nodes/ScrollView.h"
 #include "tests/engine/nodes/NodesFixture.h"
 
 using namespace eng;
@@ -53,7 +52,11 @@ TEST_F(ScrollTest, StartsAtTheTopAndChildrenGoInside) {
 }
 
 TEST_F(ScrollTest, DragScrollsAndClamps) {
-    struct Case { float dy; bool bounce; float want; } cases[] = {
+    struct Case {
+        float dy;
+        bool bounce;
+        float want;
+    } cases[] = {
         {100, false, -500}, {-100, false, -600}, {2000, false, 0}, {-2000, false, -600}, {2000, true, 0},
     };
     for (const auto& c : cases) {

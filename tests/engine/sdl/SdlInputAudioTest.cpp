@@ -74,8 +74,10 @@ public:
         setenv("SDL_AUDIODRIVER", drv, 1);
     }
     ~ScopedAudioDriver() {
-        if (had) setenv("SDL_AUDIODRIVER", old.c_str(), 1);
-        else unsetenv("SDL_AUDIODRIVER");
+        if (had)
+            setenv("SDL_AUDIODRIVER", old.c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
     }
     std::string old;
     bool had = false;
@@ -92,7 +94,9 @@ TEST_F(Input, MouseFingersAndBackKeysReachTheDirectorInDesignPoints) {
     std::vector<Seen> seen;
     auto* touch = EventListenerTouchOneByOne::create();
     auto note = [&](const char* w) {
-        return [&seen, w](Touch* t, Event*) { seen.push_back({std::string(w) + " " + std::to_string(t->getID()), t->getLocation()}); };
+        return [&seen, w](Touch* t, Event*) {
+            seen.push_back({std::string(w) + " " + std::to_string(t->getID()), t->getLocation()});
+        };
     };
     touch->onTouchBegan = [&](Touch* t, Event* e) {
         note("began")(t, e);
@@ -102,28 +106,41 @@ TEST_F(Input, MouseFingersAndBackKeysReachTheDirectorInDesignPoints) {
     touch->onTouchEnded = note("ended");
     touch->onTouchCancelled = note("cancelled");
     auto* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [&](EventKeyboard::KeyCode k, Event*) { seen.push_back({"down " + std::to_string(int(k)), {}}); };
-    keys->onKeyReleased = [&](EventKeyboard::KeyCode k, Event*) { seen.push_back({"up " + std::to_string(int(k)), {}}); };
+    keys->onKeyPressed = [&](EventKeyboard::KeyCode k, Event*) {
+        seen.push_back({"down " + std::to_string(int(k)), {}});
+    };
+    keys->onKeyReleased = [&](EventKeyboard::KeyCode k, Event*) {
+        seen.push_back({"up " + std::to_string(int(k)), {}});
+    };
     auto* ev = Director::getInstance()->getEventDispatcher();
     ev->addEventListenerWithFixedPriority(touch, 1);
     ev->addEventListenerWithFixedPriority(keys, 1);
     step();
 
     SDL_Event events[] = {
-        mouse(SDL_MOUSEBUTTONDOWN, 300, 450), mouse(SDL_MOUSEMOTION, 600, 300), mouse(SDL_MOUSEBUTTONUP, 600, 300),
+        mouse(SDL_MOUSEBUTTONDOWN, 300, 450),
+        mouse(SDL_MOUSEMOTION, 600, 300),
+        mouse(SDL_MOUSEBUTTONUP, 600, 300),
         mouse(SDL_MOUSEMOTION, 10, 10),  // no button held: nothing
-        finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f), finger(SDL_FINGERDOWN, 12345, 0.25f, 0.5f),
-        finger(SDL_FINGERUP, 77, 0.5f, 0.25f), finger(SDL_FINGERUP, 12345, 0.25f, 0.5f),
-        key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYDOWN, SDLK_ESCAPE, true), key(SDL_KEYUP, SDLK_ESCAPE),
-        key(SDL_KEYDOWN, SDLK_BACKSPACE), key(SDL_KEYDOWN, SDLK_AC_BACK), key(SDL_KEYDOWN, SDLK_a),
+        finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f),
+        finger(SDL_FINGERDOWN, 12345, 0.25f, 0.5f),
+        finger(SDL_FINGERUP, 77, 0.5f, 0.25f),
+        finger(SDL_FINGERUP, 12345, 0.25f, 0.5f),
+        key(SDL_KEYDOWN, SDLK_ESCAPE),
+        key(SDL_KEYDOWN, SDLK_ESCAPE, true),
+        key(SDL_KEYUP, SDLK_ESCAPE),
+        key(SDL_KEYDOWN, SDLK_BACKSPACE),
+        key(SDL_KEYDOWN, SDLK_AC_BACK),
+        key(SDL_KEYDOWN, SDLK_a),
     };
     for (auto& e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     view->pollEvents();
 
     std::vector<Seen> want = {
         {"began 0", {256, 192}}, {"moved 0", {512, 384}}, {"ended 0", {512, 384}},
-        {"began 1", {512, 576}}, {"began 2", {256, 384}}, {"ended 1", {512, 576}}, {"ended 2", {256, 384}},
-        {"down 6", {}}, {"up 6", {}}, {"down 6", {}}, {"down 6", {}},
+        {"began 1", {512, 576}}, {"began 2", {256, 384}}, {"ended 1", {512, 576}},
+        {"ended 2", {256, 384}}, {"down 6", {}},          {"up 6", {}},
+        {"down 6", {}},          {"down 6", {}},
     };
     ASSERT_EQ(seen.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
@@ -140,10 +157,11 @@ TEST_F(Input, BackgroundAndForegroundOncePerChangeAndQuit) {
     view->onEnterForeground = [&] { log += "F"; };
     view->onQuit = [&] { log += "Q"; };
     unsigned id = view->windowId();
-    SDL_Event events[] = {window(id, SDL_WINDOWEVENT_FOCUS_LOST), window(id, SDL_WINDOWEVENT_MINIMIZED),
-                          window(id + 99, SDL_WINDOWEVENT_RESTORED),  // another window
-                          window(id, SDL_WINDOWEVENT_RESTORED),     window(id, SDL_WINDOWEVENT_FOCUS_GAINED),
-                          window(id, SDL_WINDOWEVENT_FOCUS_LOST),   window(id, SDL_WINDOWEVENT_FOCUS_GAINED)};
+    SDL_Event events[] = {
+        window(id, SDL_WINDOWEVENT_FOCUS_LOST),    window(id, SDL_WINDOWEVENT_MINIMIZED),
+        window(id + 99, SDL_WINDOWEVENT_RESTORED),  // another window
+        window(id, SDL_WINDOWEVENT_RESTORED),      window(id, SDL_WINDOWEVENT_FOCUS_GAINED),
+        window(id, SDL_WINDOWEVENT_FOCUS_LOST),    window(id, SDL_WINDOWEVENT_FOCUS_GAINED)};
     for (auto& e : events) SDL_PushEvent(&e);
     view->pollEvents();
     EXPECT_EQ(log, "BFBF");
@@ -165,7 +183,8 @@ TEST_F(Input, FocusLossCancelsAHeldMouseTouch) {
     touch->onTouchCancelled = [&](Touch*, Event*) { log += "c"; };
     touch->onTouchEnded = [&](Touch*, Event*) { log += "e"; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touch, 1);
-    SDL_Event events[] = {mouse(SDL_MOUSEBUTTONDOWN, 5, 5), window(view->windowId(), SDL_WINDOWEVENT_FOCUS_LOST),
+    SDL_Event events[] = {mouse(SDL_MOUSEBUTTONDOWN, 5, 5),
+                          window(view->windowId(), SDL_WINDOWEVENT_FOCUS_LOST),
                           mouse(SDL_MOUSEBUTTONUP, 5, 5)};
     for (auto& e : events) SDL_PushEvent(&e);
     view->pollEvents();
@@ -212,7 +231,8 @@ TEST_F(Audio, DummyDevicePlaysLoopsPitchesAndStopsById) {
     Log::Capture cap;
     // More loops than the first channel allocation holds, at rising pitches.
     std::vector<unsigned> ids;
-    for (int i = 0; i < 20; ++i) ids.push_back(a->playEffect("beep.wav", true, 1.0f + 0.1f * float(i), -0.5f, 0.8f));
+    for (int i = 0; i < 20; ++i)
+        ids.push_back(a->playEffect("beep.wav", true, 1.0f + 0.1f * float(i), -0.5f, 0.8f));
     for (unsigned id : ids) EXPECT_TRUE(sdl->isEffectPlaying(id)) << id;
     EXPECT_FALSE(cap.contains("pitch")) << "every pitch resampled";
     EXPECT_FALSE(cap.contains("no free channel"));

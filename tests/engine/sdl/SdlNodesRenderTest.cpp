@@ -74,7 +74,8 @@ TEST_F(Render, ProgressBarAtFiftyPercentFillsHalf) {
 TEST_F(Render, WaveGridMovesPixelsOverTime) {
     ASSERT_TRUE(makeView(256, 256));
     // Stripes, so any displacement changes pixels.
-    makePng("stripes.png", 256, 256, [](int x, int) { return (x / 8) % 2 ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 255, 255); });
+    makePng("stripes.png", 256, 256,
+            [](int x, int) { return (x / 8) % 2 ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 255, 255); });
     Scene* s = runScene();
     auto* grid = NodeGrid::create();
     s->addChild(grid);

@@ -43,7 +43,9 @@ TEST_F(Render, OffscreenViewHasARealRendererAndFrameSize) {
 TEST_F(Render, SpriteColourAtItsCentreAndNothingAround) {
     ASSERT_NE(makeView(200, 200), nullptr);
     Scene* s = runScene();
-    auto* sp = Sprite::create(makePng("c.png", 40, 40, [](int x, int y) { return solid({10, 200, 30, 255}, x, y); }));
+    auto* sp = Sprite::create(makePng("c.png", 40, 40, [](int x, int y) {
+        return solid({10, 200, 30, 255}, x, y);
+    }));
     sp->setPosition(Vec2(60, 140));
     s->addChild(sp);
     Frame f = step();
@@ -152,9 +154,10 @@ TEST_F(Render, BitmapFontLabelDrawsEachGlyph) {
     ASSERT_NE(makeView(200, 100), nullptr);
     // One glyph 'A': an 8×12 white block at the page's top-left, advancing 10.
     makePng("bm.png", 16, 16, [](int x, int y) { return x < 8 && y < 12 ? kWhite : Color4B(0, 0, 0, 0); });
-    std::ofstream(dir + "/bm.fnt") << "info face=\"t\" size=16\ncommon lineHeight=16 base=13 scaleW=16 scaleH=16 "
-                                      "pages=1\npage id=0 file=\"bm.png\"\nchars count=1\n"
-                                      "char id=65 x=0 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=10 page=0\n";
+    std::ofstream(dir + "/bm.fnt")
+        << "info face=\"t\" size=16\ncommon lineHeight=16 base=13 scaleW=16 scaleH=16 "
+           "pages=1\npage id=0 file=\"bm.png\"\nchars count=1\n"
+           "char id=65 x=0 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=10 page=0\n";
     Scene* s = runScene();
     auto* l = Label::createWithBMFont("bm.fnt", "AAA");
     l->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);

@@ -16,7 +16,7 @@
 #include <set>
 #include <sstream>
 
-#include "manifest.hpp"
+#include "manifest.h"
 
 namespace fs = std::filesystem;
 using assetgen::Item;
@@ -26,271 +26,296 @@ namespace {
 const fs::path kRes = LA_RESOURCES_DIR;
 
 std::vector<Item> manifestItems() {
-  std::string error;
-  auto m = assetgen::loadManifest(LA_ASSET_MANIFEST, error);
-  EXPECT_TRUE(m) << error;
-  return m ? m->items() : std::vector<Item>{};
+    std::string error;
+    auto m = assetgen::loadManifest(LA_ASSET_MANIFEST, error);
+    EXPECT_TRUE(m) << error;
+    return m ? m->items() : std::vector<Item>{};
 }
 
 struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 Surface load(const std::string& name) {
-  Surface s(IMG_Load((kRes / name).string().c_str()));
-  if (!s) return s;
-  return Surface(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    Surface s(IMG_Load((kRes / name).string().c_str()));
+    if (!s) return s;
+    return Surface(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
 SDL_Color pixel(SDL_Surface* s, int x, int y) {
-  auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-  return {p[0], p[1], p[2], p[3]};
+    auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
 }
 
 std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
 }
 
 class Resources : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    TTF_Init();
-  }
-  static void TearDownTestSuite() {
-    TTF_Quit();
-    IMG_Quit();
-  }
+protected:
+    static void SetUpTestSuite() {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        TTF_Init();
+    }
+    static void TearDownTestSuite() {
+        TTF_Quit();
+        IMG_Quit();
+    }
 };
 
 }  // namespace
 
 TEST_F(Resources, EveryImageDecodesAtItsManifestSize) {
-  int checked = 0;
-  for (const Item& it : manifestItems()) {
-    if (!assetgen::isImageKind(it.kind)) continue;
-    Surface s = load(it.name);
-    ASSERT_TRUE(s) << it.name << ": " << IMG_GetError();
-    EXPECT_EQ(s->w, it.width) << it.name;
-    EXPECT_EQ(s->h, it.height) << it.name;
-    ++checked;
-  }
-  EXPECT_GT(checked, 0);
+    int checked = 0;
+    for (const Item& it : manifestItems()) {
+        if (!assetgen::isImageKind(it.kind)) continue;
+        Surface s = load(it.name);
+        ASSERT_TRUE(s) << it.name << ": " << IMG_GetError();
+        EXPECT_EQ(s->w, it.width) << it.name;
+        EXPECT_EQ(s->h, it.height) << it.name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 // Sizes the screens' layouts are built around, independent of the manifest.
 TEST_F(Resources, LayoutSizesHold) {
-  struct Case {
-    const char* name;
-    int w, h;  // 0: not fixed
-  } cases[] = {
-      {"ellipse.png", 412, 412},      // wheel slots: (px + 14.5, 412 - py - 14.5)
-      {"line.png", 0, 161},           // segment scale = distance / 161
-      {"word_box3.png", 38, 0},       // bubble caps step 19 per letter each side
-      {"box 2.png", 720, 406},        // word rows centred on (360, 203)
-      {"level_map.jpg", 1536, 1500},  // two screens wide; markers at (x, 1500 - y)
-      {"level_map_path.png", 1502, 1445},  // centred at (751, 722.5) in the map
-      {"sudoku_bg.png", 668, 645},    // cell centres up to x 628.59, y 645 - 41.28
-      {"wheel.png", 425, 417},        // rim dots circle (212.5, 208.5)
-      {"chest_1.png", 517, 466},      // glow at (190, 186) over the game's glow sprite
-      {"map_1 title_open.png", 768, 0},  // stage names centred at x 384
-      {"1.jpg", 768, 1024},
-  };
-  for (const Case& c : cases) {
-    Surface s = load(c.name);
-    ASSERT_TRUE(s) << c.name;
-    if (c.w) {
-      EXPECT_EQ(s->w, c.w) << c.name;
+    struct Case {
+        const char* name;
+        int w, h;  // 0: not fixed
+    } cases[] = {
+        {"ellipse.png", 412, 412},           // wheel slots: (px + 14.5, 412 - py - 14.5)
+        {"line.png", 0, 161},                // segment scale = distance / 161
+        {"word_box3.png", 38, 0},            // bubble caps step 19 per letter each side
+        {"box 2.png", 720, 406},             // word rows centred on (360, 203)
+        {"level_map.jpg", 1536, 1500},       // two screens wide; markers at (x, 1500 - y)
+        {"level_map_path.png", 1502, 1445},  // centred at (751, 722.5) in the map
+        {"sudoku_bg.png", 668, 645},         // cell centres up to x 628.59, y 645 - 41.28
+        {"wheel.png", 425, 417},             // rim dots circle (212.5, 208.5)
+        {"chest_1.png", 517, 466},           // glow at (190, 186) over the game's glow sprite
+        {"map_1 title_open.png", 768, 0},    // stage names centred at x 384
+        {"1.jpg", 768, 1024},
+    };
+    for (const Case& c : cases) {
+        Surface s = load(c.name);
+        ASSERT_TRUE(s) << c.name;
+        if (c.w) {
+            EXPECT_EQ(s->w, c.w) << c.name;
+        }
+        if (c.h) {
+            EXPECT_EQ(s->h, c.h) << c.name;
+        }
     }
-    if (c.h) {
-      EXPECT_EQ(s->h, c.h) << c.name;
-    }
-  }
 }
 
 // The game tints these; a coloured source would spoil the theme colour.
 TEST_F(Resources, TintedImagesAreNearWhite) {
-  for (const char* name : {"word_box.png", "word_box1.png", "word_box2.png", "word_box3.png", "word_select.png",
-                           "line.png", "same_word_bg.png", "ellipse.png"}) {
-    Surface s = load(name);
-    ASSERT_TRUE(s) << name;
-    double sum = 0, weight = 0, minChroma = 0;
-    for (int y = 0; y < s->h; ++y)
-      for (int x = 0; x < s->w; ++x) {
-        SDL_Color p = pixel(s.get(), x, y);
-        if (p.a < 200) continue;
-        sum += (p.r + p.g + p.b) / 3.0;
-        weight += 1;
-        minChroma = std::max(minChroma, static_cast<double>(std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b})));
-      }
-    ASSERT_GT(weight, 0) << name;
-    EXPECT_GT(sum / weight, 215) << name << " is too dark to tint";
-    EXPECT_LT(minChroma, 16) << name << " carries a colour of its own";
-  }
+    for (const char* name : {"word_box.png", "word_box1.png", "word_box2.png", "word_box3.png",
+                             "word_select.png", "line.png", "same_word_bg.png", "ellipse.png"}) {
+        Surface s = load(name);
+        ASSERT_TRUE(s) << name;
+        double sum = 0, weight = 0, minChroma = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                SDL_Color p = pixel(s.get(), x, y);
+                if (p.a < 200) continue;
+                sum += (p.r + p.g + p.b) / 3.0;
+                weight += 1;
+                minChroma = std::max(
+                    minChroma, static_cast<double>(std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b})));
+            }
+        ASSERT_GT(weight, 0) << name;
+        EXPECT_GT(sum / weight, 215) << name << " is too dark to tint";
+        EXPECT_LT(minChroma, 16) << name << " carries a colour of its own";
+    }
 }
 
 TEST_F(Resources, EveryMapMarkerStandsOnLand) {
-  Surface map = load("level_map.jpg");
-  ASSERT_TRUE(map);
-  const double markers[40][2] = {
-      {495.5, 1179.5}, {521.5, 969.5},  {360.5, 986.5},  {199.5, 948.5},  {84.5, 795.5},
-      {416.5, 847.5},  {242.5, 820.5},  {246.5, 712.5},  {161.5, 593.5},  {388.5, 591.5},
-      {189.5, 482.5},  {246.5, 351.5},  {388.5, 407.5},  {683.5, 591.5},  {587.5, 486.5},
-      {683.5, 591.5},  {587.5, 719.5},  {552.5, 821.5},  {734.5, 852.5},  {712.5, 969.5},
-      {807.5, 1044.5}, {917.5, 938.5},  {988.5, 885.5},  {1117.5, 863.5}, {1245.5, 772.5},
-      {1302.5, 720.5}, {1151.5, 629.5}, {1045.5, 757.5}, {828.5, 702.5},  {917.5, 644.5},
-      {946.5, 493.5},  {931.5, 351.5},  {1102.5, 426.5}, {1102.5, 547.5}, {1273.5, 561.5},
-      {1330.5, 456.5}, {1431.5, 557.5}, {1374.5, 720.5}, {1289.5, 938.5}, {1330.5, 1061.5}};
-  for (int i = 0; i < 40; ++i) {
-    // The marker's foot (35 below the point) and the point itself.
-    for (double dy : {0.0, 35.0}) {
-      SDL_Color p = pixel(map.get(), static_cast<int>(markers[i][0]), static_cast<int>(markers[i][1] + dy));
-      EXPECT_LT(p.b - std::min(p.r, p.g), 60) << "marker " << i << " is in the sea";
+    Surface map = load("level_map.jpg");
+    ASSERT_TRUE(map);
+    const double markers[40][2] = {
+        {495.5, 1179.5}, {521.5, 969.5},  {360.5, 986.5},  {199.5, 948.5},  {84.5, 795.5},   {416.5, 847.5},
+        {242.5, 820.5},  {246.5, 712.5},  {161.5, 593.5},  {388.5, 591.5},  {189.5, 482.5},  {246.5, 351.5},
+        {388.5, 407.5},  {683.5, 591.5},  {587.5, 486.5},  {683.5, 591.5},  {587.5, 719.5},  {552.5, 821.5},
+        {734.5, 852.5},  {712.5, 969.5},  {807.5, 1044.5}, {917.5, 938.5},  {988.5, 885.5},  {1117.5, 863.5},
+        {1245.5, 772.5}, {1302.5, 720.5}, {1151.5, 629.5}, {1045.5, 757.5}, {828.5, 702.5},  {917.5, 644.5},
+        {946.5, 493.5},  {931.5, 351.5},  {1102.5, 426.5}, {1102.5, 547.5}, {1273.5, 561.5}, {1330.5, 456.5},
+        {1431.5, 557.5}, {1374.5, 720.5}, {1289.5, 938.5}, {1330.5, 1061.5}};
+    for (int i = 0; i < 40; ++i) {
+        // The marker's foot (35 below the point) and the point itself.
+        for (double dy : {0.0, 35.0}) {
+            SDL_Color p =
+                pixel(map.get(), static_cast<int>(markers[i][0]), static_cast<int>(markers[i][1] + dy));
+            EXPECT_LT(p.b - std::min(p.r, p.g), 60) << "marker " << i << " is in the sea";
+        }
     }
-  }
 }
 
 TEST_F(Resources, FontsOpenAndCoverPrintableAscii) {
-  for (const Item& it : manifestItems()) {
-    if (it.kind != "font") continue;
-    TTF_Font* f = TTF_OpenFont((kRes / it.name).string().c_str(), 30);
-    ASSERT_NE(f, nullptr) << it.name << ": " << TTF_GetError();
-    for (Uint32 ch = 32; ch < 127; ++ch) EXPECT_TRUE(TTF_GlyphIsProvided32(f, ch)) << it.name << " lacks " << ch;
-    TTF_CloseFont(f);
-  }
-  for (const char* lic : {"licenses/Carlito.txt", "licenses/Lato.txt"})
-    EXPECT_NE(slurp(kRes / lic).find("License"), std::string::npos) << lic;
+    for (const Item& it : manifestItems()) {
+        if (it.kind != "font") continue;
+        TTF_Font* f = TTF_OpenFont((kRes / it.name).string().c_str(), 30);
+        ASSERT_NE(f, nullptr) << it.name << ": " << TTF_GetError();
+        for (Uint32 ch = 32; ch < 127; ++ch)
+            EXPECT_TRUE(TTF_GlyphIsProvided32(f, ch)) << it.name << " lacks " << ch;
+        TTF_CloseFont(f);
+    }
+    for (const char* lic : {"licenses/Carlito.txt", "licenses/Lato.txt"})
+        EXPECT_NE(slurp(kRes / lic).find("License"), std::string::npos) << lic;
 }
 
 TEST_F(Resources, BitmapFontPagesHoldEveryGlyph) {
-  for (const Item& it : manifestItems()) {
-    if (it.kind != "bmfont") continue;
-    std::istringstream in(slurp(kRes / it.name));
-    ASSERT_TRUE(in.good()) << it.name;
-    std::map<std::string, int> common;
-    std::map<int, std::string> pages;
-    std::set<int> chars;
-    std::vector<std::map<std::string, int>> rects;
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream ls(line);
-      std::string tag, field;
-      ls >> tag;
-      std::map<std::string, std::string> kv;
-      while (ls >> field) {
-        auto eq = field.find('=');
-        if (eq == std::string::npos) continue;
-        std::string v = field.substr(eq + 1);
-        if (!v.empty() && v.front() == '"') v = v.substr(1, v.size() - 2);
-        kv[field.substr(0, eq)] = v;
-      }
-      if (tag == "common") {
-        for (auto& [k, v] : kv) common[k] = std::atoi(v.c_str());
-      } else if (tag == "page") {
-        pages[std::atoi(kv["id"].c_str())] = kv["file"];
-      } else if (tag == "char") {
-        chars.insert(std::atoi(kv["id"].c_str()));
-        std::map<std::string, int> r;
-        for (auto& [k, v] : kv) r[k] = std::atoi(v.c_str());
-        rects.push_back(r);
-      }
+    for (const Item& it : manifestItems()) {
+        if (it.kind != "bmfont") continue;
+        std::istringstream in(slurp(kRes / it.name));
+        ASSERT_TRUE(in.good()) << it.name;
+        std::map<std::string, int> common;
+        std::map<int, std::string> pages;
+        std::set<int> chars;
+        std::vector<std::map<std::string, int>> rects;
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream ls(line);
+            std::string tag, field;
+            ls >> tag;
+            std::map<std::string, std::string> kv;
+            while (ls >> field) {
+                auto eq = field.find('=');
+                if (eq == std::string::npos) continue;
+                std::string v = field.substr(eq + 1);
+                if (!v.empty() && v.front() == '"') v = v.substr(1, v.size() - 2);
+                kv[field.substr(0, eq)] = v;
+            }
+            if (tag == "common") {
+                for (auto& [k, v] : kv) common[k] = std::atoi(v.c_str());
+            } else if (tag == "page") {
+                pages[std::atoi(kv["id"].c_str())] = kv["file"];
+            } else if (tag == "char") {
+                chars.insert(std::atoi(kv["id"].c_str()));
+                std::map<std::string, int> r;
+                for (auto& [k, v] : kv) r[k] = std::atoi(v.c_str());
+                rects.push_back(r);
+            }
+        }
+        ASSERT_GT(common["lineHeight"], 0);
+        ASSERT_EQ(static_cast<int>(pages.size()), common["pages"]);
+        for (int ch = 32; ch < 127; ++ch) EXPECT_TRUE(chars.count(ch)) << "missing char " << ch;
+        for (auto& [id, file] : pages) {
+            Surface page = load(file);
+            ASSERT_TRUE(page) << file;
+            EXPECT_EQ(page->w, common["scaleW"]);
+            EXPECT_EQ(page->h, common["scaleH"]);
+            for (auto& r : rects) {
+                if (r["page"] != id) continue;
+                EXPECT_LE(r["x"] + r["width"], page->w) << "char " << r["id"];
+                EXPECT_LE(r["y"] + r["height"], page->h) << "char " << r["id"];
+            }
+        }
     }
-    ASSERT_GT(common["lineHeight"], 0);
-    ASSERT_EQ(static_cast<int>(pages.size()), common["pages"]);
-    for (int ch = 32; ch < 127; ++ch) EXPECT_TRUE(chars.count(ch)) << "missing char " << ch;
-    for (auto& [id, file] : pages) {
-      Surface page = load(file);
-      ASSERT_TRUE(page) << file;
-      EXPECT_EQ(page->w, common["scaleW"]);
-      EXPECT_EQ(page->h, common["scaleH"]);
-      for (auto& r : rects) {
-        if (r["page"] != id) continue;
-        EXPECT_LE(r["x"] + r["width"], page->w) << "char " << r["id"];
-        EXPECT_LE(r["y"] + r["height"], page->h) << "char " << r["id"];
-      }
-    }
-  }
 }
 
 TEST_F(Resources, ParticleFilesAreCompleteWithTheirTextures) {
-  const char* numeric[] = {"maxParticles", "duration", "emitterType", "angle", "angleVariance", "speed",
-                           "speedVariance", "gravityx", "gravityy", "particleLifespan",
-                           "particleLifespanVariance", "startParticleSize", "finishParticleSize",
-                           "startColorRed", "startColorAlpha", "finishColorRed", "finishColorAlpha",
-                           "blendFuncSource", "blendFuncDestination", "sourcePositionVariancex",
-                           "maxRadius", "minRadius", "rotatePerSecond", "radialAcceleration",
-                           "tangentialAcceleration"};
-  int checked = 0;
-  for (const Item& it : manifestItems()) {
-    if (it.kind != "particle") continue;
-    tinyxml2::XMLDocument doc;
-    ASSERT_EQ(doc.LoadFile((kRes / it.name).string().c_str()), tinyxml2::XML_SUCCESS) << it.name;
-    const tinyxml2::XMLElement* dict = doc.FirstChildElement("plist") ? doc.FirstChildElement("plist")->FirstChildElement("dict") : nullptr;
-    ASSERT_NE(dict, nullptr) << it.name;
-    std::map<std::string, std::string> values;
-    for (auto* k = dict->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
-      auto* v = k->NextSiblingElement();
-      ASSERT_NE(v, nullptr) << it.name;
-      values[k->GetText() ? k->GetText() : ""] = v->GetText() ? v->GetText() : "";
+    const char* numeric[] = {"maxParticles",
+                             "duration",
+                             "emitterType",
+                             "angle",
+                             "angleVariance",
+                             "speed",
+                             "speedVariance",
+                             "gravityx",
+                             "gravityy",
+                             "particleLifespan",
+                             "particleLifespanVariance",
+                             "startParticleSize",
+                             "finishParticleSize",
+                             "startColorRed",
+                             "startColorAlpha",
+                             "finishColorRed",
+                             "finishColorAlpha",
+                             "blendFuncSource",
+                             "blendFuncDestination",
+                             "sourcePositionVariancex",
+                             "maxRadius",
+                             "minRadius",
+                             "rotatePerSecond",
+                             "radialAcceleration",
+                             "tangentialAcceleration"};
+    int checked = 0;
+    for (const Item& it : manifestItems()) {
+        if (it.kind != "particle") continue;
+        tinyxml2::XMLDocument doc;
+        ASSERT_EQ(doc.LoadFile((kRes / it.name).string().c_str()), tinyxml2::XML_SUCCESS) << it.name;
+        const tinyxml2::XMLElement* dict = doc.FirstChildElement("plist")
+                                               ? doc.FirstChildElement("plist")->FirstChildElement("dict")
+                                               : nullptr;
+        ASSERT_NE(dict, nullptr) << it.name;
+        std::map<std::string, std::string> values;
+        for (auto* k = dict->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
+            auto* v = k->NextSiblingElement();
+            ASSERT_NE(v, nullptr) << it.name;
+            values[k->GetText() ? k->GetText() : ""] = v->GetText() ? v->GetText() : "";
+        }
+        for (const char* key : numeric) {
+            ASSERT_TRUE(values.count(key)) << it.name << " lacks " << key;
+            char* end = nullptr;
+            std::strtod(values[key].c_str(), &end);
+            EXPECT_TRUE(end && *end == '\0' && !values[key].empty()) << it.name << ": " << key;
+        }
+        EXPECT_GT(std::atoi(values["maxParticles"].c_str()), 0) << it.name;
+        EXPECT_GT(std::atof(values["particleLifespan"].c_str()), 0) << it.name;
+        const std::string& tex = values["textureFileName"];
+        ASSERT_FALSE(tex.empty()) << it.name;
+        EXPECT_TRUE(load(tex)) << it.name << " names " << tex;
+        ++checked;
     }
-    for (const char* key : numeric) {
-      ASSERT_TRUE(values.count(key)) << it.name << " lacks " << key;
-      char* end = nullptr;
-      std::strtod(values[key].c_str(), &end);
-      EXPECT_TRUE(end && *end == '\0' && !values[key].empty()) << it.name << ": " << key;
-    }
-    EXPECT_GT(std::atoi(values["maxParticles"].c_str()), 0) << it.name;
-    EXPECT_GT(std::atof(values["particleLifespan"].c_str()), 0) << it.name;
-    const std::string& tex = values["textureFileName"];
-    ASSERT_FALSE(tex.empty()) << it.name;
-    EXPECT_TRUE(load(tex)) << it.name << " names " << tex;
-    ++checked;
-  }
-  EXPECT_GT(checked, 0);
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(Resources, OtherGeneratorsFilesExistOnceTheyAreBuilt) {
-  for (const Item& it : manifestItems()) {
-    bool check = (it.kind == "sound" && LA_CHECK_SOUNDS) || (it.kind == "level" && LA_CHECK_LEVELS) ||
-                 it.kind == "file";
-    if (!check) continue;
-    std::error_code ec;
-    EXPECT_GT(fs::file_size(kRes / it.name, ec), 0u) << it.name << " is missing or empty";
-  }
+    for (const Item& it : manifestItems()) {
+        bool check = (it.kind == "sound" && LA_CHECK_SOUNDS) || (it.kind == "level" && LA_CHECK_LEVELS) ||
+                     it.kind == "file";
+        if (!check) continue;
+        std::error_code ec;
+        EXPECT_GT(fs::file_size(kRes / it.name, ec), 0u) << it.name << " is missing or empty";
+    }
 }
 
 // The build's files are exactly what a fresh run makes, and wrong use of the
 // tool fails with a message instead of half-made files.
 TEST_F(Resources, GenerationIsRepeatableAndRejectsBadUse) {
-  fs::path tmp = fs::temp_directory_path() / ("assetgen_test_" + std::to_string(::getpid()));
-  fs::remove_all(tmp);
-  std::string cmd = std::string("\"") + LA_ASSETGEN + "\" --manifest \"" + LA_ASSET_MANIFEST + "\" --out \"" +
-                    tmp.string() + "\" --jobs 2";
-  const char* names[] = {"37.jpg", "pic_2_1.png", "title_letter_3.png", "font.fnt", "snow.plist", "wheel.png"};
-  std::string run = cmd;
-  for (const char* n : names) run += std::string(" --only \"") + n + "\"";
-  ASSERT_EQ(std::system((run + " >/dev/null").c_str()), 0);
-  for (const char* n : names) EXPECT_EQ(slurp(tmp / n), slurp(kRes / n)) << n << " differs between runs";
-  EXPECT_EQ(slurp(tmp / "font.png"), slurp(kRes / "font.png"));
+    fs::path tmp = fs::temp_directory_path() / ("assetgen_test_" + std::to_string(::getpid()));
+    fs::remove_all(tmp);
+    std::string cmd = std::string("\"") + LA_ASSETGEN + "\" --manifest \"" + LA_ASSET_MANIFEST +
+                      "\" --out \"" + tmp.string() + "\" --jobs 2";
+    const char* names[] = {"37.jpg",   "pic_2_1.png", "title_letter_3.png",
+                           "font.fnt", "snow.plist",  "wheel.png"};
+    std::string run = cmd;
+    for (const char* n : names) run += std::string(" --only \"") + n + "\"";
+    ASSERT_EQ(std::system((run + " >/dev/null").c_str()), 0);
+    for (const char* n : names) EXPECT_EQ(slurp(tmp / n), slurp(kRes / n)) << n << " differs between runs";
+    EXPECT_EQ(slurp(tmp / "font.png"), slurp(kRes / "font.png"));
 
-  struct Case {
-    std::string args;
-    int status;
-  } bad[] = {
-      {"--bogus", 2},
-      {"--manifest", 2},
-      {"--jobs 0 --manifest x --out y", 2},
-      {"--manifest /nonexistent/manifest.txt --out " + tmp.string(), 1},
-      {"--manifest \"" + std::string(LA_ASSET_MANIFEST) + "\" --out " + tmp.string() + " --only nothing.png", 1},
-  };
-  for (const Case& c : bad) {
-    int status = std::system((std::string("\"") + LA_ASSETGEN + "\" " + c.args + " 2>/dev/null").c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << c.args;
-    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args;
-  }
-  fs::remove_all(tmp);
+    struct Case {
+        std::string args;
+        int status;
+    } bad[] = {
+        {"--bogus", 2},
+        {"--manifest", 2},
+        {"--jobs 0 --manifest x --out y", 2},
+        {"--manifest /nonexistent/manifest.txt --out " + tmp.string(), 1},
+        {"--manifest \"" + std::string(LA_ASSET_MANIFEST) + "\" --out " + tmp.string() +
+             " --only nothing.png",
+         1},
+    };
+    for (const Case& c : bad) {
+        int status = std::system((std::string("\"") + LA_ASSETGEN + "\" " + c.args + " 2>/dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.args;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args;
+    }
+    fs::remove_all(tmp);
 }

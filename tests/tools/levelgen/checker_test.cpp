@@ -1,14 +1,14 @@
 // The checker: passes on the shipped files and names the level and rule of a
 // single injected fault.
+#include "checker.h"
+
 #include <gtest/gtest.h>
-
-#include <functional>
-
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "checker.h"
+#include <functional>
+
 #include "common.h"
 #include "content.h"
 
@@ -48,7 +48,8 @@ rapidjson::Value str(const std::string& s, Doc& d) {
 
 std::vector<std::string> spellOf(const Doc& d, int n) {
     std::vector<std::string> out;
-    for (const auto& v : d[("LEVEL_" + std::to_string(n)).c_str()]["SPELL"].GetArray()) out.push_back(v.GetString());
+    for (const auto& v : d[("LEVEL_" + std::to_string(n)).c_str()]["SPELL"].GetArray())
+        out.push_back(v.GetString());
     return out;
 }
 
@@ -164,7 +165,8 @@ TEST(Checker, NoBaseWord) {
     const auto f = checkLevels([](Doc& d) {
         auto s = spellOf(d, 50);
         const size_t len = std::string(d["LEVEL_50"]["WORDS"].GetString()).size();
-        s.erase(std::remove_if(s.begin(), s.end(), [&](const std::string& w) { return w.size() == len; }), s.end());
+        s.erase(std::remove_if(s.begin(), s.end(), [&](const std::string& w) { return w.size() == len; }),
+                s.end());
         setSpell(d, 50, s);
     });
     EXPECT_EQ(f.where, "LEVEL_50");
@@ -208,9 +210,7 @@ TEST(Checker, UncommonOrBlockedBoardWord) {
 }
 
 TEST(Checker, SameWheelLettersTwice) {
-    const auto f = checkLevels([](Doc& d) {
-        d["LEVEL_41"].CopyFrom(d["LEVEL_40"], d.GetAllocator());
-    });
+    const auto f = checkLevels([](Doc& d) { d["LEVEL_41"].CopyFrom(d["LEVEL_40"], d.GetAllocator()); });
     EXPECT_EQ(f.where, "LEVEL_41");
     EXPECT_EQ(f.rule, "wheel.unique");
 }
@@ -277,7 +277,8 @@ TEST(Checker, ExtraListIncomplete) {
     // a valid word that no wheel spells is still part of the extra list
     Doc lv = parse(levels());
     std::vector<std::string> wheels;
-    for (int n = 1; n <= 1000; ++n) wheels.push_back(lv[("LEVEL_" + std::to_string(n)).c_str()]["WORDS"].GetString());
+    for (int n = 1; n <= 1000; ++n)
+        wheels.push_back(lv[("LEVEL_" + std::to_string(n)).c_str()]["WORDS"].GetString());
     std::string lonely;
     for (const auto& w : lists().valid) {
         bool spelled = false;

@@ -1,4 +1,6 @@
 // The generator: determinism, numbering, curve and content properties.
+#include "content.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,8 +8,7 @@
 #include <stdexcept>
 
 #include "common.h"
-#include "content.h"
-#include "Classes/BoardPacking.h"
+#include "rules/BoardPacking.h"
 
 using namespace levelgen;
 using testing_levelgen::lists;

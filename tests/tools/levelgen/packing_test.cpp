@@ -1,7 +1,7 @@
 // Row packing of the puzzle board, on the edge cases with their exact numbers.
 #include <gtest/gtest.h>
 
-#include "Classes/BoardPacking.h"
+#include "rules/BoardPacking.h"
 
 using board::layoutWords;
 using board::packRows;
@@ -108,6 +108,7 @@ TEST(Packing, MinBlockIsShortestRowStartWithSixWords) {
     // 5 then 3: 5 + 3 > 7, so the 3 starts a row and minBlock is 3.
     const auto p = packRows({5, 3, 3, 4, 4, 6});
     EXPECT_EQ(p.minBlock, 3);
-    const auto q = packRows({4, 3, 4, 4, 4, 4});  // 4 + 3 = 7 shares a row: every row starts with a 4, minBlock 4 > 3
+    const auto q =
+        packRows({4, 3, 4, 4, 4, 4});  // 4 + 3 = 7 shares a row: every row starts with a 4, minBlock 4 > 3
     EXPECT_EQ(q.minBlock, 4);
 }

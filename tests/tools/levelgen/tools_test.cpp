@@ -1,12 +1,12 @@
 // The two programs: exit status and message on bad input.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -18,7 +18,8 @@ struct Run {
 Run run(const std::string& args) {
     std::filesystem::create_directories(LA_TEST_TMP_DIR);
     // CTest runs each case in its own process, in parallel: one stderr file per process.
-    const std::string errFile = std::string(LA_TEST_TMP_DIR) + "/stderr-" + std::to_string(::getpid()) + ".txt";
+    const std::string errFile =
+        std::string(LA_TEST_TMP_DIR) + "/stderr-" + std::to_string(::getpid()) + ".txt";
     const std::string cmd = args + " >/dev/null 2>" + errFile;
     const int rc = std::system(cmd.c_str());
     Run r;
@@ -41,7 +42,8 @@ const std::string shippedFiles = " --levels " + res + "/level_2.json --extra " +
 TEST(Tools, LevelgenMissingScowlList) {
     const auto r = run(gen + " --scowl /nonexistent/scowl --out " + LA_TEST_TMP_DIR);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("cannot read word list '/nonexistent/scowl/english-words.10'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot read word list '/nonexistent/scowl/english-words.10'"), std::string::npos)
+        << r.err;
 }
 
 TEST(Tools, LevelgenMissingWamerican) {
@@ -76,7 +78,8 @@ TEST(Tools, LevelcheckPassesOnShippedFiles) {
 }
 
 TEST(Tools, LevelcheckMissingFile) {
-    const auto r = run(check + lists + " --levels /nonexistent/level_2.json --extra " + res + "/extrawords.json");
+    const auto r =
+        run(check + lists + " --levels /nonexistent/level_2.json --extra " + res + "/extrawords.json");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("cannot read '/nonexistent/level_2.json'"), std::string::npos) << r.err;
 }

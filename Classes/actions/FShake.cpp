@@ -1,0 +1,47 @@
+#include "actions/FShake.h"
+
+#include <new>
+
+#include "engine/core/Node.h"
+#include "ui/UiHelpers.h"
+
+FShake* FShake::create(float duration, float strength) { return create(duration, strength, strength); }
+
+FShake* FShake::create(float duration, float strengthX, float strengthY) {
+    auto* a = new (std::nothrow) FShake();
+    if (a && a->initWithDuration(duration, strengthX, strengthY)) {
+        a->autorelease();
+        return a;
+    }
+    delete a;
+    return nullptr;
+}
+
+bool FShake::initWithDuration(float duration, float strengthX, float strengthY) {
+    if (!eng::ActionInterval::initWithDuration(duration)) return false;
+    _strengthX = strengthX;
+    _strengthY = strengthY;
+    return true;
+}
+
+void FShake::update(float) {
+    if (!_target) return;
+    float dx = fgRangeRand(-_strengthX, _strengthX);
+    float dy = fgRangeRand(-_strengthY, _strengthY);
+    eng::Vec2 p = _target->getPosition();
+    _target->setPosition(p.x - _lastX + dx, p.y - _lastY + dy);
+    _lastX = dx;
+    _lastY = dy;
+}
+
+void FShake::stop() {
+    if (_target) {
+        eng::Vec2 p = _target->getPosition();
+        _target->setPosition(p.x - _lastX, p.y - _lastY);
+        // Taken back once: a second stop must not move the target again.
+        _lastX = _lastY = 0;
+    }
+    eng::ActionInterval::stop();
+}
+
+FShake* FShake::clone() const { return create(_duration, _strengthX, _strengthY); }

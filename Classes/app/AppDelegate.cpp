@@ -1,0 +1,97 @@
+#include "app/AppDelegate.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "SplashScreen.h"
+#include "app/NativeCallbacks.h"
+#include "app/SceneRegistry.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/services/AppSettings.h"
+#include "engine/services/Log.h"
+#include "engine/services/SimpleAudioEngine.h"
+#include "engine/services/UserDefault.h"
+#include "model/LevelData.h"
+#include "model/Progression.h"
+#include "model/StoreKeys.h"
+#include "platform/BridgeClass.h"
+#include "plugins/AdPlugin.h"
+#include "plugins/GameServices.h"
+
+AppDelegate::AppDelegate() { registerNativeCallbacks(); }
+
+void AppDelegate::initGLContextAttrs() {
+    eng::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    eng::GLView::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    plugin::PluginUnityAds::init();
+    plugin::PluginChartboost::init();
+    plugin::PluginGameServices::init();
+
+    eng::Director* director = eng::Director::getInstance();
+    if (!director->getOpenGLView()) {
+        eng::GLView* view = eng::GLView::create({kDefaultWindowWidth, kDefaultWindowHeight});
+        view->setViewName(kAppTitle);
+        director->setOpenGLView(view);
+    }
+
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0f / 60);
+
+    eng::Size win = director->getWinSize();
+    if (win.width > win.height)
+        director->getOpenGLView()->setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::EXACT_FIT);
+
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    store->setBoolForKey(keys::IsAdsEnable, true);
+    store->flush();
+
+    eng::SimpleAudioEngine::getInstance()->playBackgroundMusic("music_logo.mp3", true);
+    eng::SimpleAudioEngine::getInstance()->setBackgroundMusicVolume(0.1f);
+
+    if (!store->getBoolForKey(keys::IsGameInstallOnce, false)) {
+        store->setIntegerForKey(keys::CurrentSelectedLevel, 1);
+        store->flush();
+        store->setBoolForKey(keys::IsGameInstallOnce, true);
+        store->flush();
+        store->setBoolForKey(keys::isMapUnlock(0), true);
+        store->flush();
+        store->setBoolForKey(keys::isLevelUnlock(1), true);
+        store->flush();
+        BridgeClass::setCoin(500);
+    }
+
+    // The level files are read once per process, here, so no puzzle build pays for them.
+    LevelData::preload();
+    // Testing and replays may start at a level and on one screen (set by the host).
+    if (eng::AppSettings::has("start_level")) {
+        progression::Selection sel =
+            progression::selectionForLevel(std::atoi(eng::AppSettings::get("start_level").c_str()));
+        if (sel.level >= 1) progression::saveSelection(sel);
+    }
+    eng::Scene* first = nullptr;
+    if (eng::AppSettings::has("start_scene")) first = createSceneByName(eng::AppSettings::get("start_scene"));
+    director->runWithScene(first ? first : SplashScreen::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { eng::Director::getInstance()->stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }
+
+AppDelegate* gameLibraryLoaded() {
+    static std::unique_ptr<AppDelegate> owner;
+    eng::logLevel(eng::LogLevel::Debug, "main", "gameLibraryLoaded");
+    owner.reset(new AppDelegate());
+    return owner.get();
+}

@@ -1,0 +1,40 @@
+#include "app/SceneRegistry.h"
+
+#include <functional>
+#include <map>
+
+#include "LevelComplite.h"
+#include "MainScreen.h"
+#include "MapSubView.h"
+#include "PlayAreaWord.h"
+#include "SettingScreen.h"
+#include "ShopScreen.h"
+#include "SplashScreen.h"
+
+namespace {
+const std::map<std::string, std::function<eng::Scene*()>>& registry() {
+    static const std::map<std::string, std::function<eng::Scene*()>> r = {
+        {"SplashScreen", [] { return SplashScreen::createScene(); }},
+        {"PlayAreaWord", [] { return PlayAreaWord::createScene(); }},
+        {"MainScreen", [] { return MainScreen::createScene(); }},
+        {"MapSubView", [] { return MapSubView::createScene(); }},
+        {"LevelComplite", [] { return LevelComplite::createScene(); }},
+        {"ShopScreen", [] { return ShopScreen::createScene(); }},
+        {"SettingScreen", [] { return SettingScreen::createScene(); }},
+    };
+    return r;
+}
+}  // namespace
+
+eng::Scene* createSceneByName(const std::string& name) {
+    auto it = registry().find(name);
+    return it == registry().end() ? nullptr : it->second();
+}
+
+std::vector<std::string> sceneNames() {
+    std::vector<std::string> out;
+    for (auto& [k, v] : registry()) out.push_back(k);
+    return out;
+}
+
+bool isSceneName(const std::string& name) { return registry().count(name) != 0; }

@@ -1,0 +1,33 @@
+#pragma once
+// Process-wide state shared by the scenes and the read-only content tables.
+// Everything here is filled before the first scene.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "rules/ProgressionRules.h"
+
+// Selection: region 0-9, stage 0-9 inside it, level 1-1000.
+extern int whichView;
+extern int subLavel;
+extern int whichLevel;
+// Extra words found in the running puzzle.
+extern int extraWordCount;
+
+// Rewarded-video completion flag. The host's reward callback may set it from its
+// own thread, so it is a lock-free one-byte atomic; scenes read it on the main thread.
+extern std::atomic<bool> isAdComplite;
+// Interstitial pacing: advanced once per completed level (see noteLevelCompleted).
+extern std::int32_t adCounter;
+// Set to 1 to make the splash leave now.
+extern int isZipDone;
+
+using progression::kLastLevel;
+using progression::kLevelsPerRegion;
+using progression::kRegionCount;
+using progression::kStagesPerRegion;
+
+// Levels per stage (the rules' table under the game's name).
+inline constexpr const int (&subLevelCount)[kStagesPerRegion] = progression::kStageSizes;
+extern const std::string titleArray[kRegionCount];
+extern const std::string nameArray[kRegionCount * kStagesPerRegion];

@@ -1,0 +1,42 @@
+#pragma once
+// Every key of the saved store, in one place. Patterned keys are built here so no
+// screen formats a key by hand.
+#include <string>
+
+namespace keys {
+
+inline constexpr const char* TotalCoin = "TotalCoin";
+inline constexpr const char* Hint1 = "hint1";
+inline constexpr const char* Hint2 = "hint2";
+inline constexpr const char* IsGameInstallOnce = "isGameInstallOnce";
+inline constexpr const char* IsAdsEnable = "isAdsEnable";
+inline constexpr const char* CurrentSelectedLevel = "currentSelectedLevel";
+inline constexpr const char* CurrentSelectedSubLavel = "currentSelectedSubLavel";
+inline constexpr const char* CurrentSelectedWhichView = "currentSelectedWhichView";
+inline constexpr const char* IsBoxHint = "isBoxHint";
+inline constexpr const char* IsRate = "isRate";
+inline constexpr const char* IsHintEnable = "isHintEnable";
+inline constexpr const char* Year = "Year";
+inline constexpr const char* Month = "Month";
+inline constexpr const char* Day = "Day";
+inline constexpr const char* Hour = "Hour";
+inline constexpr const char* Minute = "Minute";
+inline constexpr const char* Secound = "Secound";
+inline constexpr const char* Timer = "timer";
+
+// Words of the level in progress are kept under indexes 0 to 19.
+inline constexpr int kFoundWordSlots = 20;
+
+std::string isMapUnlock(int region);                      // "isMapUnlock%d"
+std::string isLevelUnlock(int level);                     // "isLevelUnlock%d"
+std::string progress(int region, int stage);              // "progress_%d_%d"
+std::string cw(int wordIndex);                            // "cw_%d"
+std::string isCoin(int level);                            // "isCoin%d"
+std::string dist(const std::string& lowerWord);           // "dist_%s"
+std::string sudokuDay(int day, int month, int year);      // "%d-%d-%d"
+std::string sudokuDayDone(int day, int month, int year);  // "%d-%d-%d_isDone"
+std::string sudokuAnswer(int row, int col);               // "sudoku_a_%d_%d"
+std::string sudokuGrid(int row, int col);                 // "sudoku_g_%d_%d"
+std::string sudokuMask(int row, int col);                 // "sudoku_m_%d_%d"
+
+}  // namespace keys

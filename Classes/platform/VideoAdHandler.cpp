@@ -1,0 +1,83 @@
+#include "platform/VideoAdHandler.h"
+
+#include "engine/services/Log.h"
+#include "model/GameGlobals.h"
+
+void detachAllAdListeners() {
+    plugin::PluginAdMob::removeListener();
+    plugin::PluginUnityAds::removeListener();
+    plugin::PluginChartboost::removeListener();
+}
+
+VideoAdHandler::~VideoAdHandler() {
+    // Never leave a network pointing at a destroyed screen.
+    if (plugin::PluginAdMob::getListener() == static_cast<plugin::AdMobListener*>(this))
+        plugin::PluginAdMob::removeListener();
+    if (plugin::PluginUnityAds::getListener() == static_cast<plugin::UnityAdsListener*>(this))
+        plugin::PluginUnityAds::removeListener();
+    if (plugin::PluginChartboost::getListener() == static_cast<plugin::ChartboostListener*>(this))
+        plugin::PluginChartboost::removeListener();
+}
+
+void VideoAdHandler::attachAdListeners() {
+    plugin::PluginAdMob::setListener(this);
+    plugin::PluginUnityAds::setListener(this);
+    plugin::PluginChartboost::setListener(this);
+}
+
+void VideoAdHandler::detachAdListeners() { detachAllAdListeners(); }
+
+bool VideoAdHandler::isAttachedToAds() const {
+    return plugin::PluginAdMob::getListener() == static_cast<const plugin::AdMobListener*>(this) &&
+           plugin::PluginUnityAds::getListener() == static_cast<const plugin::UnityAdsListener*>(this) &&
+           plugin::PluginChartboost::getListener() == static_cast<const plugin::ChartboostListener*>(this);
+}
+
+bool VideoAdHandler::takeAdComplite() { return isAdComplite.exchange(false); }
+
+void VideoAdHandler::adViewDidFailToReceiveAdWithError(const std::string& name, const std::string&) {
+    plugin::PluginAdMob::cache(name);
+}
+
+void VideoAdHandler::adViewDidDismissScreen(const std::string& name) {
+    plugin::PluginAdMob::cache(name);
+    onAdMobVideoDismissed();
+}
+
+void VideoAdHandler::reward(const std::string&, const std::string&, double) {
+    isAdComplite = true;
+    onAdMobRewardEarned();
+}
+
+bool VideoAdHandler::onChartboostShouldDisplay(const std::string&) { return true; }
+
+void VideoAdHandler::onChartboostFailedToLoad(const std::string& location, int) {
+    plugin::PluginChartboost::cache(location);
+}
+
+void VideoAdHandler::onChartboostDismiss(const std::string& location) {
+    plugin::PluginChartboost::cache(location);
+    onChartboostVideoDismissed();
+}
+
+void VideoAdHandler::unityAdsDidClick(const std::string& placement) {
+    eng::log("unityads click %s", placement.c_str());
+}
+void VideoAdHandler::unityAdsPlacementStateChanged(const std::string& placement, int oldState, int newState) {
+    eng::log("unityads state change %s %d->%d", placement.c_str(), oldState, newState);
+}
+void VideoAdHandler::unityAdsReady(const std::string& placement) {
+    eng::log("unityads ready %s", placement.c_str());
+}
+void VideoAdHandler::unityAdsDidError(int error, const std::string& message) {
+    eng::log("unityads error %d %s", error, message.c_str());
+}
+void VideoAdHandler::unityAdsDidStart(const std::string& placement) {
+    eng::log("unityads start %s", placement.c_str());
+}
+
+void VideoAdHandler::unityAdsDidFinish(const std::string& placement, int finishState) {
+    if (logUnityFinishFirst) eng::log("unityads finish %d %s", finishState, placement.c_str());
+    onUnityVideoFinished();
+    if (!logUnityFinishFirst) eng::log("unityads finish %d %s", finishState, placement.c_str());
+}

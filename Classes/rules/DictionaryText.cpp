@@ -1,0 +1,62 @@
+#include "rules/DictionaryText.h"
+
+#include <rapidjson/document.h>
+
+namespace dictionary {
+
+std::string toLowerWord(const std::string& word) {
+    std::string out = word;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string encodePathSegment(const std::string& segment) {
+    static const char* hex = "0123456789ABCDEF";
+    const bool onlyDots = !segment.empty() && segment.find_first_not_of('.') == std::string::npos;
+    std::string out;
+    for (unsigned char c : segment) {
+        bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '_' || c == '~' || (c == '.' && !onlyDots);
+        if (unreserved) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string definitionsUrl(const std::string& baseUrl, const std::string& word) {
+    std::string base = baseUrl;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/v4/word.json/" + encodePathSegment(word) + "/definitions";
+}
+
+std::vector<std::string> requestHeaders(const std::string& apiKey) {
+    return {"Content-Type:application/json; charset=utf-8", "Accept:application/json", "api_key:" + apiKey};
+}
+
+std::optional<std::string> definitionsText(const std::string& body) {
+    rapidjson::Document doc;
+    // A NUL-terminated copy, default flags: the body ends at its first NUL byte.
+    doc.Parse(body.c_str());
+    if (doc.HasParseError() || !doc.IsArray()) return std::nullopt;
+    std::string text;
+    bool any = false;
+    for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
+        const auto& e = doc[i];
+        if (!e.IsObject()) continue;
+        auto m = e.FindMember("text");
+        if (m == e.MemberEnd() || !m->value.IsString()) continue;
+        text += "\n\n ";
+        text.append(m->value.GetString(), m->value.GetStringLength());
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    return text;
+}
+
+}  // namespace dictionary

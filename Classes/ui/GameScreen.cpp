@@ -1,0 +1,111 @@
+#include "ui/GameScreen.h"
+
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/services/Log.h"
+#include "platform/BridgeClass.h"
+#include "platform/VideoAdHandler.h"
+#include "ui/UiHelpers.h"
+
+bool GameScreen::init() {
+    if (!eng::Layer::init()) return false;
+    auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    auto* touch = eng::EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    touch->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    touch->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    touch->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(touch, this);
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](eng::EventKeyboard::KeyCode k, eng::Event* e) { onKeyReleased(k, e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void GameScreen::computeTouchPoint(eng::Touch* touch) {
+    eng::Vec2 gl = eng::Director::getInstance()->convertToGL(touch->getLocationInView());
+    touchPoint = convertToNodeSpace(gl);
+}
+
+bool GameScreen::onTouchBegan(eng::Touch* touch, eng::Event* event) {
+    computeTouchPoint(touch);
+    if (isPopupOpen()) return true;
+    onTap(touch, event);
+    return true;
+}
+
+void GameScreen::onTouchMoved(eng::Touch* touch, eng::Event*) {
+    computeTouchPoint(touch);
+    if (draggedNode) draggedNode->setPosition(touchPoint);
+}
+
+void GameScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
+    computeTouchPoint(touch);
+    eng::log("Vec2(%2.0f,%2.0f)", touchPoint.x, touchPoint.y);
+}
+
+void GameScreen::onKeyReleased(eng::EventKeyboard::KeyCode key, eng::Event*) {
+    if (key != kBackKey) return;
+    if (eng::Node* popup = getChildByTag(kPopupTag)) {
+        detachAllAdListeners();
+        onPopupClosedByBack();
+        popup->removeFromParentAndCleanup(true);
+        return;
+    }
+    onBack();
+}
+
+void GameScreen::TouchOn() { eng::Director::getInstance()->getEventDispatcher()->setEnabled(true); }
+void GameScreen::TouchOff() { eng::Director::getInstance()->getEventDispatcher()->setEnabled(false); }
+
+void GameScreen::openPopup(eng::Node* popup, float startY) {
+    if (!popup) return;
+    popup->setPosition(0, startY);
+    addChild(popup, kPopupZOrder, kPopupTag);
+    popup->runAction(eng::EaseBackOut::create(eng::MoveTo::create(0.5f, eng::Vec2(0, 0))));
+}
+
+bool GameScreen::hits(const eng::Node* button, bool idle) const { return hits(button, touchPoint, idle); }
+
+bool GameScreen::hits(const eng::Node* button, const eng::Vec2& point, bool idle) const {
+    if (!button) return false;
+    if (idle && button->getNumberOfRunningActions() != 0) return false;
+    return button->getBoundingBox().containsPoint(point);
+}
+
+void GameScreen::tapFeedback(eng::Node* button) {
+    playEffect(kClickSound);
+    if (button) ScaleInOutEffectOnce(button);
+}
+
+void GameScreen::startCoinCounter(eng::Label* label) {
+    coinLabel = label;
+    displayedCoins = BridgeClass::getCoin();
+    if (coinLabel) coinLabel->setString(std::to_string(displayedCoins));
+    scheduleUpdate();
+}
+
+void GameScreen::updateCoinCounter() {
+    if (!coinLabel) return;
+    auto pulse = [this] {
+        if (coinLabel->getNumberOfRunningActions() == 0)
+            coinLabel->runAction(
+                eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.1f), eng::ScaleTo::create(0.1f, 1.0f)));
+    };
+    int b = BridgeClass::getCoin();
+    if (b > displayedCoins) {
+        long long d = displayedCoins + 10LL;
+        displayedCoins = d >= b ? b : static_cast<int>(d);
+        coinLabel->setString(std::to_string(displayedCoins));
+        pulse();
+    }
+    b = BridgeClass::getCoin();
+    if (b < displayedCoins) {
+        long long d = displayedCoins - 10LL;
+        displayedCoins = b >= d ? b : static_cast<int>(d);
+        coinLabel->setString(std::to_string(displayedCoins));
+        pulse();
+    }
+}
+
+void GameScreen::update(float) { updateCoinCounter(); }

@@ -1,0 +1,40 @@
+#pragma once
+// The few helpers every screen builds with, and the design-space ratios.
+// Layouts are written for a 768 x 1024 portrait design space.
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/core/Types.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+
+struct Ratios {
+    float horizontal = 1, vertical = 1, mean = 1;
+};
+// For a window of that size (portrait: /768 and /1024; landscape: /1024 and /768).
+Ratios ratiosFor(const eng::Size& window);
+// For the running window; recomputed at each call.
+float horizontalRatio();
+float verticalRatio();
+float meanRatio();
+// A design point of a screen's own child, in window points.
+eng::Vec2 designPoint(float x, float y);
+
+constexpr const char* kClickSound = "btn_click.mp3";
+
+eng::Sprite* createSprite(eng::Node* parent, const std::string& file, const eng::Vec2& position, int tag,
+                          int zOrder);
+eng::Sprite* createSprite(eng::Node* parent, const std::string& file, float x, float y);
+eng::Label* createLabel(eng::Node* parent, const std::string& text, const std::string& font, float x, float y,
+                        float fontSize, const eng::Color3B& color, int tag);
+eng::Label* createLabelWithBMFont(eng::Node* parent, const std::string& text, const std::string& fnt, float x,
+                                  float y, float fontSize, int tag);
+// The particle system (an empty node where particles are not available).
+eng::Node* AddParticle(eng::Node* parent, const std::string& plist, const eng::Vec2& position, bool stop,
+                       bool removeWhenFinished, int zOrder);
+// The tap effect: to 1.1 and back to 1.0 times the horizontal ratio, 0.25 s each.
+void ScaleInOutEffectOnce(eng::Node* node);
+// min + (max - min) * r, r in [0, 1).
+float fgRangeRand(float min, float max);
+// Sound effects the game plays: no loop, pitch 1, pan 0, gain 1.
+unsigned playEffect(const std::string& file);
