@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "FortuneWheel.h"
 #include "LevelComplite.h"
 #include "MainScreen.h"
 #include "MapSubView.h"
@@ -10,6 +11,8 @@
 #include "SettingScreen.h"
 #include "ShopScreen.h"
 #include "SplashScreen.h"
+#include "Sudoku.h"
+#include "picwordGame.h"
 
 namespace {
 const std::map<std::string, std::function<eng::Scene*()>>& registry() {
@@ -21,6 +24,9 @@ const std::map<std::string, std::function<eng::Scene*()>>& registry() {
         {"LevelComplite", [] { return LevelComplite::createScene(); }},
         {"ShopScreen", [] { return ShopScreen::createScene(); }},
         {"SettingScreen", [] { return SettingScreen::createScene(); }},
+        {"picwordGame", [] { return picwordGame::createScene(); }},
+        {"Sudoku", [] { return Sudoku::createScene(); }},
+        {"FortuneWheel", [] { return FortuneWheel::createScene(); }},
     };
     return r;
 }
