@@ -157,7 +157,9 @@ Options:
     s += R"(
 Settings (a JSON object of strings; LETTER_ATLAS_<KEY> in the environment overrides):
   dictionary_base_url, dictionary_api_key, more_games_base_url, package_id,
-  store_page_url, share_link, window_title
+  store_page_url, share_link, window_title,
+  ads (simulated, instant or off: the desktop ad stand-ins; instant completes every
+  ad at once and pays, off shows none and no video is ever ready)
 
 Exit status: 0 on a normal end, 2 on wrong use (options, settings, replay script),
 1 when the program cannot run (no window, unwritable data directory).

@@ -52,6 +52,7 @@ const std::vector<std::pair<std::string, std::string>>& Settings::defaults() {
         {"store_page_url", "https://play.google.com/store/apps/details"},
         {"share_link", "https://play.google.com/store/apps/details?id=org.letteratlas.game"},
         {"window_title", "Letter Atlas"},
+        {"ads", "simulated"},
     };
     return d;
 }
@@ -115,6 +116,12 @@ SettingsResult Settings::load(const std::string& explicitFile, const Env& env) {
     for (const auto& [k, v] : defaults()) {
         (void)v;
         if (const char* e = env(envKey(k).c_str())) r.values[k] = e;
+    }
+    std::string& ads = r.values["ads"];
+    if (ads.empty()) ads = "simulated";
+    if (ads != "simulated" && ads != "instant" && ads != "off") {
+        r.error = "setting \"ads\" must be simulated, instant or off, not \"" + printable(ads) + "\"";
+        return r;
     }
     return r;
 }

@@ -17,7 +17,7 @@ ChartboostListener* g_chartboost = nullptr;
 void AdPlugin::setNetwork(std::unique_ptr<AdNetwork> network) { current() = std::move(network); }
 
 AdNetwork* AdPlugin::network() {
-    if (!current()) current() = std::make_unique<DesktopAdNetwork>();
+    if (!current()) current() = std::make_unique<DesktopAdNetwork>(DesktopAdNetwork::optionsFromSettings());
     return current().get();
 }
 

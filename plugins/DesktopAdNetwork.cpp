@@ -4,7 +4,9 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
+#include "engine/services/AppSettings.h"
 #include "engine/services/Log.h"
 #include "plugins/Overlay.h"
 
@@ -108,6 +110,24 @@ private:
 
 }  // namespace
 
+bool DesktopAdNetwork::parseMode(const std::string& text, Mode& out) {
+    if (text.empty() || text == "simulated")
+        out = Mode::Simulated;
+    else if (text == "instant")
+        out = Mode::Instant;
+    else if (text == "off")
+        out = Mode::Off;
+    else
+        return false;
+    return true;
+}
+
+DesktopAdNetwork::Options DesktopAdNetwork::optionsFromSettings() {
+    Options o;
+    if (!parseMode(eng::AppSettings::get("ads"), o.mode)) o.mode = Mode::Simulated;
+    return o;
+}
+
 bool DesktopAdNetwork::isVideoShowing() const {
     auto* d = eng::Director::peekInstance();
     eng::Node* root = d ? d->getNotificationNode() : nullptr;
@@ -119,6 +139,14 @@ void DesktopAdNetwork::showVideo(const std::string& title, std::function<void(bo
         eng::log("ad video already showing; %s not shown", title.c_str());
         return;
     }
+    if (_opt.mode == Mode::Instant) {
+        // Never inside the show call: callers set their own state after asking.
+        if (auto* d = eng::Director::peekInstance())
+            d->getScheduler()->performFunctionInMainThread([done = std::move(done)] {
+                if (done) done(true);
+            });
+        return;
+    }
     if (auto* v = VideoOverlay::create(title, _opt.videoSeconds, std::move(done)))
         overlayRoot()->addChild(v, 100);
 }
@@ -126,6 +154,10 @@ void DesktopAdNetwork::showVideo(const std::string& title, std::function<void(bo
 void DesktopAdNetwork::admobCache(const std::string&) {}
 
 void DesktopAdNetwork::admobShow(const std::string& name) {
+    if (_opt.mode == Mode::Off) {
+        if (auto* l = PluginAdMob::getListener()) l->adViewDidFailToReceiveAdWithError(name, "ads are off");
+        return;
+    }
     if (_opt.bannerNames.count(name)) {
         eng::Node* root = overlayRoot();
         if (root->getChildByName(bannerNodeName(name))) return;
@@ -157,12 +189,12 @@ void DesktopAdNetwork::admobHide(const std::string& name) {
         root->removeChildByName(bannerNodeName(name));
 }
 
-bool DesktopAdNetwork::admobIsAvailable(const std::string&) { return true; }
+bool DesktopAdNetwork::admobIsAvailable(const std::string&) { return _opt.mode != Mode::Off; }
 
-bool DesktopAdNetwork::unityIsReady(const std::string&) { return _opt.unityFill; }
+bool DesktopAdNetwork::unityIsReady(const std::string&) { return _opt.unityFill && _opt.mode != Mode::Off; }
 
 void DesktopAdNetwork::unityShow(const std::string& placement) {
-    if (!_opt.unityFill) {
+    if (!unityIsReady(placement)) {
         if (auto* l = PluginUnityAds::getListener()) l->unityAdsDidError(1, "not ready: " + placement);
         return;
     }
@@ -174,10 +206,12 @@ void DesktopAdNetwork::unityShow(const std::string& placement) {
     });
 }
 
-bool DesktopAdNetwork::chartboostHasAd(const std::string&) { return _opt.chartboostFill; }
+bool DesktopAdNetwork::chartboostHasAd(const std::string&) {
+    return _opt.chartboostFill && _opt.mode != Mode::Off;
+}
 
 void DesktopAdNetwork::chartboostShow(const std::string& location) {
-    if (!_opt.chartboostFill) {
+    if (!chartboostHasAd(location)) {
         if (auto* l = PluginChartboost::getListener()) l->onChartboostFailedToLoad(location, 1);
         return;
     }
@@ -192,6 +226,10 @@ void DesktopAdNetwork::chartboostShow(const std::string& location) {
 void DesktopAdNetwork::chartboostCache(const std::string&) {}
 
 void DesktopAdNetwork::playHostVideo(const std::string& network, std::function<void()> onPaid) {
+    if (_opt.mode == Mode::Off) {
+        eng::log("ads are off; no %s video", network.c_str());
+        return;
+    }
     showVideo(network + "  rewarded video", [onPaid = std::move(onPaid)](bool completed) {
         if (completed && onPaid) onPaid();
     });

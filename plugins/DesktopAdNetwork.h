@@ -3,6 +3,9 @@
 // that takes no touch, and every full-screen ad is a simulated video with a
 // countdown and a close button. Closing before the countdown ends counts as skipped.
 // Afterwards it sends the notifications a real network would send.
+// The `ads` setting picks a mode: `simulated` (as above), `instant` (every ad
+// completes on the next frame and pays, for scripts and replays) or `off` (no
+// banner, no full-screen ad, no video is ever ready).
 #include <set>
 #include <string>
 
@@ -12,13 +15,19 @@ namespace plugin {
 
 class DesktopAdNetwork : public AdNetwork {
 public:
+    enum class Mode { Simulated, Instant, Off };
+    // Empty means the default; false for any other unknown word.
+    static bool parseMode(const std::string& text, Mode& out);
     struct Options {
+        Mode mode = Mode::Simulated;
         float videoSeconds = 5.0f;
         bool unityFill = true;
         bool chartboostFill = true;
         std::set<std::string> bannerNames{"home", "top_banner"};
     };
     DesktopAdNetwork() = default;
+    // Mode from the `ads` setting (simulated when it is unset or unknown).
+    static Options optionsFromSettings();
     explicit DesktopAdNetwork(Options o) : _opt(std::move(o)) {}
 
     void admobCache(const std::string& name) override;

@@ -97,7 +97,7 @@ TEST(Program, HelpDocumentsEveryOption) {
     for (const char* opt :
          {"--help", "--version", "--window WxH", "--fullscreen", "--headless", "--data-dir DIR",
           "--resources DIR", "--settings FILE", "--seed N", "--now YYYY-MM-DDTHH:MM:SS", "--replay FILE",
-          "--frames N", "--scene NAME", "--level N"})
+          "--frames N", "--scene NAME", "--level N", "ads (simulated, instant or off"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
     Result v = run({"--version"});
     EXPECT_EQ(v.code, 0);
@@ -174,6 +174,21 @@ TEST(Program, MalformedSettingsExitTwoNamingTheFile) {
         run({"--headless", "--frames", "1", "--data-dir", dir / "data"}, {{"XDG_CONFIG_HOME", dir / "cfg"}});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find(dir / "cfg/letter-atlas/settings.json"), std::string::npos) << r.output;
+}
+
+TEST(Program, AdsSettingRunsEveryModeHeadlessAndRejectsOthers) {
+    TempDir dir;
+    dir.write("r.txt", "wait 0.2\ntap 384 512\nwait 0.2\nscreenshot shot.png\n");
+    for (const char* mode : {"off", "instant", "simulated"}) {
+        Result r = run({"--headless", "--replay", "r.txt", "--data-dir", dir / "data"},
+                       {{"LETTER_ATLAS_ADS", mode}}, dir.path);
+        EXPECT_EQ(r.code, 0) << mode << ": " << r.output;
+        EXPECT_EQ(slurp(dir / "shot.png").substr(1, 3), "PNG") << mode;
+    }
+    Result bad =
+        run({"--headless", "--frames", "1", "--data-dir", dir / "data"}, {{"LETTER_ATLAS_ADS", "loud"}});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.output.find("\"ads\" must be simulated, instant or off"), std::string::npos) << bad.output;
 }
 
 TEST(Program, BadReplayLineStopsBeforeAnythingRuns) {

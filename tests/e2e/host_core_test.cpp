@@ -111,6 +111,21 @@ TEST(Settings, DefaultsThenFileThenEnvironment) {
     EXPECT_EQ(r.values.size(), Settings::defaults().size());
 }
 
+TEST(Settings, AdsIsSimulatedInstantOrOff) {
+    TempDir dir;
+    EXPECT_EQ(Settings::load("", envOf({})).values["ads"], "simulated");
+    std::string file = dir.write("s.json", R"({"ads": "off"})");
+    EXPECT_EQ(Settings::load(file, envOf({})).values["ads"], "off");
+    EXPECT_EQ(Settings::load(file, envOf({{"LETTER_ATLAS_ADS", "instant"}})).values["ads"], "instant");
+    EXPECT_EQ(Settings::load(file, envOf({{"LETTER_ATLAS_ADS", ""}})).values["ads"], "simulated");
+    for (const char* bad : {"Off", "none", "\x1b[2J"}) {
+        auto r = Settings::load(file, envOf({{"LETTER_ATLAS_ADS", bad}}));
+        EXPECT_FALSE(r.ok()) << bad;
+        EXPECT_NE(r.error.find("\"ads\" must be simulated, instant or off"), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\x1b'), std::string::npos);
+    }
+}
+
 TEST(Settings, DefaultFileComesFromXdgConfigAndMayBeMissing) {
     TempDir dir;
     auto env = envOf({{"XDG_CONFIG_HOME", dir.path}, {"HOME", "/nonexistent"}});

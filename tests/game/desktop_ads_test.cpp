@@ -81,3 +81,80 @@ TEST_F(DesktopAds, VideoHoldsInputAndReportsCompletedOrSkipped) {
                                             "finish rewardedVideo " + std::to_string(c.state)}));
     }
 }
+
+namespace {
+struct AdMobRecorder : plugin::AdMobListener {
+    std::vector<std::string> events;
+    void adViewDidReceiveAd(const std::string& n) override { events.push_back("receive " + n); }
+    void adViewDidFailToReceiveAdWithError(const std::string& n, const std::string&) override {
+        events.push_back("fail " + n);
+    }
+    void reward(const std::string& n, const std::string&, double) override {
+        events.push_back("reward " + n);
+    }
+};
+}  // namespace
+
+TEST_F(DesktopAds, InstantModePaysEveryAdOnTheNextFrameWithoutAnOverlay) {
+    plugin::DesktopAdNetwork::Options o;
+    o.mode = plugin::DesktopAdNetwork::Mode::Instant;
+    plugin::AdPlugin::setNetwork(std::make_unique<plugin::DesktopAdNetwork>(o));
+    AdMobRecorder admob;
+    plugin::PluginAdMob::setListener(&admob);
+    int paid = 0;
+    plugin::PluginUnityAds::show("rewardedVideo");
+    plugin::PluginAdMob::show("video");
+    plugin::AdPlugin::network()->playHostVideo("Smaato", [&] { ++paid; });
+    EXPECT_EQ(paid, 0) << "never inside the show call";
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"start rewardedVideo"}));
+    driver->step();
+    EXPECT_EQ(overlay(plugin::DesktopAdNetwork::kVideoNodeName), nullptr);
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(screen->events,
+              (std::vector<std::string>{
+                  "start rewardedVideo",
+                  "finish rewardedVideo " + std::to_string(plugin::kUnityAdsFinishStateCompleted)}));
+    EXPECT_EQ(admob.events, (std::vector<std::string>{"reward video"}));
+    plugin::PluginAdMob::removeListener();
+}
+
+TEST_F(DesktopAds, OffModeShowsNothingAndNoVideoIsReady) {
+    plugin::DesktopAdNetwork::Options o;
+    o.mode = plugin::DesktopAdNetwork::Mode::Off;
+    plugin::AdPlugin::setNetwork(std::make_unique<plugin::DesktopAdNetwork>(o));
+    AdMobRecorder admob;
+    plugin::PluginAdMob::setListener(&admob);
+    EXPECT_FALSE(plugin::PluginUnityAds::isReady("rewardedVideo"));
+    EXPECT_FALSE(plugin::PluginChartboost::hasAd());
+    EXPECT_FALSE(plugin::PluginAdMob::isAvailable("video"));
+    int paid = 0;
+    plugin::PluginAdMob::show("home");
+    plugin::PluginAdMob::show("video");
+    plugin::PluginUnityAds::show("rewardedVideo");
+    plugin::AdPlugin::network()->playHostVideo("Smaato", [&] { ++paid; });
+    driver->stepSeconds(0.5f);
+    EXPECT_EQ(overlay(plugin::DesktopAdNetwork::bannerNodeName("home")), nullptr);
+    EXPECT_EQ(overlay(plugin::DesktopAdNetwork::kVideoNodeName), nullptr);
+    EXPECT_EQ(paid, 0);
+    EXPECT_TRUE(screen->events.empty());
+    EXPECT_EQ(admob.events, (std::vector<std::string>{"fail home", "fail video"}));
+    plugin::PluginAdMob::removeListener();
+}
+
+TEST(DesktopAdMode, ReadsTheAdsSetting) {
+    using Mode = plugin::DesktopAdNetwork::Mode;
+    struct Case {
+        const char* text;
+        bool ok;
+        Mode mode;
+    };
+    for (auto c : {Case{"", true, Mode::Simulated}, Case{"simulated", true, Mode::Simulated},
+                   Case{"instant", true, Mode::Instant}, Case{"off", true, Mode::Off},
+                   Case{"OFF", false, Mode::Simulated}, Case{"instant ", false, Mode::Simulated}}) {
+        Mode m = Mode::Simulated;
+        EXPECT_EQ(plugin::DesktopAdNetwork::parseMode(c.text, m), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(m, c.mode) << c.text;
+        }
+    }
+}
