@@ -42,6 +42,17 @@ std::string fmt(const char* f, int v) {
 }
 
 UserDefault* store() { return UserDefault::getInstance(); }
+
+// A board box or a wheel letter carries its state in its tag.
+constexpr int kHiddenTag = 0;  // box not yet shown, letter free for a swipe
+constexpr int kShownTag = 10;  // box shown, letter in the current swipe
+
+// The tutorial hand's endless swipe from `from` over `via` to `to`, starting where it stands.
+Action* handLoop(const Vec2& from, const Vec2& via, const Vec2& to) {
+    return RepeatForever::create(Sequence::create(
+        DelayTime::create(1), FadeIn::create(0.1f), MoveTo::create(0.5f, via), MoveTo::create(0.5f, to),
+        FadeOut::create(0.1f), Place::create(from), DelayTime::create(1), FadeIn::create(0.1f), nullptr));
+}
 }  // namespace
 
 Scene* PlayAreaWord::createScene() { return sceneWith<PlayAreaWord>(); }
@@ -49,14 +60,14 @@ Scene* PlayAreaWord::createScene() { return sceneWith<PlayAreaWord>(); }
 PlayAreaWord::~PlayAreaWord() = default;
 
 bool PlayAreaWord::init() {
-    // 1-2: skeleton, wallet, banner, ad listeners.
+    // Skeleton, wallet, banner and ad listeners.
     if (!GameScreen::init()) return false;
     displayedCoins = BridgeClass::getCoin();
     BridgeClass::showAd(true);
     extraWordCount = 0;
     attachAdListeners();
 
-    // 3: the level to play.
+    // The level to play, from the map's choice.
     whichLevel = store()->getIntegerForKey(keys::CurrentSelectedLevel, 0);
     subLavel = store()->getIntegerForKey(keys::CurrentSelectedSubLavel, 0);
     whichView = store()->getIntegerForKey(keys::CurrentSelectedWhichView, 0);
@@ -65,7 +76,7 @@ bool PlayAreaWord::init() {
     themeColour = themeColourForStage(stageNumber);
     const float hr = horizontalRatio(), vr = verticalRatio(), mr = meanRatio();
 
-    // 4: backdrop.
+    // Backdrop, its particles and the level name.
     int backdrop = (stageNumber >= 1 && stageNumber <= 100) ? stageNumber : 1;
     createSprite(this, fmt("%d.jpg", backdrop), designPoint(384, 512), 0, 0)->setScale(vr);
     AddParticle(this, whichView == 0 ? "bgParticle1.plist" : "bgParticle.plist", designPoint(384, 1100),
@@ -75,32 +86,32 @@ bool PlayAreaWord::init() {
     Vec2 tp = designPoint(384, 990);
     createLabelWithBMFont(this, fmt("level %d", whichLevel), "font.fnt", tp.x, tp.y, 30, 0)->setScale(hr);
 
-    // 5-6: word container and the hint overlay.
+    // Word container and the overlay shown while a hint letter is picked.
     wordContainer = createSprite(this, "box 2.png", designPoint(384, 739), 0, 201);
     wordContainer->setScale(mr);
     hintOverlay = createSprite(this, "overlay.png", designPoint(384, 512), 0, 200);
     hintOverlay->setScale(mr);
     hintOverlay->setVisible(false);
 
-    // 7: shop button with the coin counter.
+    // Shop button with the coin counter.
     btnShop = createSprite(this, "btn_shop.png", designPoint(670, 139), 0, 0);
     btnShop->setScale(hr);
     coinCountLabel = createLabel(btnShop, fmt("%d", BridgeClass::getCoin()), "AmsiPro-Ultra.ttf", 52.28f,
                                  31.48f, 30, Color3B::WHITE, 0);
     coinCountLabel->setMaxLineWidth(105);
 
-    // 8-11: rows of letter boxes.
+    // Rows of letter boxes, with the words already found restored.
     LevelContent content;
     data.level(whichLevel, content);
     buildBoard(content.spell);
 
-    // 12-14.
+    // Letter wheel, word bubble and the buttons.
     wheelLetters = content.wheel;
     buildWheel();
     buildBubble();
     buildButtons();
 
-    // 15-16.
+    // The first level's tutorial, then the coin counter.
     if (!store()->getBoolForKey(keys::IsHintEnable, false)) startTutorial();
     startCoinCounter(coinCountLabel);
     return true;
@@ -145,7 +156,7 @@ void PlayAreaWord::buildBoard(const std::vector<std::string>& spell) {
             boxes.push_back(box);
             x += 82;
             if (restored) {
-                box->setTag(10);
+                box->setTag(kShownTag);
                 box->setVisible(true);
             }
         }
@@ -224,10 +235,7 @@ void PlayAreaWord::startTutorial() {
     tutorialHand = createSprite(this, "hand.png", designPoint(517, 277), 0, 1000);
     tutorialHand->setScale(horizontalRatio(), verticalRatio());
     tutorialHand->setOpacity(0);
-    tutorialHand->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(1), FadeIn::create(0.1f), MoveTo::create(0.5f, designPoint(319, 269)),
-        MoveTo::create(0.5f, designPoint(419, 101)), FadeOut::create(0.1f),
-        Place::create(designPoint(517, 277)), DelayTime::create(1), FadeIn::create(0.1f), nullptr)));
+    tutorialHand->runAction(handLoop(designPoint(517, 277), designPoint(319, 269), designPoint(419, 101)));
 }
 
 // ---- Swipes
@@ -287,7 +295,7 @@ bool PlayAreaWord::onTouchBegan(Touch* touch, Event*) {
     Vec2 wp = wheelPoint(touch);
     for (std::size_t i = 0; i < letterHighlights.size(); ++i) {
         Sprite* h = letterHighlights[i];
-        if (!h->getBoundingBox().containsPoint(wp) || h->getTag() != 0 ||
+        if (!h->getBoundingBox().containsPoint(wp) || h->getTag() != kHiddenTag ||
             wordLabel->getNumberOfRunningActions() != 0)
             continue;
         if ((tutorialStep == 1 && i != 1) || (tutorialStep == 2 && i != 2)) return true;
@@ -296,7 +304,7 @@ bool PlayAreaWord::onTouchBegan(Touch* touch, Event*) {
         wordLabel->setVisible(true);
         h->setVisible(true);
         letterLabels[i]->setColor(Color3B::WHITE);
-        h->setTag(10);
+        h->setTag(kShownTag);
         Sprite* seg = newSegment(static_cast<int>(i));
         selectedLetters.push_back(static_cast<int>(i));
         aim(seg, seg->getPosition(), wp);
@@ -318,12 +326,12 @@ void PlayAreaWord::onTouchMoved(Touch* touch, Event* event) {
         Sprite* h = letterHighlights[i];
         if (!h->getBoundingBox().containsPoint(wp)) continue;
         const int li = static_cast<int>(i);
-        if (h->getTag() == 10 && selectedLetters.size() >= 2 &&
+        if (h->getTag() == kShownTag && selectedLetters.size() >= 2 &&
             selectedLetters[selectedLetters.size() - 2] == li) {
             // Step back onto the letter before the last: the last one leaves the swipe.
             playEffect(kLetterSound);
             int last = selectedLetters.back();
-            letterHighlights[last]->setTag(0);
+            letterHighlights[last]->setTag(kHiddenTag);
             letterLabels[last]->setColor(Color3B::BLACK);
             letterHighlights[last]->setVisible(false);
             selectedLetters.pop_back();
@@ -336,12 +344,12 @@ void PlayAreaWord::onTouchMoved(Touch* touch, Event* event) {
             std::string text = wordLabel->getString();
             if (!text.empty()) text.pop_back();
             wordLabel->setString(text);
-        } else if (!selectionLines.empty() && h->getTag() == 0) {
+        } else if (!selectionLines.empty() && h->getTag() == kHiddenTag) {
             playEffect(kLetterSound);
             h->setVisible(true);
             letterLabels[i]->setColor(Color3B::WHITE);
             aim(selectionLines.back(), lineStart, h->getPosition());
-            h->setTag(10);
+            h->setTag(kShownTag);
             Sprite* seg = newSegment(li);
             selectedLetters.push_back(li);
             lineStart = seg->getPosition();
@@ -416,9 +424,7 @@ void PlayAreaWord::judge(Touch* touch) {
     if (j.levelIndex >= 0) foundLevelWord(j.levelIndex);
     if (j.extraRepeat) showNotice();
     if (j.extraNew) foundExtraWord(word);
-    const bool allFound = !levelWords.empty() && std::all_of(levelWords.begin(), levelWords.end(),
-                                                             [](auto& w) { return w.empty(); });
-    if (allFound) {
+    if (j.solved) {
         levelDone = true;
         for (int i = 0; i < keys::kFoundWordSlots; ++i) store()->deleteValueForKey(keys::cw(i));
         // A second release in the last second must not start the end again.
@@ -436,10 +442,8 @@ void PlayAreaWord::foundLevelWord(int index) {
         tutorialHand->stopAllActions();
         tutorialHand->setOpacity(0);
         tutorialHand->setPosition(designPoint(419, 101));
-        tutorialHand->runAction(RepeatForever::create(Sequence::create(
-            DelayTime::create(1), FadeIn::create(0.1f), MoveTo::create(0.5f, designPoint(319, 269)),
-            MoveTo::create(0.5f, designPoint(517, 277)), FadeOut::create(0.1f),
-            Place::create(designPoint(419, 101)), DelayTime::create(1), FadeIn::create(0.1f), nullptr)));
+        tutorialHand->runAction(
+            handLoop(designPoint(419, 101), designPoint(319, 269), designPoint(517, 277)));
     } else if (tutorialStep == 2) {
         tutorialStep = 0;
         tutorialHand->stopAllActions();
@@ -456,7 +460,7 @@ void PlayAreaWord::foundLevelWord(int index) {
         Sprite* box = boxes[j];
         box->setVisible(true);
         box->setScale(0);
-        box->setTag(10);
+        box->setTag(kShownTag);
         box->setOpacity(255);
         box->runAction(Sequence::create(DelayTime::create(0.05f * j),
                                         EaseBounceOut::create(ScaleTo::create(0.3f, 1.2f)),
@@ -520,7 +524,7 @@ void PlayAreaWord::endSwipe() {
     selectionLines.clear();
     selectedLetters.clear();
     for (std::size_t i = 0; i < letterHighlights.size(); ++i) {
-        letterHighlights[i]->setTag(0);
+        letterHighlights[i]->setTag(kHiddenTag);
         letterHighlights[i]->stopAllActions();
         letterHighlights[i]->setVisible(false);
         letterLabels[i]->setColor(Color3B::BLACK);
@@ -558,7 +562,7 @@ std::vector<Sprite*> PlayAreaWord::hiddenBoxes() const {
     std::vector<Sprite*> out;
     for (const auto& word : wordBoxes)
         for (Sprite* b : word)
-            if (b->getTag() != 10) out.push_back(b);
+            if (b->getTag() != kShownTag) out.push_back(b);
     return out;
 }
 
@@ -581,7 +585,7 @@ void PlayAreaWord::useHint1() {
                 return;
         }
         Sprite* box = hidden[Random::randomInt(0, static_cast<int>(hidden.size()) - 1)];
-        box->setTag(10);
+        box->setTag(kShownTag);
         Vec2 target = box->getPosition();
         box->setPosition(wordContainer->convertToNodeSpace(btnHint1->getPosition()));
         box->setLocalZOrder(1000);
@@ -601,7 +605,7 @@ void PlayAreaWord::useHint2() {
     ScaleInOutEffectOnce(btnHint2);
     playEffect(kClickSound);
     updateHintData();
-    if (BridgeClass::getHint2() <= 0 && BridgeClass::getCoin() <= puzzle::kHint2Price - 1) {
+    if (puzzle::payHint2(BridgeClass::getHint2(), BridgeClass::getCoin()) == puzzle::HintPayment::Video) {
         isAdComplite = false;
         hint2Pending = true;
         BridgeClass::showVideoButtonAds(1);
@@ -617,20 +621,27 @@ bool PlayAreaWord::pickHintLetter(Touch* touch) {
     Vec2 p = wordContainer->convertToNodeSpace(touch->getLocation());
     for (auto& word : wordBoxes)
         for (Sprite* box : word) {
-            if (!box->getBoundingBox().containsPoint(p) || box->getTag() != 0) continue;
+            if (!box->getBoundingBox().containsPoint(p) || box->getTag() != kHiddenTag) continue;
             playEffect("hint_thunder.mp3");
             box->setVisible(true);
             box->setScale(0);
-            box->setTag(10);
+            box->setTag(kShownTag);
             box->setOpacity(150);
             box->runAction(
                 Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.0f), nullptr));
             hintTargetMode = false;
             hintOverlay->setVisible(false);
-            if (BridgeClass::getHint2() >= 1)
-                BridgeClass::deductHint2(1);
-            else if (BridgeClass::getCoin() >= puzzle::kHint2Price)
-                BridgeClass::DeductCoin(puzzle::kHint2Price);
+            switch (puzzle::payHint2(BridgeClass::getHint2(), BridgeClass::getCoin())) {
+                case puzzle::HintPayment::Hint:
+                    BridgeClass::deductHint2(1);
+                    break;
+                case puzzle::HintPayment::Coins:
+                    BridgeClass::DeductCoin(puzzle::kHint2Price);
+                    break;
+                case puzzle::HintPayment::Video:
+                    // The hint was chosen while it could be paid; a wallet emptied since pays nothing.
+                    break;
+            }
             updateHintData();
             return true;
         }

@@ -59,9 +59,11 @@ Judgement judge(const std::string& word, const std::vector<std::string>& levelWo
         else if (isExtraWord(word))
             j.extraNew = true;
     }
-    j.solved = std::all_of(levelWords.begin(), levelWords.end(), [&](const std::string& w) {
-        return w.empty() || (j.levelIndex >= 0 && &w == &levelWords[j.levelIndex]);
-    });
+    // A level without words is never solved: there is nothing to have found.
+    j.solved =
+        !levelWords.empty() && std::all_of(levelWords.begin(), levelWords.end(), [&](const std::string& w) {
+            return w.empty() || (j.levelIndex >= 0 && &w == &levelWords[j.levelIndex]);
+        });
     return j;
 }
 

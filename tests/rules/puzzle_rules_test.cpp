@@ -72,6 +72,7 @@ TEST(PuzzleRules, JudgingBranches) {
         {"unknown", "SWA", {"SAW"}, {}, {}, 3, {false, -1, false, false, false}},
         {"lower-case board word never matches", "SAW", {"saw"}, {}, {}, 3, {false, -1, false, true, false}},
         {"empty bubble", "", {"SAW"}, {}, {}, 3, {false, -1, false, false, false}},
+        {"a level without words is never solved", "SAW", {}, {}, {}, 3, {false, -1, false, true, false}},
     };
     for (const auto& c : cases) {
         Judgement j = judge(

@@ -1,0 +1,60 @@
+// The dictionary's request and answer text, without the popup or the network.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rules/DictionaryText.h"
+
+TEST(DictionaryText, LowerCase) {
+    EXPECT_EQ(dictionary::toLowerWord("Apple"), "apple");
+    EXPECT_EQ(dictionary::toLowerWord("BANANA"), "banana");
+    EXPECT_EQ(dictionary::toLowerWord("\xC3\x80Xz"), "\xC3\x80xz");  // bytes of other letters kept
+}
+
+TEST(DictionaryText, PathSegmentEncoding) {
+    const std::map<std::string, std::string> cases = {
+        {"apple", "apple"}, {"AZaz09-._~", "AZaz09-._~"}, {"a b", "a%20b"}, {"a/b?c#d", "a%2Fb%3Fc%23d"},
+        {"100%", "100%25"}, {"caf\xC3\xA9", "caf%C3%A9"}, {"..", "%2E%2E"}, {".", "%2E"},
+        {"e.g.", "e.g."},   {"a\r\nb", "a%0D%0Ab"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(dictionary::encodePathSegment(in), out) << in;
+}
+
+TEST(DictionaryText, RequestUrlAndHeaders) {
+    EXPECT_EQ(dictionary::definitionsUrl("https://api.example.org", "apple"),
+              "https://api.example.org/v4/word.json/apple/definitions");
+    EXPECT_EQ(dictionary::definitionsUrl("http://h:1/", "a/b"), "http://h:1/v4/word.json/a%2Fb/definitions");
+    EXPECT_EQ(dictionary::requestHeaders("k1"),
+              (std::vector<std::string>{"Content-Type:application/json; charset=utf-8",
+                                        "Accept:application/json", "api_key:k1"}));
+}
+
+TEST(DictionaryText, AnswerBodies) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::optional<std::string> text;
+    };
+    const std::vector<Case> cases = {
+        {"two definitions", R"([{"text":"a round fruit"},{"text":"a tree"}])",
+         "\n\n a round fruit\n\n a tree"},
+        {"other members ignored", R"([{"word":"x","text":"one","score":3}])", "\n\n one"},
+        {"elements without text skipped", R"([{"note":"x"},{"text":7},"s",null,{"text":"kept"}])",
+         "\n\n kept"},
+        {"empty text kept", R"([{"text":""}])", "\n\n "},
+        {"escapes decoded", R"([{"text":"a \"b\"\u00e9"}])", "\n\n a \"b\"\xC3\xA9"},
+        {"empty array", "[]", std::nullopt},
+        {"no element with text", R"([{"note":"x"},{"text":null}])", std::nullopt},
+        {"object", R"({"text":"x"})", std::nullopt},
+        {"string", R"("text")", std::nullopt},
+        {"malformed", R"([{"text":"cut)", std::nullopt},
+        {"not JSON", "<html>busy</html>", std::nullopt},
+        {"empty body", "", std::nullopt},
+        {"NUL ends the body", std::string("[{\"text\":\"a\"}]\0junk", 19), "\n\n a"},
+        {"NUL inside", std::string("[{\"text\":\"a\0b\"}]", 16), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dictionary::definitionsText(c.body), c.text) << c.name;
+}
