@@ -1,7 +1,17 @@
 #include "platform/VideoAdHandler.h"
 
+#include <set>
+
 #include "engine/services/Log.h"
 #include "model/GameGlobals.h"
+
+namespace {
+// Handlers alive now: the one a popup took the networks from may be gone when it closes.
+std::set<VideoAdHandler*>& liveHandlers() {
+    static std::set<VideoAdHandler*> live;
+    return live;
+}
+}  // namespace
 
 void detachAllAdListeners() {
     plugin::PluginAdMob::removeListener();
@@ -9,23 +19,50 @@ void detachAllAdListeners() {
     plugin::PluginChartboost::removeListener();
 }
 
+VideoAdHandler::VideoAdHandler() { liveHandlers().insert(this); }
+
 VideoAdHandler::~VideoAdHandler() {
+    liveHandlers().erase(this);
     // Never leave a network pointing at a destroyed screen.
-    if (plugin::PluginAdMob::getListener() == static_cast<plugin::AdMobListener*>(this))
-        plugin::PluginAdMob::removeListener();
-    if (plugin::PluginUnityAds::getListener() == static_cast<plugin::UnityAdsListener*>(this))
-        plugin::PluginUnityAds::removeListener();
-    if (plugin::PluginChartboost::getListener() == static_cast<plugin::ChartboostListener*>(this))
-        plugin::PluginChartboost::removeListener();
+    releaseNetworks();
 }
 
 void VideoAdHandler::attachAdListeners() {
+    auto* holder = dynamic_cast<VideoAdHandler*>(plugin::PluginAdMob::getListener());
+    if (holder != this) _before = holder;
+    _wantsAds = true;
     plugin::PluginAdMob::setListener(this);
     plugin::PluginUnityAds::setListener(this);
     plugin::PluginChartboost::setListener(this);
 }
 
-void VideoAdHandler::detachAdListeners() { detachAllAdListeners(); }
+void VideoAdHandler::detachAdListeners() {
+    _wantsAds = false;
+    releaseNetworks();
+}
+
+void VideoAdHandler::releaseNetworks() {
+    bool held = false;
+    if (plugin::PluginAdMob::getListener() == static_cast<plugin::AdMobListener*>(this)) {
+        plugin::PluginAdMob::removeListener();
+        held = true;
+    }
+    if (plugin::PluginUnityAds::getListener() == static_cast<plugin::UnityAdsListener*>(this)) {
+        plugin::PluginUnityAds::removeListener();
+        held = true;
+    }
+    if (plugin::PluginChartboost::getListener() == static_cast<plugin::ChartboostListener*>(this)) {
+        plugin::PluginChartboost::removeListener();
+        held = true;
+    }
+    VideoAdHandler* before = _before;
+    _before = nullptr;
+    // A popup that took the networks hands them back to the screen underneath.
+    if (held && before && before != this && liveHandlers().count(before) && before->_wantsAds &&
+        !plugin::PluginAdMob::getListener() && !plugin::PluginUnityAds::getListener() &&
+        !plugin::PluginChartboost::getListener())
+        before->attachAdListeners();
+}
 
 bool VideoAdHandler::isAttachedToAds() const {
     return plugin::PluginAdMob::getListener() == static_cast<const plugin::AdMobListener*>(this) &&

@@ -17,10 +17,13 @@ class VideoAdHandler : public plugin::AdMobListener,
                        public plugin::UnityAdsListener,
                        public plugin::ChartboostListener {
 public:
+    VideoAdHandler();
     ~VideoAdHandler() override;
-    // AdMob, then Unity Ads, then Chartboost; a later registration replaces this one.
+    // AdMob, then Unity Ads, then Chartboost; a later registration replaces this one
+    // until it detaches (a popup over a screen that offers videos).
     void attachAdListeners();
-    // From all three networks, whoever is registered (a popup may hold them).
+    // Only this handler's own registrations; the networks go back to the handler that
+    // held them before, if it is still alive and has not detached itself.
     void detachAdListeners();
     bool isAttachedToAds() const;
     // The completion flag, cleared on reading.
@@ -48,4 +51,9 @@ protected:
     virtual void onUnityVideoFinished() {}
     // The shop logs the finish before it pays; every other screen after.
     bool logUnityFinishFirst = false;
+
+private:
+    void releaseNetworks();
+    VideoAdHandler* _before = nullptr;
+    bool _wantsAds = false;
 };

@@ -47,7 +47,8 @@ void GameScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
 void GameScreen::onKeyReleased(eng::EventKeyboard::KeyCode key, eng::Event*) {
     if (key != kBackKey) return;
     if (eng::Node* popup = getChildByTag(kPopupTag)) {
-        detachAllAdListeners();
+        // Only what the popup registered: the screen underneath keeps hearing its videos.
+        if (auto* holder = dynamic_cast<VideoAdHandler*>(popup)) holder->detachAdListeners();
         onPopupClosedByBack();
         popup->removeFromParentAndCleanup(true);
         return;

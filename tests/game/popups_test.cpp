@@ -275,7 +275,7 @@ TEST_F(Popups, ShopVideoWithAdsOffOnlyClicks) {
     EXPECT_GT(shop->getVideoButton()->getNumberOfRunningActions(), 0);
 }
 
-TEST_F(Popups, ShopClosedLosesPendingRewardAndLeavesNoListener) {
+TEST_F(Popups, ShopClosedLosesPendingRewardAndHandsTheNetworksBack) {
     for (bool byBackKey : {false, true}) {
         openHost();
         auto* shop = openPopup<ShopScreen>(1024);
@@ -290,18 +290,17 @@ TEST_F(Popups, ShopClosedLosesPendingRewardAndLeavesNoListener) {
         } else {
             tapOn(shop->getBackButton(), {54, 968.5f});
             EXPECT_EQ(driver->audio().effectFiles(), std::vector<std::string>{"btn_click.mp3"});
-            EXPECT_EQ(plugin::PluginUnityAds::getListener(), nullptr) << "detached at the tap";
+            EXPECT_TRUE(host->isAttachedToAds()) << "handed back at the tap";
             EXPECT_TRUE(popupOpen()) << "still leaving";
             driver->stepSeconds(0.6f);
             EXPECT_FALSE(popupOpen());
         }
-        EXPECT_EQ(plugin::PluginAdMob::getListener(), nullptr);
-        EXPECT_EQ(plugin::PluginUnityAds::getListener(), nullptr);
-        EXPECT_EQ(plugin::PluginChartboost::getListener(), nullptr);
+        // The scene underneath hears its own videos again; the shop's reward is lost.
+        EXPECT_TRUE(host->isAttachedToAds());
         ads->fireUnityFinished("rewardedVideo", 0);
         ads->fireChartboostDismissed();
         EXPECT_EQ(BridgeClass::getCoin(), 100) << "the reward is lost";
-        EXPECT_EQ(host->paid, 0) << "the scene underneath is not registered again";
+        EXPECT_EQ(host->paid, 2);
     }
 }
 

@@ -36,9 +36,15 @@ protected:
     void onBack() override { ++backs; }
 };
 
-class TestPopup : public GameScreen {
+// Registers for the ad networks as the shop popup does.
+class TestPopup : public GameScreen, public VideoAdHandler {
 public:
     ENG_CREATE_FUNC(TestPopup)
+    bool init() override {
+        if (!GameScreen::init()) return false;
+        attachAdListeners();
+        return true;
+    }
     int taps = 0;
 
 protected:
@@ -118,8 +124,7 @@ TEST_F(Screen, TapEffectEndsAtTheRatio) {
 TEST_F(Screen, PopupBlocksTapsAndBackClosesItFirst) {
     open();
     auto* popup = TestPopup::create();
-    plugin::AdMobListener popupListener;
-    plugin::PluginAdMob::setListener(&popupListener);  // as a shop popup registers
+    ASSERT_TRUE(popup->isAttachedToAds());
     screen->openPopup(popup, 1024 * driver->verticalRatio());
     EXPECT_EQ(popup->getTag(), GameScreen::kPopupTag);
     EXPECT_EQ(popup->getLocalZOrder(), GameScreen::kPopupZOrder);
@@ -134,7 +139,7 @@ TEST_F(Screen, PopupBlocksTapsAndBackClosesItFirst) {
     driver->step();
     EXPECT_FALSE(screen->isPopupOpen());
     EXPECT_EQ(screen->backs, 0) << "the popup's own handler does nothing";
-    EXPECT_EQ(plugin::PluginAdMob::getListener(), nullptr);
+    EXPECT_EQ(plugin::PluginAdMob::getListener(), nullptr) << "what the popup registered is detached";
     driver->pressBack();
     EXPECT_EQ(screen->backs, 1);
     driver->director()->handleKey(static_cast<int>(eng::EventKeyboard::KeyCode::KEY_ENTER), false);
