@@ -16,7 +16,6 @@
 #include "actions/ZorderChange.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/services/Clock.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
@@ -26,6 +25,7 @@
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
 #include "rules/BoardPacking.h"
+#include "rules/ProgressionRules.h"
 #include "rules/PuzzleRules.h"
 #include "ui/UiHelpers.h"
 
@@ -71,6 +71,17 @@ bool PlayAreaWord::init() {
     whichLevel = store()->getIntegerForKey(keys::CurrentSelectedLevel, 0);
     subLavel = store()->getIntegerForKey(keys::CurrentSelectedSubLavel, 0);
     whichView = store()->getIntegerForKey(keys::CurrentSelectedWhichView, 0);
+    // A damaged or hand-edited store may hold any number here.
+    const progression::Selection saved{whichLevel, subLavel, whichView};
+    const progression::Selection resume = progression::nearestResumePoint(saved);
+    if (!(resume == saved)) {
+        logLevel(LogLevel::Warn, "puzzle",
+                 "resume point level %d, stage %d, region %d is out of range; using %d, %d, %d", saved.level,
+                 saved.stage, saved.region, resume.level, resume.stage, resume.region);
+        whichLevel = resume.level;
+        subLavel = resume.stage;
+        whichView = resume.region;
+    }
     const LevelData& data = LevelData::shared();
     stageNumber = whichView * 10 + subLavel + 1;
     themeColour = themeColourForStage(stageNumber);
@@ -112,7 +123,10 @@ bool PlayAreaWord::init() {
     buildButtons();
 
     // The first level's tutorial, then the coin counter.
-    if (!store()->getBoolForKey(keys::IsHintEnable, false)) startTutorial();
+    if (!store()->getBoolForKey(keys::IsHintEnable, false)) {
+        startTutorial();
+        moveTutorialOn();
+    }
     startCoinCounter(coinCountLabel);
     return true;
 }
@@ -435,8 +449,7 @@ void PlayAreaWord::judge(Touch* touch) {
     log("Vec2(%2.0f,%2.0f)", touchPoint.x, touchPoint.y);
 }
 
-void PlayAreaWord::foundLevelWord(int index) {
-    const std::string word = levelWords[index];
+void PlayAreaWord::nextTutorialStep() {
     if (tutorialStep == 1) {
         tutorialStep = 2;
         tutorialHand->stopAllActions();
@@ -449,10 +462,22 @@ void PlayAreaWord::foundLevelWord(int index) {
         tutorialHand->stopAllActions();
         tutorialHand->setOpacity(0);
     }
+}
+
+void PlayAreaWord::moveTutorialOn() {
+    // On many levels no word starts on the letter the tutorial asks for: it must not lock them.
+    const int reachable = puzzle::tutorialStepFor(tutorialStep, wheelLetters, levelWords);
+    while (tutorialStep != 0 && tutorialStep != reachable) nextTutorialStep();
+}
+
+void PlayAreaWord::foundLevelWord(int index) {
+    const std::string word = levelWords[index];
+    nextTutorialStep();
     foundWords.push_back(word);
     store()->setStringForKey(keys::cw(index), word);
     store()->flush();
     levelWords[index].clear();
+    moveTutorialOn();
 
     const bool coinWord = !coinSprites.empty() && index == coinWordIndex;
     auto& boxes = wordBoxes[index];
@@ -548,8 +573,17 @@ void PlayAreaWord::shuffle() {
     const int n = static_cast<int>(letterHighlights.size());
     std::vector<int> order(n);
     for (int i = 0; i < n; ++i) order[i] = i;
-    Random::seed(static_cast<uint64_t>(Clock::now()));
-    Random::shuffle(order.begin(), order.end());
+    // The generator is seeded once per run (from the clock, or the replay's seed): seeding it
+    // again here from whole seconds gave two presses in one second the same arrangement.
+    std::vector<int> current(n);
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < static_cast<int>(letterSlots.size()); ++k)
+            if (letterHighlights[i]->getPosition().fuzzyEquals(letterSlots[k], 0.5f)) current[k] = i;
+    for (int tries = 0; tries < 16; ++tries) {
+        Random::shuffle(order.begin(), order.end());
+        if (order != current) break;
+    }
+    if (n >= 2 && order == current) std::rotate(order.begin(), order.begin() + 1, order.end());
     for (int k = 0; k < n && k < static_cast<int>(letterSlots.size()); ++k) {
         letterHighlights[order[k]]->runAction(MoveTo::create(0.3f, letterSlots[k]));
         letterLabels[order[k]]->runAction(MoveTo::create(0.3f, letterSlots[k]));
@@ -723,6 +757,8 @@ void PlayAreaWord::leaveScene() {
 }
 
 void PlayAreaWord::onBack() {
+    // The words are already cleared: leaving now would lose the solve.
+    if (levelDone) return;
     leaveScene();
     Director::getInstance()->replaceScene(MainScreen::createScene());
 }

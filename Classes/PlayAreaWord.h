@@ -74,6 +74,8 @@ private:
     void buildBubble();
     void buildButtons();
     void startTutorial();
+    void nextTutorialStep();
+    void moveTutorialOn();
     eng::Vec2 wheelPoint(eng::Touch* touch) const;
     eng::Sprite* newSegment(int letter);
     void aim(eng::Sprite* segment, const eng::Vec2& from, const eng::Vec2& to);

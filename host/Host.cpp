@@ -186,7 +186,8 @@ int runHost(const Options& opts, const Paths& paths) {
     if (opts.level) AppSettings::set("start_level", std::to_string(*opts.level));
 
 #ifdef LA_GAME
-    AppDelegate app;
+    // Started as the device starts it: through the library-load hook, which owns the delegate.
+    AppDelegate& app = *gameLibraryLoaded();
     app.initGLContextAttrs();
 #endif
 

@@ -60,15 +60,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::SimpleAudioEngine::getInstance()->setBackgroundMusicVolume(0.1f);
 
     if (!store->getBoolForKey(keys::IsGameInstallOnce, false)) {
+        // One flush for all of them: the marker never reaches the file without the coins.
         store->setIntegerForKey(keys::CurrentSelectedLevel, 1);
-        store->flush();
+        store->setBoolForKey(keys::isMapUnlock(0), true);
+        store->setBoolForKey(keys::isLevelUnlock(1), true);
+        BridgeClass::setCoin(500);
         store->setBoolForKey(keys::IsGameInstallOnce, true);
         store->flush();
-        store->setBoolForKey(keys::isMapUnlock(0), true);
-        store->flush();
-        store->setBoolForKey(keys::isLevelUnlock(1), true);
-        store->flush();
-        BridgeClass::setCoin(500);
     }
 
     // The level files are read once per process, here, so no puzzle build pays for them.

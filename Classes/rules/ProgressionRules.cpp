@@ -4,7 +4,9 @@ namespace progression {
 
 int stageSize(int stage) { return stage >= 0 && stage < kStagesPerRegion ? kStageSizes[stage] : 0; }
 
-int firstLevelOfStage(int region, int stage) { return lastLevelOfStage(region, stage) - stageSize(stage) + 1; }
+int firstLevelOfStage(int region, int stage) {
+    return lastLevelOfStage(region, stage) - stageSize(stage) + 1;
+}
 
 int lastLevelOfStage(int region, int stage) {
     int b = kLevelsPerRegion * region;
@@ -42,10 +44,16 @@ Selection selectionForLevel(int level) {
 }
 
 bool inRange(const Selection& s) {
-    return s.level >= 1 && s.level <= kLastLevel && s.stage >= 0 && s.stage < kStagesPerRegion && s.region >= 0 &&
-           s.region < kRegionCount;
+    return s.level >= 1 && s.level <= kLastLevel && s.stage >= 0 && s.stage < kStagesPerRegion &&
+           s.region >= 0 && s.region < kRegionCount;
 }
 
 Selection keptInRange(const Selection& s) { return inRange(s) ? s : Selection{}; }
+
+Selection nearestResumePoint(const Selection& s) {
+    if (s.level < 1 || s.level > kLastLevel) return selectionForLevel(s.level < 1 ? 1 : kLastLevel);
+    auto clamp = [](int v, int hi) { return v < 0 ? 0 : v > hi ? hi : v; };
+    return {s.level, clamp(s.stage, kStagesPerRegion - 1), clamp(s.region, kRegionCount - 1)};
+}
 
 }  // namespace progression

@@ -11,7 +11,6 @@ inline constexpr int kLastLevel = 1000;
 // Levels per stage, the same in every region.
 inline constexpr int kStageSizes[kStagesPerRegion] = {5, 5, 5, 10, 10, 10, 10, 10, 15, 20};
 
-
 struct Selection {
     int level = 1;   // whichLevel
     int stage = 0;   // subLavel
@@ -39,5 +38,9 @@ Selection selectionForLevel(int level);
 bool inRange(const Selection& s);
 // Past the last level (or otherwise out of range) the game starts over at level 1.
 Selection keptInRange(const Selection& s);
+// The valid resume point nearest to saved keys: a level outside 1 to 1000 is taken to
+// the nearer end with that level's stage and region; a stage or region outside 0 to 9
+// to the nearer end.
+Selection nearestResumePoint(const Selection& s);
 
 }  // namespace progression

@@ -85,4 +85,16 @@ std::string upperAscii(std::string s) {
     return s;
 }
 
+int tutorialStepFor(int step, const std::string& wheel, const std::vector<std::string>& levelWords) {
+    while (step == 1 || step == 2) {
+        const bool startsOne = static_cast<std::size_t>(step) < wheel.size() &&
+                               std::any_of(levelWords.begin(), levelWords.end(), [&](const std::string& w) {
+                                   return !w.empty() && w[0] == wheel[step];
+                               });
+        if (startsOne) return step;
+        step = step == 1 ? 2 : 0;
+    }
+    return 0;
+}
+
 }  // namespace puzzle

@@ -48,6 +48,11 @@ constexpr int kHint2Price = 200;
 HintPayment payHint1(int hints, int coins);
 HintPayment payHint2(int hints, int coins);
 
+// The tutorial step (1 or 2: the wheel letter a swipe must start on; 0: no tutorial)
+// at which the player can still find something: a step whose letter begins no unfound
+// word (an empty entry is a found one) is passed over.
+int tutorialStepFor(int step, const std::string& wheel, const std::vector<std::string>& levelWords);
+
 // Upper-cases a to z byte by byte; every other byte stays.
 std::string upperAscii(std::string s);
 

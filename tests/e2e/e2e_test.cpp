@@ -367,3 +367,12 @@ TEST(Program, LevelOptionWritesTheResumeKeysOfThatLevel) {
     EXPECT_NE(store.find("\"isLevelUnlock1\": true"), std::string::npos) << store;
 }
 #endif
+
+#ifdef LA_HAVE_GAME
+TEST(Program, TheGameStartsThroughTheLibraryLoadHook) {
+    TempDir dir;
+    Result r = run({"--headless", "--frames", "2", "--data-dir", dir / "d"});
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("[main] gameLibraryLoaded"), std::string::npos) << r.output;
+}
+#endif

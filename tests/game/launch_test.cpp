@@ -59,13 +59,15 @@ TEST_F(Launch, FirstRunDefaultsOnceAndAdsForcedOn) {
     EXPECT_TRUE(store()->getBoolForKey("isAdsEnable")) << "forced on and flushed at every launch";
 }
 
-TEST_F(Launch, FirstRunCoinsNeedALaterFlush) {
+TEST_F(Launch, FirstRunDefaultsSurviveAKillRightAfterLaunch) {
     AppDelegate app;
     app.applicationDidFinishLaunching();
     reopenStore();  // killed before anything else flushed
-    EXPECT_FALSE(store()->hasKey("TotalCoin"));
+    EXPECT_EQ(store()->getIntegerForKey("TotalCoin", -1), 500);
     EXPECT_TRUE(store()->getBoolForKey("isGameInstallOnce"));
+    EXPECT_TRUE(store()->getBoolForKey("isMapUnlock0"));
     EXPECT_TRUE(store()->getBoolForKey("isLevelUnlock1"));
+    EXPECT_EQ(store()->getIntegerForKey("currentSelectedLevel"), 1);
 }
 
 TEST_F(Launch, DesignResolutionByOrientation) {

@@ -22,7 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* kLevels = R"({"LEVEL_1": {"SPELL": ["SAW", "WAS"], "WORDS": "ASW"},
-                          "LEVEL_2": {"SPELL": ["ART", "RAT", "TAR"], "WORDS": "RTA"}})";
+                          "LEVEL_2": {"SPELL": ["ART", "RAT", "TAR"], "WORDS": "RTA"},
+                          "LEVEL_3": {"SPELL": ["GOD", "DOG"], "WORDS": "DOG"},
+                          "LEVEL_4": {"SPELL": ["SAP", "SPA"], "WORDS": "SAP"},
+                          "LEVEL_5": {"SPELL": ["DOG", "GOD"], "WORDS": "DGO"}})";
 const char* kExtra = R"({"extra": ["saw", "was", "art", "rat", "tar"]})";
 
 template <class T>
@@ -42,11 +45,11 @@ protected:
         eng::FileUtils::getInstance()->setSearchPaths({});
         GameFixture::TearDown();
     }
-    PlayAreaWord* open(int level) {
+    PlayAreaWord* open(int level, bool tutorialSeen = true) {
         eng::FileUtils::getInstance()->setSearchPaths({resourcesDir()});
         LevelData::setForTests(kLevels, kExtra);
         store()->setIntegerForKey(keys::CurrentSelectedLevel, level);
-        store()->setBoolForKey(keys::IsHintEnable, true);
+        store()->setBoolForKey(keys::IsHintEnable, tutorialSeen);
         store()->setBoolForKey(keys::IsAdsEnable, true);
         driver->runScene(PlayAreaWord::createScene());
         driver->step();
@@ -275,4 +278,121 @@ TEST_F(Controls, BackKeysLeadFromLevelCompleteToTheLevelListToTheMainMenu) {
     driver->pressBack();
     driver->step();
     EXPECT_TRUE(runningIs<MainScreen>(*driver));
+}
+
+TEST_F(Controls, AHintVideoStillPaysAfterAPopupWasClosed) {
+    struct Case {
+        const char* what;
+        eng::Vec2 button;
+        bool byBackKey;
+    };
+    for (const Case& c : {Case{"settings", {726.5f, 980}, true}, Case{"dictionary", {653.5f, 980}, true},
+                          Case{"extra words", {53, 139.5f}, true}, Case{"shop", {670, 139}, true},
+                          Case{"shop by its own button", {670, 139}, false}}) {
+        open(1);
+        BridgeClass::setCoin(0);
+        driver->tap(c.button);
+        driver->stepSeconds(0.6f);
+        auto* popup = play->getChildByTag(5000);
+        ASSERT_NE(popup, nullptr) << c.what;
+        if (c.byBackKey) {
+            driver->pressBack();
+        } else {
+            auto* shop = dynamic_cast<ShopScreen*>(popup);
+            ASSERT_NE(shop, nullptr);
+            driver->tap(design(shop->getBackButton()));
+            driver->stepSeconds(0.6f);
+        }
+        driver->step();
+        ASSERT_FALSE(play->isPopupOpen()) << c.what;
+        ads->setUnityReady("rewardedVideo", true);
+        seedForLowBit(0);  // Unity
+        const int shown = ads->count("unity.show rewardedVideo");
+        driver->tap(design(play->btnHint1));
+        ASSERT_EQ(ads->count("unity.show rewardedVideo"), shown + 1) << c.what;
+        ads->fireUnityFinished("rewardedVideo", plugin::kUnityAdsFinishStateCompleted);
+        EXPECT_EQ(BridgeClass::getHint1(), 1) << c.what;
+        store()->setIntegerForKey(keys::Hint1, 0);
+        driver->stepSeconds(0.6f);
+    }
+}
+
+TEST_F(Controls, TheBackKeyDuringTheCompletionIsIgnored) {
+    open(1);
+    spell("SAW");
+    driver->swipe({letter(2), letter(0), letter(1)});  // WAS, the last word
+    ASSERT_TRUE(play->levelDone);
+    driver->pressBack();
+    driver->step();
+    EXPECT_TRUE(runningIs<PlayAreaWord>(*driver));
+    driver->stepSeconds(2.5f);
+    EXPECT_TRUE(runningIs<LevelComplite>(*driver)) << "the level-complete screen always runs";
+}
+
+TEST_F(Controls, EveryShufflePressGivesANewArrangement) {
+    open(5);
+    eng::Random::seed(3);
+    auto arrangement = [&] {
+        std::vector<eng::Vec2> at;
+        for (auto* h : play->letterHighlights) at.push_back(h->getPosition());
+        return at;
+    };
+    auto before = arrangement();
+    // Presses 0.6 s apart: several fall within one clock second.
+    for (int press = 0; press < 8; ++press) {
+        driver->tap(design(play->btnShuffle));
+        driver->stepSeconds(0.6f);
+        auto after = arrangement();
+        EXPECT_NE(after, before) << "press " << press;
+        before = after;
+    }
+}
+
+TEST_F(Controls, TheTutorialPassesOverALetterThatBeginsNoWord) {
+    // Level 3: wheel DOG; no word starts with O (letter 1), GOD starts with G (letter 2).
+    open(3, false);
+    EXPECT_EQ(play->tutorialStep, 2);
+    spell("GOD");
+    EXPECT_EQ(play->tutorialStep, 0);
+    spell("DOG");
+    EXPECT_TRUE(play->levelDone);
+    // Level 4: wheel SAP; neither A nor P begins a word: the tutorial ends at once.
+    store()->setBoolForKey(keys::IsHintEnable, false);
+    open(4, false);
+    EXPECT_EQ(play->tutorialStep, 0);
+    EXPECT_EQ(play->tutorialHand->getOpacity(), 0);
+    spell("SPA");
+    EXPECT_EQ(play->foundWords, std::vector<std::string>{"SPA"});
+    // Level 5: wheel DGO; step 1 wants G (GOD), and after it no word starts with O.
+    store()->setBoolForKey(keys::IsHintEnable, false);
+    open(5, false);
+    EXPECT_EQ(play->tutorialStep, 1);
+    spell("GOD");
+    EXPECT_EQ(play->tutorialStep, 0);
+}
+
+TEST_F(Controls, OutOfRangeResumeKeysOpenTheNearestValidLevel) {
+    struct Case {
+        int level, stage, region;
+        int wantLevel, wantStage, wantRegion;
+    };
+    const Case cases[] = {
+        {-5, 0, 0, 1, 0, 0},         {0, 0, 0, 1, 0, 0},  {99999, 0, 0, 1000, 9, 9},
+        {2, 0, 2147483647, 2, 0, 9}, {2, -3, 0, 2, 0, 0}, {2, 12, -1, 2, 9, 0},
+    };
+    for (const auto& c : cases) {
+        store()->setIntegerForKey(keys::CurrentSelectedSubLavel, c.stage);
+        store()->setIntegerForKey(keys::CurrentSelectedWhichView, c.region);
+        driver->clearRecords();
+        open(c.level);
+        ASSERT_NE(play, nullptr);
+        EXPECT_EQ(whichLevel, c.wantLevel) << c.level;
+        EXPECT_EQ(subLavel, c.wantStage) << c.level;
+        EXPECT_EQ(whichView, c.wantRegion) << c.level;
+        EXPECT_TRUE(driver->logged("is out of range")) << c.level;
+        auto labels = driver->findAll<eng::Label>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](eng::Label* l) {
+            return l->getString() == "level " + std::to_string(c.wantLevel);
+        })) << c.level;
+    }
 }
