@@ -122,12 +122,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     return r;
 }
 
-std::string helpText(const std::string& program, bool haveGame) {
+std::string helpText(const std::string& program) {
     std::string s = "Usage: " + program + " [options]\n\n";
-    s += haveGame ? "Letter Atlas, a word-connect game.\n"
-                  : "Letter Atlas, a word-connect game. This build has no game yet: it shows a demo\n"
-                    "scene of the engine's node types (sprites, labels, actions; tap or drag to move\n"
-                    "the marker).\n";
+    s += "Letter Atlas, a word-connect game.\n";
     s += R"(
 Options:
   --help                 show this help and exit
@@ -150,11 +147,9 @@ Options:
   --replay FILE          run a replay script (see docs/replay.md); frames step at 1/60 s
                          on a virtual clock; the program ends with the script
   --frames N             stop after N frames
-  --scene NAME           opens the named screen)";
-    s += haveGame ? "\n" : " (takes effect once the game exists)\n";
-    s += "  --level N              starts at level N";
-    s += haveGame ? "\n" : " (takes effect once the game exists)\n";
-    s += R"(
+  --scene NAME           opens the named screen
+  --level N              starts at level N
+
 Settings (a JSON object of strings; LETTER_ATLAS_<KEY> in the environment overrides):
   dictionary_base_url, dictionary_api_key, more_games_base_url, package_id,
   store_page_url, share_link, window_title,

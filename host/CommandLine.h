@@ -34,7 +34,7 @@ struct ParseResult {
 
 // `args` excludes the program name.
 ParseResult parseCommandLine(const std::vector<std::string>& args);
-std::string helpText(const std::string& program, bool haveGame);
+std::string helpText(const std::string& program);
 std::string versionText();
 
 // Exit code for wrong use of the command line, of settings or of a replay script.

@@ -8,41 +8,24 @@
 #include <optional>
 #include <thread>
 
+#include "app/AppDelegate.h"
+#include "app/SceneRegistry.h"
 #include "engine/backend/headless/HeadlessAudio.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/backend/sdl/SdlView.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Random.h"
 #include "engine/services/SimpleAudioEngine.h"
 #include "engine/services/UserDefault.h"
-#include "host/DemoScene.h"
-#include "host/Replay.h"
-
-#if defined(LA_HAVE_SDL)
-#include "engine/backend/sdl/SdlView.h"
-#if __has_include("engine/backend/sdl/SdlAudio.h")
-#include "engine/backend/sdl/SdlAudio.h"
-#define LA_SDL_AUDIO 1
-#endif
-#if __has_include("engine/backend/sdl/SdlPlatform.h")
-#include "engine/backend/sdl/SdlPlatform.h"
-#include "engine/services/Platform.h"
-#define LA_SDL_PLATFORM 1
-#endif
-#endif
-
-#if defined(LA_HAVE_GAME) && __has_include("app/AppDelegate.h")
-#include "app/AppDelegate.h"
-#include "app/SceneRegistry.h"
-#define LA_GAME 1
-#if __has_include("host/HostMethods.h")
 #include "host/HostMethods.h"
-#define LA_HOST_METHODS 1
-#endif
-#endif
+#include "host/Replay.h"
 
 namespace host {
 
@@ -57,24 +40,16 @@ constexpr int kBackKey = 6;
 volatile std::sig_atomic_t g_stopSignal = 0;
 void onStopSignal(int) { g_stopSignal = 1; }
 
-#if defined(LA_HAVE_SDL)
-using SdlViewPtr = SdlView*;
-#else
-using SdlViewPtr = void*;
-#endif
-
-#ifdef LA_HOST_METHODS
 HostContext hostContext() {
     HostContext c;
     c.shareLink = AppSettings::get("share_link");
     c.requestExit = [] { Director::getInstance()->end(); };
     return c;
 }
-#endif
 
 class HostTarget : public ReplayTarget {
 public:
-    explicit HostTarget(SdlViewPtr sdl) : _sdl(sdl) {}
+    explicit HostTarget(SdlView* sdl) : _sdl(sdl) {}
     void touchDown(const Vec2& v) override { Director::getInstance()->handleTouchBegin(0, v.x, v.y); }
     void touchMove(const Vec2& v) override { Director::getInstance()->handleTouchMove(0, v.x, v.y); }
     void touchUp(const Vec2& v) override { Director::getInstance()->handleTouchEnd(0, v.x, v.y); }
@@ -83,22 +58,19 @@ public:
         Director::getInstance()->handleKey(kBackKey, false);
     }
     bool screenshot(const std::string& path, std::string& why) override {
-#if defined(LA_HAVE_SDL)
         if (_sdl) {
             if (Director::getInstance()->getTotalFrames() == 0) Director::getInstance()->drawScene();
             if (_sdl->saveScreenshot(path)) return true;
             why = "could not write the file";
             return false;
         }
-#endif
-        (void)path;
         why = "no drawing surface in this run";
         return false;
     }
     Size winSize() const override { return Director::getInstance()->getWinSize(); }
 
 private:
-    SdlViewPtr _sdl;
+    SdlView* _sdl;
 };
 
 bool anyScreenshot(const ReplayScript& s, int& line) {
@@ -132,197 +104,220 @@ std::string defaultResources() {
     return candidates[0].lexically_normal().string();
 }
 
-int runHost(const Options& opts, const Paths& paths) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::create_directories(paths.dataDir, ec);
-    if (!fs::is_directory(paths.dataDir, ec)) {
-        std::fprintf(stderr, "letter-atlas: cannot create the data directory %s\n", paths.dataDir.c_str());
-        return 1;
-    }
-    if (!fs::is_directory(paths.resources, ec))
-        logLevel(LogLevel::Warn, kTag, "no resources directory at %s (use --resources)",
-                 paths.resources.c_str());
+namespace {
 
-    // The whole script is checked before anything runs.
-    std::optional<ReplayPlayer> player;
-    ReplayScript script;
-    if (!opts.replay.empty()) {
-        script = loadReplay(opts.replay);
-        if (!script.ok()) {
-            std::fprintf(stderr, "letter-atlas: %s\n", script.error.c_str());
+// One run of the program, step by step. A step that ends the run early returns the exit code.
+class HostRun {
+public:
+    HostRun(const Options& opts, const Paths& paths) : _opts(opts), _paths(paths) {}
+
+    int run() {
+        for (auto step : {&HostRun::prepareDataDir, &HostRun::loadScript, &HostRun::checkStartOptions,
+                          &HostRun::openView})
+            if (std::optional<int> code = (this->*step)()) return *code;
+        startServices();
+        if (std::optional<int> code = startGame()) return *code;
+        mainLoop();
+        return finish();
+    }
+
+private:
+    std::optional<int> prepareDataDir() {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::create_directories(_paths.dataDir, ec);
+        if (!fs::is_directory(_paths.dataDir, ec)) {
+            std::fprintf(stderr, "letter-atlas: cannot create the data directory %s\n",
+                         _paths.dataDir.c_str());
+            return 1;
+        }
+        if (!fs::is_directory(_paths.resources, ec))
+            logLevel(LogLevel::Warn, kTag, "no resources directory at %s (use --resources)",
+                     _paths.resources.c_str());
+        FileUtils::getInstance()->setWritablePath(_paths.dataDir);
+        FileUtils::getInstance()->addSearchPath(_paths.resources);
+        UserDefault::getInstance()->setDataDirectory(_paths.dataDir);
+        return std::nullopt;
+    }
+
+    // The whole script is checked before anything runs; a replay runs on a virtual clock
+    // and a fixed seed unless the command line names them.
+    std::optional<int> loadScript() {
+        const bool replaying = !_opts.replay.empty();
+        if (replaying) {
+            _script = loadReplay(_opts.replay);
+            if (!_script.ok()) {
+                std::fprintf(stderr, "letter-atlas: %s\n", _script.error.c_str());
+                return kUsageExit;
+            }
+        }
+        if (replaying || _opts.now)
+            Clock::setVirtual(_opts.now ? *_opts.now : *Clock::parseLocal(kDefaultReplayNow));
+        if (_opts.seed)
+            Random::seed(*_opts.seed);
+        else if (replaying)
+            Random::seed(0);
+        else
+            Random::seedFromClock();
+        return std::nullopt;
+    }
+
+    std::optional<int> checkStartOptions() {
+        if (!_opts.scene.empty() && !isSceneName(_opts.scene)) {
+            std::string known;
+            for (const auto& n : sceneNames()) known += (known.empty() ? "" : ", ") + n;
+            std::fprintf(stderr, "letter-atlas: unknown screen '%s' for --scene (known: %s)\n",
+                         _opts.scene.c_str(), known.c_str());
             return kUsageExit;
         }
-    }
-
-    FileUtils::getInstance()->setWritablePath(paths.dataDir);
-    FileUtils::getInstance()->addSearchPath(paths.resources);
-    UserDefault::getInstance()->setDataDirectory(paths.dataDir);
-
-    if (!opts.replay.empty() || opts.now) {
-        Clock::setVirtual(opts.now ? *opts.now : *Clock::parseLocal(kDefaultReplayNow));
-    }
-    if (opts.seed)
-        Random::seed(*opts.seed);
-    else if (!opts.replay.empty())
-        Random::seed(0);
-    else
-        Random::seedFromClock();
-
-#ifdef LA_GAME
-    if (!opts.scene.empty() && !isSceneName(opts.scene)) {
-        std::string known;
-        for (const auto& n : sceneNames()) known += (known.empty() ? "" : ", ") + n;
-        std::fprintf(stderr, "letter-atlas: unknown screen '%s' for --scene (known: %s)\n",
-                     opts.scene.c_str(), known.c_str());
-        return 2;
-    }
-    if (opts.level && (*opts.level < 1 || *opts.level > 1000)) {
-        std::fprintf(stderr, "letter-atlas: --level takes a level from 1 to 1000, not %d\n", *opts.level);
-        return 2;
-    }
-#endif
-    if (!opts.scene.empty()) AppSettings::set("start_scene", opts.scene);
-    if (opts.level) AppSettings::set("start_level", std::to_string(*opts.level));
-
-#ifdef LA_GAME
-    // Started as the device starts it: through the library-load hook, which owns the delegate.
-    AppDelegate& app = *gameLibraryLoaded();
-    app.initGLContextAttrs();
-#endif
-
-    WindowSize size = opts.window ? *opts.window : WindowSize{768, 1024};
-    SdlViewPtr sdl = nullptr;
-    GLView* view = nullptr;
-#if defined(LA_HAVE_SDL)
-    if (!opts.window && !opts.headless) {
-        Size s = SdlView::suggestedWindowSize();
-        size = {int(s.width), int(s.height)};
-    }
-    SdlViewOptions vo;
-    vo.title = AppSettings::get("window_title", "Letter Atlas");
-    vo.width = size.width;
-    vo.height = size.height;
-    vo.fullscreen = opts.fullscreen && !opts.headless;
-    vo.offscreen = opts.headless;
-    sdl = SdlView::create(vo);
-    view = sdl;
-    if (!sdl && !opts.headless) {
-        std::fprintf(stderr, "letter-atlas: cannot open a window (no display?); try --headless\n");
-        return 1;
-    }
-#else
-    if (!opts.headless) {
-        std::fprintf(stderr, "letter-atlas: this build has no window support; use --headless\n");
-        return 1;
-    }
-#endif
-    if (!view) {
-        logLevel(LogLevel::Warn, kTag,
-                 "no offscreen renderer: running without drawing, screenshots unavailable");
-        view = GLView::create(Size(float(size.width), float(size.height)));
-        int line = 0;
-        if (anyScreenshot(script, line)) {
-            std::fprintf(stderr,
-                         "letter-atlas: %s:%d: screenshot needs a drawing surface, and SDL's offscreen "
-                         "driver could not start\n",
-                         opts.replay.c_str(), line);
+        if (_opts.level && (*_opts.level < 1 || *_opts.level > 1000)) {
+            std::fprintf(stderr, "letter-atlas: --level takes a level from 1 to 1000, not %d\n",
+                         *_opts.level);
             return kUsageExit;
         }
+        if (!_opts.scene.empty()) AppSettings::set("start_scene", _opts.scene);
+        if (_opts.level) AppSettings::set("start_level", std::to_string(*_opts.level));
+        return std::nullopt;
     }
-    view->setViewName(AppSettings::get("window_title", "Letter Atlas"));
-    Director* director = Director::getInstance();
-    director->setOpenGLView(view);
-    director->setAnimationInterval(1.0f / 60);
 
-#ifdef LA_SDL_AUDIO
-    if (!opts.headless) SimpleAudioEngine::setBackend(SdlAudio::create());
-#endif
-#ifdef LA_SDL_PLATFORM
-    if (!opts.headless) Platform::setBackend(std::make_unique<SdlPlatform>());
-#endif
-    if (opts.headless) SimpleAudioEngine::setBackend(std::make_unique<HeadlessAudio>());
-
-    bool quit = false;
-#if defined(LA_HAVE_SDL)
-    if (sdl) {
-#ifdef LA_GAME
-        sdl->onEnterBackground = [&app] { app.applicationDidEnterBackground(); };
-        sdl->onEnterForeground = [&app] { app.applicationWillEnterForeground(); };
-#else
-        sdl->onEnterBackground = [director] { director->stopAnimation(); };
-        sdl->onEnterForeground = [director] { director->startAnimation(); };
-#endif
-        sdl->onQuit = [&quit] { quit = true; };
+    // A window, or SDL's offscreen surface when headless; headless without any renderer
+    // still runs, without drawing.
+    std::optional<int> openView() {
+        // Started as the device starts it: through the library-load hook, which owns the delegate.
+        _app = gameLibraryLoaded();
+        _app->initGLContextAttrs();
+        WindowSize size = _opts.window ? *_opts.window : WindowSize{768, 1024};
+        if (!_opts.window && !_opts.headless) {
+            Size s = SdlView::suggestedWindowSize();
+            size = {int(s.width), int(s.height)};
+        }
+        SdlViewOptions vo;
+        vo.title = AppSettings::get("window_title", "Letter Atlas");
+        vo.width = size.width;
+        vo.height = size.height;
+        vo.fullscreen = _opts.fullscreen && !_opts.headless;
+        vo.offscreen = _opts.headless;
+        _sdl = SdlView::create(vo);
+        _view = _sdl;
+        if (!_sdl && !_opts.headless) {
+            std::fprintf(stderr, "letter-atlas: cannot open a window (no display?); try --headless\n");
+            return 1;
+        }
+        if (!_view) {
+            logLevel(LogLevel::Warn, kTag,
+                     "no offscreen renderer: running without drawing, screenshots unavailable");
+            _view = GLView::create(Size(float(size.width), float(size.height)));
+            int line = 0;
+            if (anyScreenshot(_script, line)) {
+                std::fprintf(stderr,
+                             "letter-atlas: %s:%d: screenshot needs a drawing surface, and SDL's offscreen "
+                             "driver could not start\n",
+                             _opts.replay.c_str(), line);
+                return kUsageExit;
+            }
+        }
+        _view->setViewName(AppSettings::get("window_title", "Letter Atlas"));
+        Director* director = Director::getInstance();
+        director->setOpenGLView(_view);
+        director->setAnimationInterval(1.0f / 60);
+        return std::nullopt;
     }
-#endif
 
-#ifdef LA_GAME
-#ifdef LA_HOST_METHODS
-    registerDesktopHostMethods(hostContext());
-#endif
-    if (!app.applicationDidFinishLaunching()) {
-        std::fprintf(stderr, "letter-atlas: the game did not start\n");
-        Director::purge();
-        return 1;
+    // Sound and the desktop's own services; headless runs are silent.
+    void startServices() {
+        if (_opts.headless) {
+            SimpleAudioEngine::setBackend(std::make_unique<HeadlessAudio>());
+        } else {
+            SimpleAudioEngine::setBackend(SdlAudio::create());
+            Platform::setBackend(std::make_unique<SdlPlatform>());
+        }
+        if (_sdl) {
+            _sdl->onEnterBackground = [this] { _app->applicationDidEnterBackground(); };
+            _sdl->onEnterForeground = [this] { _app->applicationWillEnterForeground(); };
+            _sdl->onQuit = [this] { _quit = true; };
+        }
+        registerDesktopHostMethods(hostContext());
     }
-#else
-    Size win = director->getWinSize();
-    if (win.width > win.height) view->setDesignResolutionSize(1024, 768, ResolutionPolicy::EXACT_FIT);
-    director->runWithScene(DemoScene::create());
-#endif
 
-    if (!opts.replay.empty()) player.emplace(std::move(script));
-    HostTarget target(sdl);
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
+    std::optional<int> startGame() {
+        if (!_app->applicationDidFinishLaunching()) {
+            std::fprintf(stderr, "letter-atlas: the game did not start\n");
+            Director::purge();
+            return 1;
+        }
+        if (!_opts.replay.empty()) _player.emplace(std::move(_script));
+        std::signal(SIGINT, onStopSignal);
+        std::signal(SIGTERM, onStopSignal);
+        return std::nullopt;
+    }
 
     // Headless replays and frame counts run flat out; everything else keeps real time.
-    const bool flatOut = opts.headless && (player || opts.frames);
-    using clock = std::chrono::steady_clock;
-    const auto tick = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60));
-    auto next = clock::now();
-    std::uint64_t ran = 0;
-    bool replayFailed = false;
-    for (;;) {
-        view->pollEvents();
-        if (g_stopSignal || quit || director->isEnded() || view->windowShouldClose()) break;
-        if (player) {
-            auto st = player->advance(target);
-            if (st == ReplayPlayer::Status::Failed) replayFailed = true;
-            if (st != ReplayPlayer::Status::NeedFrame) break;
-        }
-        if (director->isAnimating()) {
-            if (Clock::isVirtual()) Clock::advance(director->getAnimationInterval());
-            director->mainLoop();
-            ++ran;
-            if (player) player->frameDone();
-            if (opts.frames && ran >= *opts.frames) break;
-        }
-        if (!flatOut) {
-            next += tick;
-            auto now = clock::now();
-            if (next + std::chrono::milliseconds(250) < now)
-                next = now;  // far behind (a stall): do not race to catch up
-            else
-                std::this_thread::sleep_until(next);
+    void mainLoop() {
+        Director* director = Director::getInstance();
+        HostTarget target(_sdl);
+        const bool flatOut = _opts.headless && (_player || _opts.frames);
+        using clock = std::chrono::steady_clock;
+        const auto tick =
+            std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60));
+        auto next = clock::now();
+        std::uint64_t ran = 0;
+        for (;;) {
+            _view->pollEvents();
+            if (g_stopSignal || _quit || director->isEnded() || _view->windowShouldClose()) break;
+            if (_player) {
+                auto st = _player->advance(target);
+                if (st == ReplayPlayer::Status::Failed) _replayFailed = true;
+                if (st != ReplayPlayer::Status::NeedFrame) break;
+            }
+            if (director->isAnimating()) {
+                if (Clock::isVirtual()) Clock::advance(director->getAnimationInterval());
+                director->mainLoop();
+                ++ran;
+                if (_player) _player->frameDone();
+                if (_opts.frames && ran >= *_opts.frames) break;
+            }
+            if (!flatOut) {
+                next += tick;
+                auto now = clock::now();
+                if (next + std::chrono::milliseconds(250) < now)
+                    next = now;  // far behind (a stall): do not race to catch up
+                else
+                    std::this_thread::sleep_until(next);
+            }
         }
     }
 
-    int code = 0;
-    if (replayFailed) {
-        // The script was valid; the run itself failed (a screenshot could not be written).
-        std::fprintf(stderr, "letter-atlas: %s\n", player->error().c_str());
-        code = 1;
+    // Saves the store whatever happened; the exit code tells the first failure.
+    int finish() {
+        int code = 0;
+        if (_replayFailed) {
+            // The script was valid; the run itself failed (a screenshot could not be written).
+            std::fprintf(stderr, "letter-atlas: %s\n", _player->error().c_str());
+            code = 1;
+        }
+        if (!UserDefault::getInstance()->flush()) {
+            std::fprintf(stderr, "letter-atlas: could not save progress to %s\n",
+                         UserDefault::getInstance()->storePath().c_str());
+            if (code == 0) code = 1;
+        }
+        SimpleAudioEngine::setBackend(nullptr);
+        Director::purge();
+        return code;
     }
-    if (!UserDefault::getInstance()->flush()) {
-        std::fprintf(stderr, "letter-atlas: could not save progress to %s\n",
-                     UserDefault::getInstance()->storePath().c_str());
-        if (code == 0) code = 1;
-    }
-    SimpleAudioEngine::setBackend(nullptr);
-    Director::purge();
-    return code;
-}
+
+    const Options& _opts;
+    const Paths& _paths;
+    ReplayScript _script;
+    std::optional<ReplayPlayer> _player;
+    AppDelegate* _app = nullptr;
+    SdlView* _sdl = nullptr;
+    GLView* _view = nullptr;
+    bool _quit = false;
+    bool _replayFailed = false;
+};
+
+}  // namespace
+
+int runHost(const Options& opts, const Paths& paths) { return HostRun(opts, paths).run(); }
 
 }  // namespace host

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop program after its command line and settings are known: view, audio,
-// application or demo, replay and the main loop.
+// the game, replay and the main loop.
 #include <string>
 
 #include "host/CommandLine.h"

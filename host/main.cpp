@@ -8,12 +8,6 @@
 #include "host/Host.h"
 #include "host/Settings.h"
 
-#if defined(LA_HAVE_GAME) && __has_include("app/AppDelegate.h")
-constexpr bool kHaveGame = true;
-#else
-constexpr bool kHaveGame = false;
-#endif
-
 namespace {
 
 int usage(const std::string& message) {
@@ -29,7 +23,7 @@ int main(int argc, char** argv) {
     if (!parsed.ok()) return usage(parsed.error);
     const host::Options& o = parsed.options;
     if (o.help) {
-        std::fputs(host::helpText("letter-atlas", kHaveGame).c_str(), stdout);
+        std::fputs(host::helpText("letter-atlas").c_str(), stdout);
         return 0;
     }
     if (o.version) {

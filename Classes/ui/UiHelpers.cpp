@@ -2,13 +2,9 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/services/Random.h"
 #include "engine/services/SimpleAudioEngine.h"
-
-#if __has_include("engine/nodes/ParticleSystem.h")
-#include "engine/nodes/ParticleSystem.h"
-#define LA_HAVE_PARTICLES 1
-#endif
 
 Ratios ratiosFor(const eng::Size& w) {
     Ratios r;
@@ -65,7 +61,6 @@ eng::Label* createLabelWithBMFont(eng::Node* parent, const std::string& text, co
 
 eng::Node* AddParticle(eng::Node* parent, const std::string& plist, const eng::Vec2& position, bool stop,
                        bool removeWhenFinished, int zOrder) {
-#ifdef LA_HAVE_PARTICLES
     if (eng::ParticleSystem* p = eng::ParticleSystem::create(plist)) {
         p->setPosition(position);
         parent->addChild(p, zOrder);
@@ -73,12 +68,7 @@ eng::Node* AddParticle(eng::Node* parent, const std::string& plist, const eng::V
         if (stop) p->stopSystem();
         return p;
     }
-#else
-    (void)plist;
-    (void)stop;
-    (void)removeWhenFinished;
-#endif
-    // No particles: an empty stand-in keeps the caller's layout code working.
+    // A particle file that cannot be read: an empty stand-in keeps the caller's layout code working.
     eng::Node* n = eng::Node::create();
     n->setPosition(position);
     parent->addChild(n, zOrder);

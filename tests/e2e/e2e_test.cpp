@@ -1,8 +1,7 @@
 // Runs the real letter-atlas binary: command line, settings, replays, screenshots, the store.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,12 +11,7 @@
 #include <sstream>
 
 #include "TempDir.h"
-
-#ifdef LA_HAVE_GAME
-#include <rapidjson/document.h>
-
 #include "rules/PuzzleRules.h"
-#endif
 
 namespace {
 
@@ -66,29 +60,6 @@ Result run(const std::vector<std::string>& args, const std::map<std::string, std
     r.output = slurp(outFile);
     return r;
 }
-
-struct Pixel {
-    int r, g, b;
-};
-
-// Null surface when the file is not a PNG that SDL_image can read.
-[[maybe_unused]] SDL_Surface* loadPng(const std::string& path) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (!raw) return nullptr;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    return s;
-}
-
-[[maybe_unused]] Pixel at(SDL_Surface* s, int x, int y) {
-    auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
-    return {p[0], p[1], p[2]};
-}
-
-[[maybe_unused]] bool near(Pixel p, int r, int g, int b) {
-    return std::abs(p.r - r) < 24 && std::abs(p.g - g) < 24 && std::abs(p.b - b) < 24;
-}
-
 }  // namespace
 
 TEST(Program, HelpDocumentsEveryOption) {
@@ -119,14 +90,12 @@ TEST(Program, WrongUseExitsTwoWithAMessage) {
         {{"--now", "tomorrow"}, "--now: bad date"},
         {{"--resources", dir / "missing"}, "is not a directory"},
         {{"--headless", "--replay", dir / "missing.txt"}, "cannot read the replay script", false},
-#ifdef LA_HAVE_GAME
         {{"--headless", "--frames", "1", "--scene", "NoSuchScreen", "--data-dir", dir / "d"},
          "unknown screen 'NoSuchScreen'",
          false},
         {{"--headless", "--frames", "1", "--level", "1001", "--data-dir", dir / "d"},
          "--level takes a level from 1 to 1000",
          false},
-#endif
     };
     for (const auto& c : cases) {
         Result r = run(c.args);
@@ -206,48 +175,8 @@ TEST(Program, FramesEndAndFlushTheStore) {
     Result r = run({"--headless", "--frames", "5", "--data-dir", data});
     EXPECT_EQ(r.code, 0) << r.output;
     std::string store = slurp(data + "/store.json");
-#ifdef LA_HAVE_GAME
     EXPECT_NE(store.find("\"TotalCoin\""), std::string::npos) << store;
-#else
-    EXPECT_NE(store.find("\"demoLaunches\": 1"), std::string::npos) << store;
-#endif
 }
-
-#ifndef LA_HAVE_GAME
-// The demo's marker follows a tap; the screenshots show where it went.
-TEST(Program, ReplayTapMovesTheMarkerInTheScreenshot) {
-    struct Case {
-        std::string window;
-        int w, h;
-        float sx, sy;  // window pixels per design-resolution point
-    };
-    // Portrait keeps its own size; landscape draws the 1024 × 768 design stretched.
-    const Case cases[] = {{"768x1024", 768, 1024, 1, 1}, {"1536x1152", 1536, 1152, 1.5f, 1.5f}};
-    for (const auto& c : cases) {
-        TempDir dir;
-        dir.write(
-            "tap.txt",
-            "wait 0.1\nscreenshot before.png\ntap 600 250 # lower right\nwait 0.5\nscreenshot after.png\n");
-        Result r =
-            run({"--headless", "--window", c.window, "--replay", "tap.txt", "--data-dir", dir / "data"}, {},
-                dir.path);
-        ASSERT_EQ(r.code, 0) << r.output;
-        SDL_Surface* before = loadPng(dir / "before.png");
-        SDL_Surface* after = loadPng(dir / "after.png");
-        ASSERT_TRUE(before && after) << IMG_GetError();
-        EXPECT_EQ(after->w, c.w);
-        EXPECT_EQ(after->h, c.h);
-        // Design (600, 250), y up, in view points of the window size the director reports.
-        float winH = c.w > c.h ? 768.f : 1024.f;
-        float hr = c.w > c.h ? 1.f : c.w / 768.f, vr = c.w > c.h ? 1.f : c.h / 1024.f;
-        int tx = int(600 * hr * c.sx), ty = int((winH - 250 * vr) * c.sy);
-        EXPECT_TRUE(near(at(before, tx, ty), 24, 40, 72)) << c.window << " background before the tap";
-        EXPECT_TRUE(near(at(after, tx, ty), 255, 210, 0)) << c.window << " marker after the tap";
-        SDL_FreeSurface(before);
-        SDL_FreeSurface(after);
-    }
-}
-#endif
 
 TEST(Program, SameScriptSeedAndTimeGiveTheSameFrames) {
     TempDir dir;
@@ -267,7 +196,6 @@ TEST(Program, SameScriptSeedAndTimeGiveTheSameFrames) {
     }
 }
 
-#ifdef LA_HAVE_GAME
 namespace {
 
 struct Level {
@@ -348,9 +276,7 @@ TEST(Replay, SolvingLevelOneInTheTutorialOrderClearsTheSavedWords) {
     EXPECT_NE(store.find("\"isHintEnable\": true"), std::string::npos) << store;
     EXPECT_EQ(slurp(dir / "done.png").substr(1, 3), "PNG");
 }
-#endif
 
-#ifdef LA_HAVE_GAME
 TEST(Program, LevelOptionWritesTheResumeKeysOfThatLevel) {
     TempDir dir;
     // Level 150: region 1, whose stages hold 5, 5, 5, 10, 10, 10, 10 ... levels, so stage 6.
@@ -366,13 +292,10 @@ TEST(Program, LevelOptionWritesTheResumeKeysOfThatLevel) {
     EXPECT_NE(store.find("\"isMapUnlock0\": true"), std::string::npos) << store;
     EXPECT_NE(store.find("\"isLevelUnlock1\": true"), std::string::npos) << store;
 }
-#endif
 
-#ifdef LA_HAVE_GAME
 TEST(Program, TheGameStartsThroughTheLibraryLoadHook) {
     TempDir dir;
     Result r = run({"--headless", "--frames", "2", "--data-dir", dir / "d"});
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("[main] gameLibraryLoaded"), std::string::npos) << r.output;
 }
-#endif

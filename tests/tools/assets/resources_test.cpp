@@ -277,8 +277,7 @@ TEST_F(Resources, ParticleFilesAreCompleteWithTheirTextures) {
 
 TEST_F(Resources, OtherGeneratorsFilesExistOnceTheyAreBuilt) {
     for (const Item& it : manifestItems()) {
-        bool check = (it.kind == "sound" && LA_CHECK_SOUNDS) || (it.kind == "level" && LA_CHECK_LEVELS) ||
-                     it.kind == "file";
+        bool check = it.kind == "sound" || it.kind == "level" || it.kind == "file";
         if (!check) continue;
         std::error_code ec;
         EXPECT_GT(fs::file_size(kRes / it.name, ec), 0u) << it.name << " is missing or empty";
