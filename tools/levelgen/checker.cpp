@@ -42,7 +42,7 @@ struct LevelInfo {
 }  // namespace
 
 CheckFault checkContent(const WordLists& lists, const std::string& levelsText, const std::string& extraText,
-                        CheckStats* stats) {
+                        CheckStats* stats, const SpreadLimits& limits) {
     // ---- extrawords.json ----
     const std::string extraName = "extrawords.json";
     rapidjson::Document extraDoc;
@@ -89,6 +89,7 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText, c
 
     std::map<std::string, int> wheelOwner;  // sorted letters -> level
     std::vector<LevelInfo> info(kLevelCount + 1);
+    std::vector<std::vector<std::string>> boards;  // boards[n - 1]: the words of LEVEL_n
     for (int n = 1; n <= kLevelCount; ++n) {
         const std::string where = "LEVEL_" + std::to_string(n);
         auto m = doc.FindMember(where.c_str());
@@ -181,6 +182,7 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText, c
         if (n <= 10 && (wheel.size() != 3 || spell.size() > 3))
             return fault(where, "curve.start", "the first ten levels have 3-letter wheels and 2 or 3 words");
         info[static_cast<size_t>(n)] = {static_cast<int>(wheel.size()), static_cast<int>(spell.size())};
+        boards.push_back(std::move(spell));
     }
 
     // Difficulty rises: region means of letters and words never fall, and the
@@ -206,6 +208,34 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText, c
     }
     if (!has7 || !has8 || !has20)
         return fault("curve", "curve.reach", "the levels never reach 7- and 8-letter wheels and 20 words");
+    // Board words spread over the game, so that every level feels new.
+    const BoardSpread spread = measureSpread(boards);
+    if (stats) {
+        stats->spreadMeasured = true;
+        stats->spread = spread;
+    }
+    if (spread.mostBoards > limits.maxBoardsPerWord || spread.consecutiveRepeats > 0) {
+        std::map<std::string, int> count;
+        for (size_t i = 0; i < boards.size(); ++i) {
+            const std::string where = "LEVEL_" + std::to_string(i + 1);
+            for (const auto& w : boards[i]) {
+                if (++count[w] > limits.maxBoardsPerWord)
+                    return fault(where, "spread.boards",
+                                 "'" + w + "' is on more than " + std::to_string(limits.maxBoardsPerWord) +
+                                     " boards (this is its board " + std::to_string(count[w]) + ")");
+            }
+        }
+        for (size_t i = 1; i < boards.size(); ++i)
+            for (const auto& w : boards[i])
+                if (std::find(boards[i - 1].begin(), boards[i - 1].end(), w) != boards[i - 1].end())
+                    return fault("LEVEL_" + std::to_string(i + 1), "spread.consecutive",
+                                 "'" + w + "' is also on the board of LEVEL_" + std::to_string(i));
+    }
+    if (spread.windowRepeats > limits.maxWindowRepeats)
+        return fault(levelsName, "spread.window",
+                     std::to_string(spread.windowRepeats) + " times a board word is also on one of the " +
+                         std::to_string(kRepeatWindow) + " boards before (at most " +
+                         std::to_string(limits.maxWindowRepeats) + ")");
     // Checked last so that a missing word that a level can spell is reported
     // with that level (extra.norejection) first.
     for (const auto& w : lists.valid)

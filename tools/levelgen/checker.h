@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content.h"
 #include "words.h"
 
 namespace levelgen {
@@ -19,9 +20,18 @@ struct CheckFault {
 struct CheckStats {
     int levels = 0;
     size_t extraWords = 0;
+    bool spreadMeasured = false;  // set once every level passed, even if the spread then fails
+    BoardSpread spread;
+};
+
+// Limits on the spread of board words; a word is never on the boards of two
+// consecutive levels.
+struct SpreadLimits {
+    int maxBoardsPerWord = kMaxBoardsPerWord;
+    int maxWindowRepeats = kMaxWindowRepeats;
 };
 
 CheckFault checkContent(const WordLists& lists, const std::string& levelsText, const std::string& extraText,
-                        CheckStats* stats = nullptr);
+                        CheckStats* stats = nullptr, const SpreadLimits& limits = {});
 
 }  // namespace levelgen

@@ -81,6 +81,28 @@ void sortLayout(std::vector<std::string>& words) {
     });
 }
 
+BoardSpread measureSpread(const std::vector<std::vector<std::string>>& boards) {
+    BoardSpread s;
+    std::unordered_map<std::string, int> count;
+    std::unordered_map<std::string, size_t> last;  // index of the last board holding the word
+    for (size_t i = 0; i < boards.size(); ++i) {
+        for (const auto& w : std::set<std::string>(boards[i].begin(), boards[i].end())) {
+            const int c = ++count[w];
+            if (c > s.mostBoards) {
+                s.mostBoards = c;
+                s.mostUsed = w;
+            }
+            auto it = last.find(w);
+            if (it != last.end()) {
+                if (it->second + 1 == i) ++s.consecutiveRepeats;
+                if (i - it->second <= static_cast<size_t>(kRepeatWindow)) ++s.windowRepeats;
+            }
+            last[w] = i;
+        }
+    }
+    return s;
+}
+
 namespace {
 
 uint64_t fnv1a(const std::string& s, uint64_t seed) {
@@ -156,35 +178,67 @@ bool shuffleWheel(const WordLists& lists, const std::string& base, int level, st
     return false;
 }
 
-// Picks the board words of a level from a key: the base word (commonest
-// full-length word) and then the commonest, longest other words, keeping the
+// Where each board word stood so far: on how many boards, and the last level.
+struct WordUse {
+    int boards = 0;
+    int lastLevel = -100;
+};
+using Usage = std::unordered_map<std::string, WordUse>;
+
+// A word may not go on level n's board when it is on level n-1's board or
+// already on kMaxBoardsPerWord boards; it is a repeat (used only when the board
+// would otherwise fall short) when it is on one of the boards before that
+// inside the window.
+enum class Use { fresh, repeat, barred };
+
+Use useOf(const Usage& usage, const std::string& word, int level) {
+    auto it = usage.find(word);
+    if (it == usage.end()) return Use::fresh;
+    if (it->second.boards >= kMaxBoardsPerWord || it->second.lastLevel == level - 1) return Use::barred;
+    if (level - it->second.lastLevel <= kRepeatWindow) return Use::repeat;
+    return Use::fresh;
+}
+
+struct Board {
+    std::vector<std::string> words;
+    std::string base;
+    int repeats = 0;
+};
+
+// Builds a level's board from a key: a full-length base word and then the
+// commonest, longest other words, fresh words before repeats, keeping the
 // packing within kMaxBlocksPerRow. Empty when fewer than minWords result.
-std::vector<std::string> pickWords(const KeyInfo& k, int maxGrade, int target, int minWords,
-                                   std::string& base) {
-    std::vector<Candidate> c;
-    for (const auto& cand : k.candidates)
-        if (cand.grade <= maxGrade) c.push_back(cand);
-    std::sort(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.grade != b.grade) return a.grade < b.grade;
-        if (a.word.size() != b.word.size()) return a.word.size() > b.word.size();
-        return a.word < b.word;
-    });
-    base.clear();
-    for (const auto& cand : c)
-        if (cand.word.size() == k.key.size()) {
-            base = cand.word;
+Board pickWords(const KeyInfo& k, int maxGrade, int target, int minWords, int level, const Usage& usage) {
+    Board b;
+    // k.candidates is in board order: commonest grade, then longest, then alphabetical
+    for (Use pass : {Use::fresh, Use::repeat}) {
+        for (const auto& cand : k.candidates) {
+            if (cand.grade > maxGrade || cand.word.size() != k.key.size()) continue;
+            if (useOf(usage, cand.word, level) != pass) continue;
+            b.base = cand.word;
             break;
         }
-    if (base.empty() || static_cast<int>(c.size()) < minWords) return {};
-    std::vector<std::string> chosen = {base};
-    for (const auto& cand : c) {
-        if (static_cast<int>(chosen.size()) >= target) break;
-        if (cand.word == base) continue;
-        chosen.push_back(cand.word);
-        if (finalBlocksPerRow(chosen) > kMaxBlocksPerRow) chosen.pop_back();
+        if (!b.base.empty()) {
+            b.repeats = pass == Use::repeat ? 1 : 0;
+            break;
+        }
     }
-    if (static_cast<int>(chosen.size()) < minWords) return {};
-    return chosen;
+    if (b.base.empty()) return {};
+    b.words = {b.base};
+    for (Use pass : {Use::fresh, Use::repeat}) {
+        for (const auto& cand : k.candidates) {
+            if (static_cast<int>(b.words.size()) >= target) break;
+            if (cand.grade > maxGrade || cand.word == b.base) continue;
+            if (useOf(usage, cand.word, level) != pass) continue;
+            b.words.push_back(cand.word);
+            if (finalBlocksPerRow(b.words) > kMaxBlocksPerRow)
+                b.words.pop_back();
+            else if (pass == Use::repeat)
+                ++b.repeats;
+        }
+    }
+    if (static_cast<int>(b.words.size()) < minWords) return {};
+    return b;
 }
 
 }  // namespace
@@ -215,6 +269,11 @@ bool generate(const WordLists& lists, Content& out, std::string& error) {
             if (it == boardByKey.end()) continue;
             for (const auto& cand : it->second) info.candidates.push_back(cand);
         }
+        std::sort(info.candidates.begin(), info.candidates.end(), [](const Candidate& a, const Candidate& b) {
+            if (a.grade != b.grade) return a.grade < b.grade;
+            if (a.word.size() != b.word.size()) return a.word.size() > b.word.size();
+            return a.word < b.word;
+        });
         pools[static_cast<int>(key.size())].push_back(std::move(info));
     }
     for (auto& [len, pool] : pools)
@@ -225,6 +284,7 @@ bool generate(const WordLists& lists, Content& out, std::string& error) {
         });
 
     std::unordered_set<std::string> usedKeys;
+    Usage usage;
     for (int n = 1; n <= kLevelCount; ++n) {
         const Segment& seg = segmentOf(n);
         const int letters = lettersFor(n);
@@ -237,8 +297,7 @@ bool generate(const WordLists& lists, Content& out, std::string& error) {
             // Tutorial level: the hand swipes wheel letters 1,0,2 and then 2,0,1
             // (Parts 2.2 to 2.4), so the two words must be each other's reverse.
             for (const auto& k : pool) {
-                std::string base;
-                auto words = pickWords(k, seg.maxGrade, 2, 2, base);
+                auto words = pickWords(k, seg.maxGrade, 2, 2, n, usage).words;
                 if (words.size() != 2) continue;
                 if (std::count_if(k.candidates.begin(), k.candidates.end(),
                                   [&](const Candidate& c) { return c.grade <= seg.maxGrade; }) != 2)
@@ -257,26 +316,45 @@ bool generate(const WordLists& lists, Content& out, std::string& error) {
                 break;
             }
         }
-        // First look for a key that reaches the target; then accept the segment's
-        // lower bound.
-        for (int pass = 0; pass < 2 && !done; ++pass) {
-            const int need = pass == 0 ? target : std::min(target, seg.wordsLo);
+        // Wheels and words are chosen together: the first unused key in pool order
+        // whose board reaches the target without a repeat wins; failing that, the
+        // one that falls least short, then with the fewest repeats.
+        if (!done) {
+            const int need = std::min(target, seg.wordsLo);
+            const KeyInfo* best = nullptr;
+            Board bestBoard;
+            std::string bestWheel;
+            int bestScore = 0;
             for (const auto& k : pool) {
                 if (usedKeys.count(k.key) || k.baseGrade > seg.maxGrade) continue;
-                std::string base;
-                auto words = pickWords(k, seg.maxGrade, target, need, base);
-                if (words.empty()) continue;
-                std::string wheel;
-                if (!shuffleWheel(lists, base, n, wheel)) continue;
-                sortLayout(words);
-                level.wheel = toUpper(wheel);
-                level.base = toUpper(base);
-                for (auto& w : words) level.spell.push_back(toUpper(w));
-                usedKeys.insert(k.key);
+                Board b = pickWords(k, seg.maxGrade, target, need, n, usage);
+                if (b.words.empty()) continue;
+                const int score = (target - static_cast<int>(b.words.size())) * 1000 + b.repeats;
+                if (best == nullptr || score < bestScore) {
+                    std::string wheel;
+                    if (!shuffleWheel(lists, b.base, n, wheel)) continue;
+                    best = &k;
+                    bestBoard = std::move(b);
+                    bestWheel = wheel;
+                    bestScore = score;
+                    if (score == 0) break;
+                }
+            }
+            if (best != nullptr) {
+                sortLayout(bestBoard.words);
+                level.wheel = toUpper(bestWheel);
+                level.base = toUpper(bestBoard.base);
+                for (auto& w : bestBoard.words) level.spell.push_back(toUpper(w));
+                usedKeys.insert(best->key);
                 done = true;
-                break;
             }
         }
+        if (done)
+            for (const auto& w : level.spell) {
+                WordUse& u = usage[toLower(w)];
+                ++u.boards;
+                u.lastLevel = n;
+            }
         if (!done) {
             error = "word lists cannot supply LEVEL_" + std::to_string(n) + " (" + std::to_string(letters) +
                     " letters, " + std::to_string(target) + " words)";
@@ -356,6 +434,15 @@ std::string reportMarkdown(const Content& c) {
                       wsum / count, wmax, repacked, maxM);
         o << buf;
     }
+    std::vector<std::vector<std::string>> boards;
+    for (const auto& level : c.levels) boards.push_back(level.spell);
+    const BoardSpread spread = measureSpread(boards);
+    std::snprintf(buf, sizeof buf,
+                  "\nBoard words: the most used (%s) is on %d boards; %d times a word is on the board of "
+                  "the level before, %d times on one of the %d boards before.\n",
+                  spread.mostUsed.c_str(), spread.mostBoards, spread.consecutiveRepeats, spread.windowRepeats,
+                  kRepeatWindow);
+    o << buf;
     o << "\nExtra words: " << c.extra.size() << ".\n";
     return o.str();
 }

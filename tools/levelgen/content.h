@@ -15,6 +15,13 @@ inline constexpr int kMaxBoardWords = 20;  // "cw_%d" keys cover indexes 0 to 19
 // Design limit on the final maxBlockPerLine of the packing: beyond it the boxes get
 // too small (container scale 7 / maxBlockPerLine).
 inline constexpr int kMaxBlocksPerRow = 16;
+// Spread of board words over the game: no word on more than kMaxBoardsPerWord
+// boards, none on the boards of two consecutive levels, and at most
+// kMaxWindowRepeats times a word on a board that is also on one of the
+// kRepeatWindow boards before it.
+inline constexpr int kMaxBoardsPerWord = 25;
+inline constexpr int kRepeatWindow = 5;
+inline constexpr int kMaxWindowRepeats = 150;
 
 // Stage sizes of a region and the stage of a level.
 inline constexpr int kStageSizes[10] = {5, 5, 5, 10, 10, 10, 10, 10, 15, 20};
@@ -48,6 +55,15 @@ struct Content {
     std::vector<Level> levels;       // levels[i].number == i + 1
     std::vector<std::string> extra;  // lower case, sorted
 };
+
+// How board words repeat over the game (boards[i] is the board of level i + 1).
+struct BoardSpread {
+    int mostBoards = 0;          // boards of the most used word
+    std::string mostUsed;        // that word, the first to get there at a tie
+    int consecutiveRepeats = 0;  // a word also on the board of the level before
+    int windowRepeats = 0;       // a word also on one of the kRepeatWindow boards before
+};
+BoardSpread measureSpread(const std::vector<std::vector<std::string>>& boards);
 
 // Orders words shortest first, then alphabetically (the layout order).
 void sortLayout(std::vector<std::string>& words);

@@ -46,6 +46,12 @@ int main(int argc, char** argv) {
     }
     CheckStats stats;
     const CheckFault f = checkContent(lists, levelsText, extraText, &stats);
+    if (stats.spreadMeasured)
+        std::printf(
+            "levelcheck: board words: most boards %d ('%s', at most %d); on consecutive levels %d "
+            "(at most 0); repeats within %d levels %d (at most %d)\n",
+            stats.spread.mostBoards, stats.spread.mostUsed.c_str(), kMaxBoardsPerWord,
+            stats.spread.consecutiveRepeats, kRepeatWindow, stats.spread.windowRepeats, kMaxWindowRepeats);
     if (!f.ok) {
         std::fprintf(stderr, "levelcheck: FAIL %s\n", f.text().c_str());
         return 1;

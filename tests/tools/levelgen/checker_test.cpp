@@ -7,10 +7,12 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "common.h"
 #include "content.h"
+#include "rules/BoardPacking.h"
 
 using namespace levelgen;
 using testing_levelgen::lists;
@@ -303,4 +305,86 @@ TEST(Checker, ExtraListIncomplete) {
     });
     EXPECT_EQ(f.rule, "extra.complete");
     EXPECT_NE(f.message.find(lonely), std::string::npos);
+}
+
+namespace {
+
+// Puts a word of level `from` on the board of level `to` where the wheel spells
+// it and the board still packs, so that only the spread rules can object.
+bool moveWordOver(Doc& d, int from, int to) {
+    const std::string wheel = d[("LEVEL_" + std::to_string(to)).c_str()]["WORDS"].GetString();
+    auto board = spellOf(d, to);
+    if (board.size() >= static_cast<size_t>(kMaxBoardWords)) return false;
+    for (const auto& w : spellOf(d, from)) {
+        if (!canSpell(wheel, w) || std::find(board.begin(), board.end(), w) != board.end()) continue;
+        auto s = board;
+        s.push_back(w);
+        sortLayout(s);
+        std::vector<int> lengths;
+        for (const auto& x : s) lengths.push_back(static_cast<int>(x.size()));
+        const auto p = board::packRows(lengths);
+        if (!p.converged || p.lineCount >= 6 || p.maxBlockPerLine > kMaxBlocksPerRow ||
+            static_cast<int>(s.front().size()) < p.minBlock)
+            continue;
+        setSpell(d, to, s);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(Checker, ShippedFilesSpreadTheirBoardWords) {
+    CheckStats stats;
+    ASSERT_TRUE(checkContent(lists(), levels(), extra(), &stats).ok);
+    ASSERT_TRUE(stats.spreadMeasured);
+    EXPECT_LE(stats.spread.mostBoards, kMaxBoardsPerWord) << stats.spread.mostUsed;
+    EXPECT_EQ(stats.spread.consecutiveRepeats, 0);
+    EXPECT_LE(stats.spread.windowRepeats, kMaxWindowRepeats);
+    // the figures are real: one word fewer is allowed and the most used word fails
+    SpreadLimits tight;
+    tight.maxBoardsPerWord = stats.spread.mostBoards - 1;
+    const auto f = checkContent(lists(), levels(), extra(), nullptr, tight);
+    EXPECT_EQ(f.rule, "spread.boards") << f.text();
+    EXPECT_EQ(f.where.rfind("LEVEL_", 0), 0u);
+    EXPECT_NE(f.message.find("'" + stats.spread.mostUsed + "'"), std::string::npos) << f.message;
+}
+
+TEST(Checker, WordOnTheBoardOfTheLevelBefore) {
+    Doc d = parse(levels());
+    int to = 0;
+    for (int n = 400; n < 1000 && to == 0; ++n)
+        if (moveWordOver(d, n, n + 1)) to = n + 1;
+    ASSERT_NE(to, 0);
+    const auto f = checkContent(lists(), text(d), extra());
+    EXPECT_EQ(f.where, "LEVEL_" + std::to_string(to));
+    EXPECT_EQ(f.rule, "spread.consecutive") << f.text();
+}
+
+TEST(Checker, RepeatsWithinFiveLevelsAreCountedAgainstTheLimit) {
+    CheckStats before;
+    ASSERT_TRUE(checkContent(lists(), levels(), extra(), &before).ok);
+    // a word two levels on: no consecutive repeat, one more repeat in the window
+    Doc d = parse(levels());
+    int to = 0;
+    for (int n = 400; n < 997 && to == 0; ++n) {
+        Doc trial;
+        trial.CopyFrom(d, trial.GetAllocator());
+        if (!moveWordOver(trial, n, n + 2)) continue;
+        CheckStats s;
+        if (checkContent(lists(), text(trial), extra(), &s).ok &&
+            s.spread.windowRepeats == before.spread.windowRepeats + 1) {
+            d.Swap(trial);
+            to = n + 2;
+        }
+    }
+    ASSERT_NE(to, 0);
+    SpreadLimits atLimit;
+    atLimit.maxWindowRepeats = before.spread.windowRepeats + 1;
+    EXPECT_TRUE(checkContent(lists(), text(d), extra(), nullptr, atLimit).ok);
+    SpreadLimits below;
+    below.maxWindowRepeats = before.spread.windowRepeats;
+    const auto f = checkContent(lists(), text(d), extra(), nullptr, below);
+    EXPECT_EQ(f.where, "level_2.json");
+    EXPECT_EQ(f.rule, "spread.window") << f.text();
 }

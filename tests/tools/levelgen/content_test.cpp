@@ -134,3 +134,39 @@ TEST(Content, SubKeysAndSpelling) {
     EXPECT_TRUE(canSpell("LLAMA", "mall"));
     EXPECT_FALSE(canSpell("LAMA", "mall"));
 }
+
+TEST(Content, MeasureSpread) {
+    using Boards = std::vector<std::vector<std::string>>;
+    struct Case {
+        Boards boards;
+        int most, consecutive, window;
+    };
+    const Case cases[] = {
+        {{}, 0, 0, 0},
+        {{{"ARE", "EAR"}, {"ARE"}, {"TEA"}, {"EAR"}, {"ARE"}}, 3, 1, 3},
+        // five boards apart is inside the window, six is not
+        {{{"ARE"}, {"A"}, {"B"}, {"C"}, {"D"}, {"ARE"}, {"E"}, {"F"}, {"G"}, {"H"}, {"I"}, {"J"}, {"ARE"}},
+         3,
+         0,
+         1},
+    };
+    for (const auto& c : cases) {
+        const auto s = measureSpread(c.boards);
+        EXPECT_EQ(s.mostBoards, c.most);
+        EXPECT_EQ(s.consecutiveRepeats, c.consecutive);
+        EXPECT_EQ(s.windowRepeats, c.window);
+    }
+    EXPECT_EQ(measureSpread({{"TEA", "ARE"}, {"ARE"}, {"TEA"}}).mostUsed, "ARE");
+}
+
+TEST(Content, BoardWordsSpreadOverTheGame) {
+    std::vector<std::vector<std::string>> boards;
+    for (const auto& l : generated().levels) boards.push_back(l.spell);
+    const auto s = measureSpread(boards);
+    EXPECT_LE(s.mostBoards, kMaxBoardsPerWord) << s.mostUsed;
+    EXPECT_EQ(s.consecutiveRepeats, 0);
+    EXPECT_LE(s.windowRepeats, kMaxWindowRepeats);
+    // spreading keeps the boards full: every level still gets its target
+    for (const auto& l : generated().levels)
+        EXPECT_EQ(static_cast<int>(l.spell.size()), l.number == 1 ? 2 : targetWords(l.number)) << l.number;
+}

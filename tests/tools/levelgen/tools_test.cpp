@@ -12,22 +12,27 @@ namespace {
 
 struct Run {
     int status = -1;
+    std::string out;
     std::string err;
 };
 
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 Run run(const std::string& args) {
     std::filesystem::create_directories(LA_TEST_TMP_DIR);
-    // CTest runs each case in its own process, in parallel: one stderr file per process.
-    const std::string errFile =
-        std::string(LA_TEST_TMP_DIR) + "/stderr-" + std::to_string(::getpid()) + ".txt";
-    const std::string cmd = args + " >/dev/null 2>" + errFile;
+    // CTest runs each case in its own process, in parallel: output files per process.
+    const std::string stem = std::string(LA_TEST_TMP_DIR) + "/" + std::to_string(::getpid());
+    const std::string cmd = args + " >" + stem + "-stdout.txt 2>" + stem + "-stderr.txt";
     const int rc = std::system(cmd.c_str());
     Run r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.err = ss.str();
+    r.out = slurp(stem + "-stdout.txt");
+    r.err = slurp(stem + "-stderr.txt");
     return r;
 }
 
@@ -75,6 +80,8 @@ TEST(Tools, UsageErrors) {
 TEST(Tools, LevelcheckPassesOnShippedFiles) {
     const auto r = run(check + lists + shippedFiles);
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("levelcheck: board words: most boards "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("on consecutive levels 0 (at most 0)"), std::string::npos) << r.out;
 }
 
 TEST(Tools, LevelcheckMissingFile) {
