@@ -131,7 +131,8 @@ Options:
   --version              show the version and exit
   --window WxH           window size in pixels (default: the largest 3:4 portrait
                          window that fits the screen; 768x1024 when headless);
-                         landscape sizes show the 1024x768 design stretched to fit
+                         the game is portrait: a wider window shows it whole and
+                         centred, with bars at the sides
   --fullscreen           fill the screen
   --headless             no window: draw offscreen, silent, frames as fast as possible
   --data-dir DIR         where saved progress (store.json) lives (default:

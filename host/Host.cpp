@@ -219,6 +219,8 @@ private:
         _view->setViewName(AppSettings::get("window_title", "Letter Atlas"));
         Director* director = Director::getInstance();
         director->setOpenGLView(_view);
+        // The screens are laid out in portrait: a wider window shows them whole between bars.
+        _view->presentPortrait();
         director->setAnimationInterval(1.0f / 60);
         return std::nullopt;
     }

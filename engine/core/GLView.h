@@ -30,7 +30,15 @@ public:
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
     // Window pixels (y down) to design points (y down).
-    Vec2 pixelsToPoints(float px, float py) const { return {px / _scaleX, py / _scaleY}; }
+    Vec2 pixelsToPoints(float px, float py) const { return {(px - _offX) / _scaleX, (py - _offY) / _scaleY}; }
+    // Where the design space lands in the frame, in pixels (origin top-left); the rest is bars.
+    Rect getViewportRect() const;
+    // Shows a portrait design of the current frame's shape (no wider than `widthOverHeight`)
+    // whole and centred from now on, whatever size the frame takes later, as a phone locked
+    // to portrait would.
+    void presentPortrait(float widthOverHeight = 0.75f);
+    // The largest box of at most that width-to-height ratio, as tall as the frame.
+    static Size portraitBox(const Size& frame, float widthOverHeight);
 
     virtual void setViewName(const std::string& name) { _name = name; }
     const std::string& getViewName() const { return _name; }
@@ -49,6 +57,7 @@ protected:
     Size _design;
     ResolutionPolicy _policy = ResolutionPolicy::UNKNOWN;
     float _scaleX = 1, _scaleY = 1;
+    float _offX = 0, _offY = 0;
     std::string _name;
     bool _shouldClose = false;
     Renderer* _nullRenderer = nullptr;

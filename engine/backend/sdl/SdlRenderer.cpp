@@ -101,8 +101,16 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
                   _view->getDesignResolutionSize().width > 0 && _view->getDesignResolutionSize().height > 0;
     _designH = design ? _view->getDesignResolutionSize().height : _view->getFrameSize().height;
     SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_r, clear.r, clear.g, clear.b, clear.a);
+    // The whole target first: what lies outside the design's viewport are the bars.
+    SDL_RenderSetViewport(_r, nullptr);
+    SDL_SetRenderDrawColor(_r, 0, 0, 0, 255);
     SDL_RenderClear(_r);
+    Rect vp = _view->getViewportRect();
+    SDL_Rect box{int(std::lround(vp.origin.x)), int(std::lround(vp.origin.y)),
+                 int(std::lround(vp.size.width)), int(std::lround(vp.size.height))};
+    SDL_RenderSetViewport(_r, &box);
+    SDL_SetRenderDrawColor(_r, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(_r, nullptr);
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
@@ -248,6 +256,8 @@ void SdlRenderer::endFrame() {
         _clips.clear();
         SDL_RenderSetClipRect(_r, nullptr);
     }
+    // Screenshots and pixel reads see the whole target, bars included.
+    SDL_RenderSetViewport(_r, nullptr);
     SDL_RenderFlush(_r);
     if (afterEnd) afterEnd();
 }
