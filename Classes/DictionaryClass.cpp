@@ -6,6 +6,7 @@
 #include "engine/services/AppSettings.h"
 #include "engine/services/Log.h"
 #include "engine/services/UserDefault.h"
+#include "model/BundledDictionary.h"
 #include "model/StoreKeys.h"
 #include "rules/DictionaryText.h"
 #include "ui/UiHelpers.h"
@@ -73,15 +74,18 @@ void DictionaryClass::setWords(std::vector<std::string> list) {
 
 void DictionaryClass::callApi(std::string word) {
     std::string cached = UserDefault::getInstance()->getStringForKey(keys::dist(word));
+    const std::string key = AppSettings::get("dictionary_api_key");
     if (!cached.empty()) {
         definitionLabel->setString(cached);
-    } else {
+    } else if (!(key.empty() && showBundled(word))) {
         std::string base = AppSettings::get("dictionary_base_url", "https://api.wordnik.com");
-        if (!base.empty()) {
+        if (base.empty()) {
+            showBundled(word);
+        } else {
             auto* request = new HttpRequest();
             request->setRequestType(HttpRequest::Type::GET);
             request->setUrl(dictionary::definitionsUrl(base, word));
-            request->setHeaders(dictionary::requestHeaders(AppSettings::get("dictionary_api_key")));
+            request->setHeaders(dictionary::requestHeaders(key));
             request->setTag(word);
             std::weak_ptr<bool> alive = open;
             request->setResponseCallback([this, alive](HttpClient* client, HttpResponse* response) {
@@ -106,18 +110,33 @@ void DictionaryClass::resizeToLabel() {
 }
 
 void DictionaryClass::onHttpRequestCompleted(HttpClient*, HttpResponse* response) {
-    if (!response || !response->isSucceed()) return;
-    const std::vector<char>* data = response->getResponseData();
-    std::optional<std::string> text = dictionary::definitionsText(std::string(data->begin(), data->end()));
+    if (!response) return;
     HttpRequest* request = response->getHttpRequest();
     if (!request || words.empty() || request->getTag() != words[currentIndex]) return;
-    if (!text) return;
+    std::optional<std::string> text;
+    if (response->isSucceed()) {
+        const std::vector<char>* data = response->getResponseData();
+        text = dictionary::definitionsText(std::string(data->begin(), data->end()));
+    }
+    if (!text) {
+        showBundled(request->getTag());
+        return;
+    }
     definitionLabel->setString(*text);
     log("%d", definitionLabel->getStringNumLines());
     resizeToLabel();
     UserDefault* store = UserDefault::getInstance();
     store->setStringForKey(keys::dist(request->getTag()), *text);
     store->flush();
+}
+
+// Shown only, never cached: a later web answer may still replace it.
+bool DictionaryClass::showBundled(const std::string& word) {
+    std::optional<std::string> text = bundled::definitions().text(word);
+    if (!text) return false;
+    definitionLabel->setString(*text);
+    resizeToLabel();
+    return true;
 }
 
 void DictionaryClass::showWord(int index) {

@@ -1,6 +1,7 @@
 #pragma once
 // The dictionary popup: pages through the words found and shows their definitions,
-// from the store's cache or from the web dictionary service.
+// from the store's cache, from the web dictionary service, or from the definitions
+// shipped with the game when there is no key or the web fails.
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ protected:
 private:
     void resizeToLabel();
     void showWord(int index);
+    bool showBundled(const std::string& word);
 
     int currentIndex = 0;
     std::vector<std::string> words;

@@ -16,6 +16,7 @@
 #include "engine/services/AppSettings.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
+#include "model/BundledDictionary.h"
 #include "model/StoreKeys.h"
 #include "tests/support/LocalHttpServer.h"
 #include "ui/GameScreen.h"
@@ -77,8 +78,10 @@ protected:
         server = std::make_unique<testhttp::Server>(route);
         eng::AppSettings::set("dictionary_base_url", server->base());
         eng::AppSettings::set("dictionary_api_key", kKey);
+        bundled::setForTests("");
     }
     void TearDown() override {
+        bundled::reset();
         eng::HttpClient::destroyInstance();
         server.reset();
         eng::AppSettings::setAll(savedSettings);
@@ -362,4 +365,116 @@ TEST_F(Dictionary, ApiKeyNeverLoggedNorStored) {
     std::string file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_NE(file.find("dist_apple"), std::string::npos);
     EXPECT_EQ(file.find(kKey), std::string::npos);
+}
+
+// ---- Definitions shipped with the game
+
+TEST_F(Dictionary, FallbackOrderCacheWebBundled) {
+    const int dead = testhttp::deadPort();
+    const std::string web = "\n\n a round fruit\n\n a tree", before = "No words found";
+    bundled::setForTests(
+        "apple\tBundled apple.\nbroken\tBundled broken.\nempty\tBundled empty.\nhtml\tBundled html.\n"
+        "notext\tBundled notext.\nnotfound\tBundled notfound.\nobject\t=apple\n");
+    enum Source { kCache, kWeb, kBundled, kNothing };
+    struct Case {
+        const char* name;
+        const char* word;
+        bool key, inCache, refused;
+        Source shown;
+        bool asks;  // a request goes out
+    };
+    const std::vector<Case> cases = {
+        {"cache beats web and bundled", "apple", true, true, false, kCache, false},
+        {"cache beats bundled without a key", "apple", false, true, false, kCache, false},
+        {"a good web answer beats bundled", "apple", true, false, false, kWeb, true},
+        {"no key: bundled at once, nothing sent", "apple", false, false, false, kBundled, false},
+        {"web 404", "notfound", true, false, false, kBundled, true},
+        {"web 500", "broken", true, false, false, kBundled, true},
+        {"web body not JSON", "html", true, false, false, kBundled, true},
+        {"web body not a list", "object", true, false, false, kBundled, true},
+        {"web empty list", "empty", true, false, false, kBundled, true},
+        {"web list without text", "notext", true, false, false, kBundled, true},
+        {"connection refused", "apple", true, false, true, kBundled, true},
+        {"no key, no bundled text: asked as before", "pear", false, false, false, kWeb, true},
+        {"web fails, no bundled text: as before", "malformed", true, false, false, kNothing, true},
+    };
+    const std::map<std::string, std::string> bundledText = {
+        {"apple", "\n\n Bundled apple."},          {"notfound", "\n\n Bundled notfound."},
+        {"broken", "\n\n Bundled broken."},        {"html", "\n\n Bundled html."},
+        {"object", "\n\n (apple) Bundled apple."}, {"empty", "\n\n Bundled empty."},
+        {"notext", "\n\n Bundled notext."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string word = c.word;
+        store()->deleteValueForKey(keys::dist(word));
+        if (c.inCache) store()->setStringForKey(keys::dist(word), "\n\n cached");
+        store()->flush();  // the popup opens on a new engine
+        eng::AppSettings::set("dictionary_api_key", c.key ? kKey : "");
+        eng::AppSettings::set("dictionary_base_url",
+                              c.refused ? "http://127.0.0.1:" + std::to_string(dead) : server->base());
+        if (!c.asks) server->hold(pathFor(word));  // anything sent would stay pending
+        DictionaryClass* d = open({word});
+        if (c.asks) {
+            ASSERT_TRUE(answered(word));
+            driver->step(2);
+        } else {
+            EXPECT_EQ(eng::HttpClient::getInstance()->cancel(word), 0);
+            server->release(pathFor(word));
+        }
+        const std::string expected = c.shown == kCache     ? "\n\n cached"
+                                     : c.shown == kBundled ? bundledText.at(word)
+                                     : c.shown == kNothing ? before
+                                     : word == "apple"     ? web
+                                                           : "\n\n a sweet fruit";
+        EXPECT_EQ(d->definitionLabel->getString(), expected);
+        // Only a web answer is written; a bundled text stays replaceable.
+        EXPECT_EQ(cached(word), c.shown == kCache || c.shown == kWeb ? expected : "");
+        EXPECT_FLOAT_EQ(d->definitionLabel->getPositionY(), d->scrollView->getInnerContainerSize().height);
+    }
+}
+
+TEST_F(Dictionary, BundledTextGivesWayToALaterWebAnswer) {
+    bundled::setForTests("apple\tBundled apple.\npear\tBundled pear.\n");
+    eng::AppSettings::set("dictionary_api_key", "");
+    DictionaryClass* d = open({"apple", "pear"});
+    EXPECT_EQ(d->definitionLabel->getString(), "\n\n Bundled apple.");
+    eng::AppSettings::set("dictionary_api_key", kKey);  // the player sets a key
+    next();
+    ASSERT_TRUE(answered("pear"));
+    driver->step(2);
+    EXPECT_EQ(d->definitionLabel->getString(), "\n\n a sweet fruit");
+    EXPECT_EQ(cached("pear"), "\n\n a sweet fruit");
+    EXPECT_EQ(cached("apple"), "");
+}
+
+TEST_F(Dictionary, LateFailureForAnotherWordShowsNothingOfIt) {
+    bundled::setForTests("broken\tBundled broken.\n");
+    server->hold(pathFor("broken"));
+    DictionaryClass* d = open({"broken", "second"});
+    ASSERT_TRUE(pumpUntil([&] { return server->wasAsked(pathFor("broken")); }));
+    next();
+    ASSERT_TRUE(answered("second"));
+    server->release(pathFor("broken"));
+    ASSERT_TRUE(answered("broken"));
+    driver->step(2);
+    EXPECT_EQ(d->definitionLabel->getString(), "\n\n second meaning");
+}
+
+TEST_F(Dictionary, EmptyBaseUrlShowsBundled) {
+    bundled::setForTests("apple\tBundled apple.\n");
+    eng::AppSettings::set("dictionary_base_url", "");
+    DictionaryClass* d = open({"apple"});
+    EXPECT_EQ(eng::HttpClient::getInstance()->cancel("apple"), 0);
+    EXPECT_EQ(d->definitionLabel->getString(), "\n\n Bundled apple.");
+}
+
+TEST_F(Dictionary, ShippedDefinitionsCoverTheFirstLevel) {
+    bundled::reset();  // the packaged file
+    for (const char* word : {"saw", "was"}) {
+        auto text = bundled::definitions().text(word);
+        ASSERT_TRUE(text) << word;
+        EXPECT_EQ(text->rfind("\n\n ", 0), 0u) << word;
+    }
+    EXPECT_GT(bundled::definitions().size(), 10000u);
 }
