@@ -71,6 +71,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!flag(o.fullscreen)) return fail(name + " takes no value");
         } else if (name == "--headless") {
             if (!flag(o.headless)) return fail(name + " takes no value");
+        } else if (name == "--verbose") {
+            if (!flag(o.verbose)) return fail(name + " takes no value");
         } else if (name == "--window") {
             if (!value(v)) return fail("--window needs a size WxH, e.g. 768x1024");
             WindowSize w;
@@ -135,6 +137,7 @@ Options:
                          centred, with bars at the sides
   --fullscreen           fill the screen
   --headless             no window: draw offscreen, silent, frames as fast as possible
+  --verbose              show the developers' debug lines too (as the setting log=debug)
   --data-dir DIR         where saved progress (store.json) lives (default:
                          $XDG_DATA_HOME/letter-atlas or ~/.local/share/letter-atlas);
                          created if missing
@@ -156,6 +159,7 @@ Settings (a JSON object of strings; LETTER_ATLAS_<KEY> in the environment overri
   store_page_url, share_link, window_title,
   ads (simulated, instant or off: the desktop ad stand-ins; instant completes every
   ad at once and pays, off shows none and no video is ever ready)
+  log (info by default: what the terminal shows, debug, info, warn or error)
 
 Exit status: 0 on a normal end, 2 on wrong use (options, settings, replay script),
 1 when the program cannot run (no window, unwritable data directory).

@@ -15,7 +15,7 @@ struct WindowSize {
 struct Options {
     bool help = false, version = false;
     std::optional<WindowSize> window;
-    bool fullscreen = false, headless = false;
+    bool fullscreen = false, headless = false, verbose = false;
     std::string dataDir, resources, settingsFile, replay;
     std::optional<std::uint64_t> seed;
     std::optional<std::time_t> now;

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/services/Log.h"
+
 namespace host {
 
 namespace {
@@ -53,6 +55,7 @@ const std::vector<std::pair<std::string, std::string>>& Settings::defaults() {
         {"share_link", "https://play.google.com/store/apps/details?id=org.letteratlas.game"},
         {"window_title", "Letter Atlas"},
         {"ads", "simulated"},
+        {"log", "info"},
     };
     return d;
 }
@@ -121,6 +124,13 @@ SettingsResult Settings::load(const std::string& explicitFile, const Env& env) {
     if (ads.empty()) ads = "simulated";
     if (ads != "simulated" && ads != "instant" && ads != "off") {
         r.error = "setting \"ads\" must be simulated, instant or off, not \"" + printable(ads) + "\"";
+        return r;
+    }
+    std::string& log = r.values["log"];
+    if (log.empty()) log = "info";
+    eng::LogLevel level = eng::LogLevel::Info;
+    if (!eng::Log::parseLevel(log, level)) {
+        r.error = "setting \"log\" must be debug, info, warn or error, not \"" + printable(log) + "\"";
         return r;
     }
     return r;

@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "letter-atlas: %s\n", settings.error.c_str());
         return host::kUsageExit;
     }
+    eng::LogLevel level = eng::LogLevel::Info;
+    eng::Log::parseLevel(settings.values["log"], level);
+    eng::Log::setTerminalLevel(o.verbose ? eng::LogLevel::Debug : level);
     for (const auto& w : settings.warnings) eng::logLevel(eng::LogLevel::Warn, "settings", "%s", w.c_str());
     eng::AppSettings::setAll(settings.values);
 

@@ -1,5 +1,6 @@
 #include "engine/services/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 
@@ -8,8 +9,10 @@ namespace eng {
 namespace {
 
 std::mutex g_sinkMutex;
+std::atomic<int> g_terminalLevel{int(LogLevel::Debug)};
 
 void stderrSink(LogLevel level, const std::string& tag, const std::string& line) {
+    if (int(level) < g_terminalLevel.load(std::memory_order_relaxed)) return;
     std::string out;
     out.reserve(line.size() + tag.size() + 12);
     out += logLevelName(level);
@@ -92,6 +95,23 @@ void Log::setSink(Sink sink) {
 }
 
 void Log::resetSink() { swapSink(std::make_shared<const Sink>(stderrSink)); }
+
+void Log::setTerminalLevel(LogLevel level) { g_terminalLevel.store(int(level), std::memory_order_relaxed); }
+
+LogLevel Log::terminalLevel() { return LogLevel(g_terminalLevel.load(std::memory_order_relaxed)); }
+
+bool Log::parseLevel(const std::string& text, LogLevel& out) {
+    static const std::pair<const char*, LogLevel> names[] = {{"debug", LogLevel::Debug},
+                                                             {"info", LogLevel::Info},
+                                                             {"warn", LogLevel::Warn},
+                                                             {"error", LogLevel::Error}};
+    for (const auto& [name, level] : names)
+        if (text == name) {
+            out = level;
+            return true;
+        }
+    return false;
+}
 
 void Log::write(LogLevel level, const std::string& tag, const std::string& line) {
     std::shared_ptr<const Sink> sink;

@@ -23,6 +23,12 @@ public:
     // Safe from any thread. A sink may itself log: it is called outside the lock.
     static void setSink(Sink sink);
     static void resetSink();
+    // Lines below `level` are left out of the terminal (the default sink); other sinks
+    // and captures still get every line.
+    static void setTerminalLevel(LogLevel level);
+    static LogLevel terminalLevel();
+    // "debug", "info", "warn" or "error"; false for anything else.
+    static bool parseLevel(const std::string& text, LogLevel& out);
     static void write(LogLevel level, const std::string& tag, const std::string& line);
 
     struct Entry {

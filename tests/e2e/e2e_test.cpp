@@ -68,7 +68,8 @@ TEST(Program, HelpDocumentsEveryOption) {
     for (const char* opt :
          {"--help", "--version", "--window WxH", "--fullscreen", "--headless", "--data-dir DIR",
           "--resources DIR", "--settings FILE", "--seed N", "--now YYYY-MM-DDTHH:MM:SS", "--replay FILE",
-          "--frames N", "--scene NAME", "--level N", "ads (simulated, instant or off"})
+          "--frames N", "--scene NAME", "--level N", "--verbose", "ads (simulated, instant or off",
+          "log (info by default"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
     Result v = run({"--version"});
     EXPECT_EQ(v.code, 0);
@@ -158,6 +159,28 @@ TEST(Program, AdsSettingRunsEveryModeHeadlessAndRejectsOthers) {
         run({"--headless", "--frames", "1", "--data-dir", dir / "data"}, {{"LETTER_ATLAS_ADS", "loud"}});
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.output.find("\"ads\" must be simulated, instant or off"), std::string::npos) << bad.output;
+}
+
+TEST(Program, DebugLinesOnlyWithVerboseOrLogDebug) {
+    TempDir dir;
+    dir.write("r.txt", "tap 384 512\nwait 0.1\n");
+    auto hasDebug = [](const std::string& out) {
+        return out.rfind("D ", 0) == 0 || out.find("\nD ") != std::string::npos;
+    };
+    std::vector<std::string> base{"--headless", "--replay", "r.txt", "--data-dir", dir / "data"};
+    Result quiet = run(base, {}, dir.path);
+    ASSERT_EQ(quiet.code, 0) << quiet.output;
+    EXPECT_FALSE(hasDebug(quiet.output)) << quiet.output;
+    auto verboseArgs = base;
+    verboseArgs.push_back("--verbose");
+    for (const Result& r :
+         {run(verboseArgs, {}, dir.path), run(base, {{"LETTER_ATLAS_LOG", "debug"}}, dir.path)}) {
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_TRUE(hasDebug(r.output)) << r.output;
+    }
+    Result bad = run(base, {{"LETTER_ATLAS_LOG", "chatty"}}, dir.path);
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.output.find("\"log\" must be debug, info, warn or error"), std::string::npos) << bad.output;
 }
 
 TEST(Program, BadReplayLineStopsBeforeAnythingRuns) {
@@ -295,7 +318,7 @@ TEST(Program, LevelOptionWritesTheResumeKeysOfThatLevel) {
 
 TEST(Program, TheGameStartsThroughTheLibraryLoadHook) {
     TempDir dir;
-    Result r = run({"--headless", "--frames", "2", "--data-dir", dir / "d"});
+    Result r = run({"--headless", "--verbose", "--frames", "2", "--data-dir", dir / "d"});
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("[main] gameLibraryLoaded"), std::string::npos) << r.output;
 }

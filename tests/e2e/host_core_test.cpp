@@ -32,6 +32,7 @@ TEST(CommandLine, ReadsEveryOption) {
                     "1024x768",
                     "--fullscreen",
                     "--headless",
+                    "--verbose",
                     "--data-dir",
                     "/d",
                     "--resources=/r",
@@ -54,7 +55,7 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(o.window);
     EXPECT_EQ(o.window->width, 1024);
     EXPECT_EQ(o.window->height, 768);
-    EXPECT_TRUE(o.fullscreen && o.headless);
+    EXPECT_TRUE(o.fullscreen && o.headless && o.verbose);
     EXPECT_EQ(o.dataDir, "/d");
     EXPECT_EQ(o.resources, "/r");
     EXPECT_EQ(o.settingsFile, "s.json");

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,17 +18,33 @@ constexpr int kFirstChannels = 16, kMaxChannels = 256;
 
 float unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; }
 int mixVolume(float v) { return int(std::lround(unit(v) * MIX_MAX_VOLUME)); }
+
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints a screen of its own errors when there is no sound card; the one line we log
+// says it better. SDL loads the same library later, so its handler is the one set here.
+void silenceAlsaErrors() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(quietAlsa);
+}
 }  // namespace
 
 std::unique_ptr<AudioBackend> SdlAudio::create() {
     std::unique_ptr<SdlAudio> a(new SdlAudio());
     a->_device = a->open();
     if (!a->_device)
-        logLevel(LogLevel::Warn, "audio", "no audio device (%s); sound is silent", SDL_GetError());
+        logLevel(LogLevel::Warn, "audio", "no audio device; the game plays silently (%s)", SDL_GetError());
     return a;
 }
 
 bool SdlAudio::open() {
+    silenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     _audioInited = true;
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -39,8 +40,11 @@ inline bool near(Color4B a, Color4B b, int tol = 6) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
+// snprintf, not string concatenation: GCC 12 warns falsely (-Wrestrict) on "(" + std::string&&.
 inline std::string str(Color4B c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "(%d,%d,%d)", c.r, c.g, c.b);
+    return buf;
 }
 
 class SdlFixture : public ::testing::Test {
