@@ -1,8 +1,269 @@
 #include "FortuneWheel.h"
 
 #include "MainScreen.h"
+#include "actions/ImageChange.h"
 #include "engine/core/Director.h"
+#include "engine/services/Clock.h"
+#include "engine/services/Random.h"
+#include "engine/services/UserDefault.h"
+#include "model/GameGlobals.h"
+#include "model/StoreKeys.h"
+#include "platform/BridgeClass.h"
+#include "rules/WheelRules.h"
+#include "ui/UiHelpers.h"
 
-bool FortuneWheel::init() { return GameScreen::init(); }
+using namespace eng;
 
-void FortuneWheel::onBack() { eng::Director::getInstance()->replaceScene(MainScreen::createScene()); }
+namespace {
+constexpr const char* kFont = "AmsiPro-Ultra.ttf";
+const Vec2 kDotPositions[FortuneWheel::kDotCount] = {
+    {126.67f, 390.83f}, {286.76f, 395.7f}, {400.34f, 284.46f}, {399.09f, 131.2f},
+    {293.03f, 24.08f},  {141.49f, 18.55f}, {32.59f, 117.61f},  {20.12f, 271.07f}};
+
+ActionInterval* sineOutScale(float d, float s) { return EaseSineOut::create(ScaleTo::create(d, s)); }
+}  // namespace
+
+bool FortuneWheel::init() {
+    if (!GameScreen::init()) return false;
+    attachAdListeners();
+    displayedCoins = BridgeClass::getCoin();
+
+    UserDefault* store = UserDefault::getInstance();
+    wheel::SavedTime saved{store->getIntegerForKey(keys::Year),   store->getIntegerForKey(keys::Month),
+                           store->getIntegerForKey(keys::Day),    store->getIntegerForKey(keys::Hour),
+                           store->getIntegerForKey(keys::Minute), store->getIntegerForKey(keys::Secound)};
+    elapsed = wheel::elapsedSince(saved, Clock::localTime());
+
+    Ratios r = ratiosFor(Director::getInstance()->getWinSize());
+    createSprite(this, "bg_spin.jpg", designPoint(384, 512), 0, 0)->setScale(r.mean);
+    Sprite* light = createSprite(this, "light.png", designPoint(371, 283), 0, 0);
+    light->setScale(r.mean);
+    light->runAction(RepeatForever::create(RotateBy::create(10, -360)));
+    createSprite(this, "shop_front.png", designPoint(384, 886), 0, 0)->setScale(r.mean);
+    createSprite(this, "bonus_wheel.png", designPoint(384, 974), 0, 0)->setScale(r.vertical);
+    coinBg = createSprite(this, "coin_bg.png", designPoint(660, 968.5f), 0, 0);
+    coinBg->setScale(r.mean);
+    coinLabel =
+        createLabel(coinBg, std::to_string(displayedCoins), kFont, 60.07f, 30.7f, 30, Color3B::WHITE, 0);
+    coinLabel->setMaxLineWidth(125);
+    btnBack = createSprite(this, "btn_back.png", designPoint(54, 968.5f), 0, 0);
+    btnBack->setScale(r.horizontal);
+    Sprite* frame = createSprite(this, "whell_bg.png", designPoint(384, 429), 0, 0);
+    frame->setScale(r.vertical);
+    frame->runAction(RepeatForever::create(Sequence::create(ImageChange::create("wheel_bg2.png", 0.5f),
+                                                            ImageChange::create("whell_bg.png", 0.5f))));
+    wheel = createSprite(this, "wheel.png", designPoint(384, 448), 0, 0);
+    wheel->setScale(r.vertical);
+    btnTimer = createSprite(this, "btn_timer.png", designPoint(384, 745.5f), 0, 0);
+    btnTimer->setScale(r.horizontal);
+    timerLabel = createLabel(this, wheel::formatCountdown(0), kFont, 0, 0, 45, Color3B::WHITE, 0);
+    timerLabel->setPosition(designPoint(432, 746));
+    timerLabel->setScale(r.horizontal);
+    btnSpin = createSprite(this, "btn_spin.png", designPoint(384, 124), 0, 0);
+    btnSpin->setScale(r.horizontal);
+    pointer = createSprite(this, "stop.png", designPoint(383, 679), 0, 0);
+    pointer->setScale(r.horizontal);
+    pointer->setAnchorPoint(Vec2(0.5f, 0.65f));
+    for (int k = 0; k < kDotCount; ++k) dots[k] = createSprite(wheel, "dot.png", kDotPositions[k], 0, 0);
+
+    resultLayer = Layer::create();
+    addChild(resultLayer, 500);
+    resultLayer->setScale(0);
+    Sprite* overlay = createSprite(resultLayer, "overlay.png", designPoint(384, 512), 200, 0);
+    // The layer is scaled by the horizontal ratio; stretch the dimming so a tall
+    // window is covered from top to bottom too.
+    if (r.horizontal > 0) overlay->setScaleY(r.vertical / r.horizontal);
+    popup = createSprite(resultLayer, "popup.png", designPoint(384, 512), 200, 0);
+    popup->setScale(0);
+    popupText = createLabel(popup, wheel::kOfferText, kFont, 296, 181, 45, Color3B::WHITE, 0);
+    popupText->setMaxLineWidth(450);
+    popupText->setAlignment(TextHAlignment::CENTER);
+    btnWatch = createSprite(popup, "btn_watch.png", Vec2(172, 54.5f), 0, 200);
+    btnWatch->setScale(0);
+    btnCollect = createSprite(popup, "btn_collect.png", Vec2(419, 54.5f), 0, 200);
+    btnCollect->setScale(0);
+
+    if (elapsed > 0) {
+        remaining = static_cast<int>(wheel::kCooldownSeconds - elapsed);
+        if (remaining >= 1) {
+            changeTimer();
+            schedule([this](float) { changeTimer(); }, 1.0f, "changeTimer");
+            btnSpin->setOpacity(kDimmed);
+        }
+    }
+    return true;
+}
+
+void FortuneWheel::changeTimer() {
+    remaining -= 1;
+    UserDefault::getInstance()->setIntegerForKey(keys::Timer, remaining);
+    UserDefault::getInstance()->flush();
+    showTimer();
+    if (remaining < 1) {
+        unschedule("changeTimer");
+        btnSpin->setOpacity(kActive);
+    }
+}
+
+void FortuneWheel::showTimer() { timerLabel->setString(wheel::formatCountdown(remaining)); }
+
+void FortuneWheel::dowenSpeed() { slowing = true; }
+
+Vec2 FortuneWheel::inPopup(const Vec2& p) const { return popup->convertToNodeSpace(convertToWorldSpace(p)); }
+
+void FortuneWheel::onTap(Touch*, Event*) {
+    if (hits(btnBack, true) && !spinning) {
+        playEffect(kClickSound);
+        detachAdListeners();
+        ScaleInOutEffectOnce(btnBack);
+        Director::getInstance()->replaceScene(MainScreen::createScene());
+        return;
+    }
+    if (hits(btnSpin) && btnSpin->getOpacity() == kActive) startSpin();
+    // A popup or layer at scale 0 has no inverse: nothing in it can be hit.
+    bool popupShown = resultLayer->getScale() != 0 && popup->getScaleX() != 0 && popup->getScaleY() != 0;
+    if (!popupShown) return;
+    Vec2 p = inPopup(touchPoint);
+    if (hits(btnWatch, p, true) && btnWatch->getOpacity() == kActive) {
+        playEffect(kClickSound);
+        btnWatch->runAction(Sequence::create(ScaleTo::create(0.25f, 1.1f), ScaleTo::create(0.25f, 1.0f)));
+        BridgeClass::showVideoButtonAds(1);
+        isAdComplite = false;
+    }
+    if (hits(btnCollect, p) && resultLayer->getNumberOfRunningActions() == 0) collect();
+}
+
+void FortuneWheel::startSpin() {
+    spinning = true;
+    playEffect(kClickSound);
+    ScaleInOutEffectOnce(btnSpin);
+
+    std::tm now = Clock::localTime();
+    wheel::SavedTime t = wheel::savedFrom(now);
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey(keys::Year, t.year);
+    store->setIntegerForKey(keys::Month, t.month);
+    store->setIntegerForKey(keys::Day, t.day);
+    store->setIntegerForKey(keys::Hour, t.hour);
+    store->setIntegerForKey(keys::Minute, t.minute);
+    store->setIntegerForKey(keys::Secound, t.second);
+    store->flush();
+    remaining = wheel::kCooldownSeconds;
+    store->setIntegerForKey(keys::Timer, remaining);
+    store->flush();
+
+    schedule([this](float) { changeTimer(); }, 1.0f, "changeTimer");
+    btnSpin->setOpacity(kDimmed);
+
+    stopped = false;
+    slowing = false;
+    scheduleOnce([this](float) { dowenSpeed(); }, wheel::kAccelerateSeconds, "dowenSpeed");
+    speedFactor = 1.0f;
+
+    int w = Random::randomInt(wheel::kMinDegreesPerSecond, wheel::kMaxDegreesPerSecond);
+    spinAction = Speed::create(RepeatForever::create(RotateBy::create(1, static_cast<float>(w))), 0.1f);
+    wheel->runAction(spinAction);
+    float v = verticalRatio();
+    wheel->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f * v), ScaleTo::create(0.1f, v)));
+    scheduleUpdate();
+}
+
+void FortuneWheel::update(float) {
+    updateCoinCounter();
+    if (stopped || !spinAction) return;
+    speedFactor = wheel::nextFactor(speedFactor, slowing);
+    spinAction->setSpeed(wheel::speedFor(speedFactor));
+    if (speedFactor <= 0 && wheel::stopsAt(speedFactor)) {
+        stopWheel();
+        return;
+    }
+    pointerTicks();
+}
+
+void FortuneWheel::stopWheel() {
+    stopped = true;
+    wheel->stopAllActions();
+    spinAction = nullptr;
+    float h = horizontalRatio();
+    resultLayer->runAction(
+        Sequence::create(DelayTime::create(0.5f), CallFunc::create([this, h] { resultLayer->setScale(h); })));
+    popup->runAction(
+        Sequence::create(DelayTime::create(0.55f), sineOutScale(0.1f, 1.0f), sineOutScale(0.1f, 1.0f)));
+    btnWatch->runAction(
+        Sequence::create(DelayTime::create(0.7f), sineOutScale(0.3f, 1.3f), sineOutScale(0.3f, 1.0f)));
+    btnCollect->runAction(
+        Sequence::create(DelayTime::create(0.9f), sineOutScale(0.3f, 1.3f), sineOutScale(0.3f, 1.0f)));
+    if (wheel::isEmptySegment(wheel::wholeDegrees(wheel->getRotation()))) {
+        btnWatch->setPosition(5000, 5000);
+        popupText->setString(wheel::kEmptyText);
+        btnCollect->setPositionX(290);
+    }
+}
+
+void FortuneWheel::pointerTicks() {
+    Rect box = pointer->getBoundingBox();
+    for (int k = 0; k < kDotCount; ++k) {
+        Vec2 p = convertToNodeSpace(wheel->convertToWorldSpace(dots[k]->getPosition()));
+        if (!box.containsPoint(p) || pointer->getNumberOfRunningActions() != 0 || dots[k]->getTag() != 0)
+            continue;
+        dots[k]->setTag(kDotUnderPointerTag);
+        dots[k == 0 ? kDotCount - 1 : k - 1]->setTag(0);
+        pointer->runAction(
+            Speed::create(Sequence::create(RotateBy::create(0.1f, -20), RotateBy::create(0.1f, 20)), 1.0f));
+    }
+}
+
+void FortuneWheel::collect() {
+    spinning = false;
+    playEffect(kClickSound);
+    btnCollect->runAction(Sequence::create(ScaleTo::create(0.25f, 1.1f), ScaleTo::create(0.25f, 1.0f)));
+
+    resultLayer->runAction(
+        Sequence::create(DelayTime::create(3.8f), CallFunc::create([this] { resultLayer->setScale(0); })));
+    popup->runAction(
+        Sequence::create(DelayTime::create(3.6f), sineOutScale(0.1f, 1.1f), sineOutScale(0.1f, 0)));
+    btnWatch->runAction(
+        Sequence::create(DelayTime::create(3.3f), sineOutScale(0.3f, 1.1f), sineOutScale(0.3f, 0)));
+    btnCollect->runAction(
+        Sequence::create(DelayTime::create(3.1f), sineOutScale(0.3f, 1.1f), sineOutScale(0.3f, 0)));
+
+    int degrees = wheel::wholeDegrees(wheel->getRotation());
+    wheel::Prize prize = wheel::prizeFor(degrees, isAdComplite ? 2 : 1);
+    switch (prize.kind) {
+        case wheel::PrizeKind::Coins:
+            BridgeClass::AddCoin(prize.amount);
+            break;
+        case wheel::PrizeKind::Hint1:
+            BridgeClass::addHint1(prize.amount);
+            break;
+        case wheel::PrizeKind::Hint2:
+            BridgeClass::addHint2(prize.amount);
+            break;
+        case wheel::PrizeKind::Nothing:
+            break;
+    }
+    // The doubling is used up by this prize; a later spin doubles only after another video.
+    isAdComplite = false;
+    if (prize.kind != wheel::PrizeKind::Nothing)
+        AddParticle(popup, "coin_plist.plist", btnCollect->getPosition(), false, true, 500);
+}
+
+void FortuneWheel::videoPaid() { btnWatch->setOpacity(kDimmed); }
+
+void FortuneWheel::onAdMobRewardEarned() { videoPaid(); }
+
+void FortuneWheel::onChartboostVideoDismissed() {
+    isAdComplite = true;
+    videoPaid();
+}
+
+void FortuneWheel::onUnityVideoFinished() {
+    isAdComplite = true;
+    videoPaid();
+}
+
+void FortuneWheel::onBack() {
+    if (spinning) return;
+    detachAdListeners();
+    Director::getInstance()->replaceScene(MainScreen::createScene());
+}

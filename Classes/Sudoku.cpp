@@ -1,8 +1,329 @@
 #include "Sudoku.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "MainScreen.h"
+#include "SettingScreen.h"
+#include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/services/Clock.h"
+#include "engine/services/Log.h"
+#include "engine/services/Platform.h"
+#include "engine/services/Random.h"
+#include "engine/services/UserDefault.h"
+#include "model/GameGlobals.h"
+#include "model/StoreKeys.h"
+#include "platform/BridgeClass.h"
+#include "ui/UiHelpers.h"
 
-bool Sudoku::init() { return GameScreen::init(); }
+using namespace eng;
 
-void Sudoku::onBack() { eng::Director::getInstance()->replaceScene(MainScreen::createScene()); }
+namespace {
+constexpr const char* kFont = "AmsiPro-Ultra.ttf";
+std::string fmt(const char* f, int v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, v);
+    return buf;
+}
+constexpr const char* kEnterSound = "button 2.mp3";
+const Color3B kGivenColor(71, 0, 114);
+const Color3B kEnteredColor(170, 65, 233);
+const Color3B kWrongColor(255, 0, 0);
+const Vec2 kOffScreen(5000, 5000);
+
+float engineRandom01() { return Random::random01(); }
+}  // namespace
+
+Sudoku::Sudoku() : SudokuGenerator(&engineRandom01) { n = sudoku::kSide; }
+
+bool Sudoku::init() {
+    if (!GameScreen::init()) return false;
+    BridgeClass::hideAd();
+    displayedCoins = BridgeClass::getCoin();
+    attachAdListeners();
+    std::tm now = Clock::localTime();
+    day = now.tm_mday;
+    monthNumber = now.tm_mon + 1;
+    year = now.tm_year + 1900;
+    weekday = now.tm_wday;
+
+    Ratios r = ratiosFor(Director::getInstance()->getWinSize());
+    int background = Random::randomInt(2, 100);
+    createSprite(this, fmt("%d.jpg", background), designPoint(384, 512), 0, 0)->setScale(r.mean);
+    boardSprite = createSprite(this, "sudoku_bg.png", designPoint(385, 559.5f), 0, 0);
+    boardSprite->setScale((r.horizontal + r.vertical) / 2.5f);
+    btnBack = createSprite(this, "btn_back.png", designPoint(53, 968.5f), 0, 0);
+    btnBack->setScale(r.horizontal);
+    coinBg = createSprite(this, "coin_bg.png", designPoint(666.5f, 115.5f), 0, 0);
+    coinBg->setScale(r.horizontal);
+    Label* coins =
+        createLabel(coinBg, std::to_string(displayedCoins), kFont, 60.07f, 30.7f, 30, Color3B::WHITE, 0);
+    coins->setMaxLineWidth(125);
+    createSprite(this, "daily_challenge_bg.png", designPoint(384, 964), 0, 0)->setScale(r.mean);
+    int m = monthNumber >= 1 && monthNumber <= 12 ? monthNumber : 1;
+    Label* monthLabel = createLabelWithBMFont(this, month[m - 1], "font.fnt", 0, 0, 30, 0);
+    monthLabel->setPosition(designPoint(384, 990));
+    monthLabel->setScale(r.mean);
+    char dayText[64];
+    std::snprintf(dayText, sizeof dayText, "%s,%d", days[weekday >= 0 && weekday < 7 ? weekday : 0], day);
+    Label* dayLabel = createLabel(this, dayText, kFont, 0, 0, 30, kEnteredColor, 0);
+    dayLabel->setPosition(designPoint(384, 936));
+    dayLabel->setScale(r.mean);
+    btnHint = createSprite(this, "btn_hint1_2.png", designPoint(64, 114), 0, 0);
+    btnHint->setScale(r.horizontal);
+    createSprite(btnHint, "video_btn.png", 66.5f, 71.5f);
+    btnCheck = createSprite(this, "btn_hint3.png", designPoint(182, 114), 0, 0);
+    btnCheck->setScale(r.horizontal);
+    btnSetting = createSprite(this, "btn_setting.png", designPoint(714, 968.5f), 0, 0);
+    btnSetting->setScale(r.mean);
+    btnErase = createSprite(this, "erase.png", designPoint(384, 115.5f), 0, 0);
+    btnErase->setScale(r.horizontal);
+    marker = createSprite(this, "sudoku_sel_1.png", kOffScreen, 0, 0);
+    marker->setScale(r.mean);
+
+    k = sudoku::kClearCount;
+    b = static_cast<int>(std::sqrt(static_cast<double>(n)));
+    if (!loadDay()) makeDay();
+    printSudoku();
+
+    for (int v = 1; v <= 9; ++v) {
+        letterBtn[v - 1] =
+            createSprite(this, fmt("sudoku_%d.png", v), designPoint(53 + 82.0f * (v - 1), 226), 0, 0);
+        letterBtn[v - 1]->setScale(r.mean);
+    }
+    marker->setTag(1);
+    marker->setPosition(letterBtn[0]->getPosition());
+
+    if (UserDefault::getInstance()->getBoolForKey(keys::sudokuDayDone(day, monthNumber, year)))
+        showFinished();
+    startCoinCounter(coins);
+    return true;
+}
+
+bool Sudoku::loadDay() {
+    UserDefault* store = UserDefault::getInstance();
+    if (!store->getBoolForKey(keys::sudokuDay(day, monthNumber, year))) return false;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            solution[i][j] = store->getIntegerForKey(keys::sudokuAnswer(i, j));
+            board[i][j] = store->getIntegerForKey(keys::sudokuGrid(i, j));
+            mat[i][j] = store->getIntegerForKey(keys::sudokuMask(i, j));
+        }
+    if (sudoku::isPlayable(mat, solution, board)) return true;
+    log("Sudoku: the stored puzzle of %d-%d-%d is damaged; making a new one", day, monthNumber, year);
+    return false;
+}
+
+void Sudoku::makeDay() {
+    fillValues();
+    // The grids are written before the day's key and all go out in one flush, so a
+    // process that dies halfway never leaves a day marked made with half its grids.
+    UserDefault* store = UserDefault::getInstance();
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            store->setIntegerForKey(keys::sudokuAnswer(i, j), solution[i][j]);
+            store->setIntegerForKey(keys::sudokuGrid(i, j), board[i][j]);
+            store->setIntegerForKey(keys::sudokuMask(i, j), mat[i][j]);
+        }
+    store->setBoolForKey(keys::sudokuDay(day, monthNumber, year), true);
+    store->flush();
+}
+
+void Sudoku::printSudoku() {
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) std::printf("%d ", solution[i][j]);
+        std::printf("\n");
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            sudoku::CellCentre c = sudoku::cellCentre(i, j);
+            Sprite* box = createSprite(boardSprite, "sudoku_box.png", Vec2(c.x, c.y), 0, 0);
+            box->setVisible(false);
+            cellBox[i][j] = box;
+            int given = mat[i][j];
+            int entered = board[i][j];
+            Label* l;
+            if (given != 0)
+                l = createLabel(boardSprite, latter[given], kFont, c.x, c.y, 40, kGivenColor, kFixedTag);
+            else if (entered != 0)
+                l = createLabel(boardSprite, latter[entered], kFont, c.x, c.y, 40, kEnteredColor,
+                                kEditableTag);
+            else
+                l = createLabel(boardSprite, "", kFont, c.x, c.y, 40, kGivenColor, kEditableTag);
+            cellLabel[i][j] = l;
+        }
+}
+
+void Sudoku::showFinished() {
+    for (Sprite* s : letterBtn) s->setPosition(kOffScreen);
+    btnErase->setPosition(kOffScreen);
+    marker->setPosition(kOffScreen);
+    done = true;
+    for (Sprite* s : letterBtn) s->setScale(0);
+    for (Node* s : {static_cast<Node*>(btnErase), static_cast<Node*>(coinBg), static_cast<Node*>(btnHint),
+                    static_cast<Node*>(btnCheck)})
+        s->setScale(0);
+    float mean = meanRatio();
+    Sprite* banner = createSprite(this, "sudoku_complt.png", designPoint(384, 95), 0, 0);
+    banner->setScale(mean);
+    banner->setScaleY(0);
+    banner->runAction(EaseBackOut::create(ScaleTo::create(0.5f, mean)));
+}
+
+void Sudoku::pulse(Node* node, float to, float back) {
+    node->runAction(Sequence::create(ScaleTo::create(0.25f, to), ScaleTo::create(0.25f, back)));
+}
+
+void Sudoku::onTap(Touch*, Event*) {
+    if (hits(btnBack, true)) {
+        detachAdListeners();
+        ScaleInOutEffectOnce(btnBack);
+        playEffect(kClickSound);
+        leave();
+        return;
+    }
+    if (done) return;
+    float h = horizontalRatio();
+    float mean = meanRatio();
+    if (hits(btnCheck, true)) {
+        pulse(btnCheck, 1.1f * h, h);
+        playEffect(kClickSound);
+        runCheck();
+    }
+    if (hits(btnErase, true)) {
+        tapFeedback(btnErase);
+        if (btnErase->getTag() == kEraserOnTag) {
+            btnErase->setTexture("erase.png");
+            btnErase->setTag(0);
+        } else {
+            btnErase->setTexture("sudoku_sel_2.png");
+            btnErase->setTag(kEraserOnTag);
+        }
+        marker->setTag(0);
+        marker->setPosition(kOffScreen);
+    }
+    if (hits(btnHint, true)) {
+        tapFeedback(btnHint);
+        isAdComplite = false;
+        BridgeClass::showVideoButtonAds(1);
+    }
+    if (hits(btnSetting, true)) {
+        tapFeedback(btnSetting);
+        openPopup(SettingScreen::create(), 1024);
+    }
+    for (int v = 1; v <= 9; ++v) {
+        Sprite* button = letterBtn[v - 1];
+        if (!hits(button, true)) continue;
+        btnErase->setTexture("erase.png");
+        btnErase->setTag(0);
+        pulse(button, 1.1f * mean, mean);
+        playEffect(kClickSound);
+        marker->setTag(v);
+        marker->setPosition(button->getPosition());
+    }
+    Vec2 onBoard = boardSprite->convertToNodeSpace(convertToWorldSpace(touchPoint));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (cellBox[i][j]->getBoundingBox().containsPoint(onBoard) &&
+                cellLabel[i][j]->getTag() == kEditableTag)
+                tapCell(i, j);
+}
+
+void Sudoku::tapCell(int row, int col) {
+    bool eraser = btnErase->getTag() == kEraserOnTag;
+    if (!eraser || board[row][col] != 0) playEffect(kEnterSound);
+    Label* l = cellLabel[row][col];
+    pulse(l, 1.1f, 1.0f);
+    int value = sudoku::storedValue(marker->getTag(), 0);
+    board[row][col] = value;
+    l->setString(latter[value]);
+    l->setColor(kEnteredColor);
+    UserDefault::getInstance()->setIntegerForKey(keys::sudokuGrid(row, col), value);
+    UserDefault::getInstance()->flush();
+}
+
+void Sudoku::runCheck() {
+    if (BridgeClass::getCoin() < sudoku::kCheckPrice) {
+        Platform::messageBox(sudoku::kNotEnoughCoin, sudoku::kAlertTitle);
+        return;
+    }
+    BridgeClass::DeductCoin(sudoku::kCheckPrice);
+    bool fixed[9][9];
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) fixed[i][j] = cellLabel[i][j]->getTag() != kEditableTag;
+    sudoku::CheckResult result = sudoku::checkBoard(board, solution, fixed, k);
+    for (int cell : result.wrongCells) cellLabel[cell / 9][cell % 9]->setColor(kWrongColor);
+    Platform::messageBox(result.message, sudoku::kAlertTitle);
+}
+
+void Sudoku::onTouchEnded(Touch* touch, Event* event) {
+    GameScreen::onTouchEnded(touch, event);
+    if (!isPopupOpen() && !done && isValid()) completion();
+}
+
+void Sudoku::completion() {
+    done = true;
+    for (Sprite* s : letterBtn) s->runAction(ScaleTo::create(0.5f, 0));
+    marker->setPosition(kOffScreen);
+    for (Node* s : {static_cast<Node*>(btnErase), static_cast<Node*>(coinBg), static_cast<Node*>(btnHint),
+                    static_cast<Node*>(btnCheck)})
+        s->runAction(ScaleTo::create(0.5f, 0));
+    float mean = meanRatio();
+    Sprite* banner = createSprite(this, "sudoku_complt.png", designPoint(384, 95), 0, 0);
+    banner->setScale(mean);
+    banner->setScaleY(0);
+    banner->runAction(
+        Sequence::create(DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(0.5f, mean))));
+    AddParticle(this, "coin_plist.plist", Vec2(384, 512), false, true, 1000);
+    scheduleOnce([this](float) { gameDone(); }, 1.0f, "gameDone");
+}
+
+void Sudoku::gameDone() {
+    BridgeClass::AddCoin(sudoku::kSolveReward);
+    UserDefault::getInstance()->setBoolForKey(keys::sudokuDayDone(day, monthNumber, year), true);
+    UserDefault::getInstance()->flush();
+    playEffect(kEnterSound);
+    AddParticle(this, "bling-hd.plist", Vec2(384, 512), false, true, 1000);
+}
+
+void Sudoku::showHint() {
+    if (done) return;
+    bool fixed[9][9];
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) fixed[i][j] = cellLabel[i][j]->getTag() != kEditableTag;
+    int cell = sudoku::hintCell(board, solution, fixed, [](int count) {
+        return static_cast<int>(Random::below(static_cast<std::uint64_t>(count)));
+    });
+    if (cell < 0) return;
+    int row = cell / 9, col = cell % 9;
+    board[row][col] = solution[row][col];
+    UserDefault::getInstance()->setIntegerForKey(keys::sudokuGrid(row, col), board[row][col]);
+    UserDefault::getInstance()->flush();
+    Label* l = cellLabel[row][col];
+    l->setString(latter[board[row][col]]);
+    l->setColor(kGivenColor);
+    l->setTag(kFixedTag);
+    AddParticle(boardSprite, "box.plist", l->getPosition(), false, true, 0);
+    playEffect("hint_thunder.mp3");
+    if (isValid()) completion();
+}
+
+void Sudoku::scheduleHint() {
+    scheduleOnce([this](float) { showHint(); }, 0.2f, "showHint");
+}
+
+void Sudoku::onAdMobVideoDismissed() {
+    if (takeAdComplite()) scheduleHint();
+}
+
+void Sudoku::onChartboostVideoDismissed() { scheduleHint(); }
+
+void Sudoku::onUnityVideoFinished() { scheduleHint(); }
+
+void Sudoku::onBack() {
+    detachAdListeners();
+    leave();
+}
+
+void Sudoku::leave() { Director::getInstance()->replaceScene(MainScreen::createScene()); }

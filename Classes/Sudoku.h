@@ -1,13 +1,74 @@
 #pragma once
 // The daily letter sudoku: one puzzle a calendar day, written with the letters A to I.
+// The day's puzzle is made on the first visit and kept in the store with every letter
+// entered, so later visits that day restore it; a solved day pays once and then only
+// shows the finished board.
+#include "engine/nodes/Sprite.h"
+#include "platform/VideoAdHandler.h"
+#include "rules/SudokuGenerator.h"
 #include "ui/GameScreen.h"
 
-class Sudoku : public GameScreen {
+class Sudoku : public GameScreen, public VideoAdHandler, public sudoku::SudokuGenerator {
 public:
+    static constexpr int kFixedTag = 10;
+    static constexpr int kEditableTag = 0;
+    static constexpr int kEraserOnTag = 10;
+
     static eng::Scene* createScene() { return sceneWith<Sudoku>(); }
     ENG_CREATE_FUNC(Sudoku)
+    Sudoku();
     bool init() override;
 
+    void printSudoku();
+    void showHint();
+    void gameDone();
+
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+
+    // For tests and the bench.
+    eng::Sprite* getBoard() const { return boardSprite; }
+    eng::Sprite* getLetterButton(int value) const {
+        return value >= 1 && value <= 9 ? letterBtn[value - 1] : nullptr;
+    }
+    eng::Sprite* getEraseButton() const { return btnErase; }
+    eng::Sprite* getHintButton() const { return btnHint; }
+    eng::Sprite* getCheckButton() const { return btnCheck; }
+    eng::Sprite* getSettingsButton() const { return btnSetting; }
+    eng::Sprite* getBackButton() const { return btnBack; }
+    eng::Sprite* getMarker() const { return marker; }
+    eng::Label* getCellLabel(int row, int col) const { return cellLabel[row][col]; }
+    eng::Sprite* getCellBox(int row, int col) const { return cellBox[row][col]; }
+    bool isDone() const { return done; }
+
 protected:
+    void onTap(eng::Touch* touch, eng::Event* event) override;
     void onBack() override;
+    void onAdMobVideoDismissed() override;
+    void onChartboostVideoDismissed() override;
+    void onUnityVideoFinished() override;
+
+private:
+    void leave();
+    bool loadDay();
+    void makeDay();
+    void showFinished();
+    void completion();
+    void tapCell(int row, int col);
+    void runCheck();
+    void pulse(eng::Node* node, float to, float back);
+    void scheduleHint();
+
+    int day = 1, monthNumber = 1, year = 1970, weekday = 0;
+    eng::Sprite* boardSprite = nullptr;
+    eng::Sprite* letterBtn[9] = {};
+    eng::Sprite* btnErase = nullptr;
+    eng::Sprite* btnHint = nullptr;
+    eng::Sprite* btnBack = nullptr;
+    eng::Sprite* coinBg = nullptr;
+    eng::Sprite* btnSetting = nullptr;
+    eng::Sprite* btnCheck = nullptr;
+    eng::Sprite* marker = nullptr;
+    eng::Label* cellLabel[9][9] = {};
+    eng::Sprite* cellBox[9][9] = {};
+    bool done = false;
 };

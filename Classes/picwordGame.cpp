@@ -1,8 +1,234 @@
 #include "picwordGame.h"
 
+#include <charconv>
+#include <cstdio>
+
 #include "MainScreen.h"
+#include "actions/SoundAction.h"
+#include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+#include "model/GameGlobals.h"
+#include "platform/BridgeClass.h"
+#include "ui/UiHelpers.h"
 
-bool picwordGame::init() { return GameScreen::init(); }
+using namespace eng;
 
-void picwordGame::onBack() { eng::Director::getInstance()->replaceScene(MainScreen::createScene()); }
+namespace {
+constexpr const char* kFont = "AmsiPro-Ultra.ttf";
+std::string fmt(const char* f, int v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, v);
+    return buf;
+}
+}  // namespace
+
+bool picwordGame::init() {
+    if (!GameScreen::init()) return false;
+    attachAdListeners();
+    displayedCoins = BridgeClass::getCoin();
+    int background = Random::randomInt(2, 100);
+    int puzzle = Random::randomInt(1, picword::kPuzzleCount);
+
+    Ratios r = ratiosFor(Director::getInstance()->getWinSize());
+    createSprite(this, fmt("%d.jpg", background), designPoint(384, 512), 0, 0)->setScale(r.vertical);
+    btnBack = createSprite(this, "btn_back.png", designPoint(53, 968.5f), 0, 0);
+    btnBack->setScale(r.horizontal);
+    coinBg = createSprite(this, "coin_bg.png", designPoint(666.5f, 968), 0, 0);
+    coinBg->setScale(r.horizontal);
+    Label* coins =
+        createLabel(coinBg, std::to_string(displayedCoins), kFont, 60.07f, 30.7f, 30, Color3B::WHITE, 0);
+    coins->setMaxLineWidth(125);
+    puzzleNumber = puzzle;
+    createSprite(this, fmt("pic_1_%d.png", puzzle), designPoint(178.81f, 719.5f), 0, 0)->setScale(r.mean);
+    createSprite(this, fmt("pic_2_%d.png", puzzle), designPoint(590.19f, 719.5f), 0, 0)->setScale(r.mean);
+    createSprite(this, "plus.png", designPoint(384, 713.71f), 0, 0)->setScale(r.mean);
+    createSprite(this, "spelling_panel.png", designPoint(384, 357.5f), 0, 0)->setScale(r.vertical);
+    btnHint1 = createSprite(this, "btn_hint1_2.png", designPoint(48, 468), 0, 0);
+    btnHint1->setScale(r.horizontal);
+    createSprite(btnHint1, "video_btn.png", 66.5f, 71.5f);
+    btnHint2 = createSprite(this, "btn_hint1_2.png", designPoint(713, 468), 0, 0);
+    btnHint2->setScale(r.horizontal);
+    createSprite(btnHint2, "video_btn.png", 66.5f, 71.5f);
+    buildPuzzle(puzzle);
+
+    hintWord1 = createLabelWithBMFont(this, "FACE", "font.fnt", 0, 0, 40, 0);
+    hintWord2 = createLabelWithBMFont(this, "FACE", "font.fnt", 0, 0, 40, 0);
+    hintWord1->setPosition(designPoint(173, 533));
+    hintWord2->setPosition(designPoint(589, 541));
+    for (Label* l : {hintWord1, hintWord2}) {
+        l->setScale(r.horizontal);
+        l->enableShadow(Color4B(0, 0, 0, 255), Size(2, -2));
+        l->setVisible(false);
+    }
+    startCoinCounter(coins);
+    return true;
+}
+
+void picwordGame::buildPuzzle(int puzzle) {
+    float h = horizontalRatio();
+    answer = strAnswer[puzzle - 1];
+    slotCount = static_cast<int>(answer.size() < picword::kMaxSlots ? answer.size() : picword::kMaxSlots);
+    for (int i = 0; i < slotCount; ++i) {
+        picword::Point p = picword::slotPosition(i, static_cast<int>(answer.size()));
+        Sprite* slot = createSprite(this, "option_box_1.png", designPoint(p.x, p.y), kEmptySlotTag, 0);
+        slot->setScale(h);
+        Size s = slot->getContentSize();
+        Label* letter = createLabel(slot, std::string(1, answer[i]), kFont, s.width / 2, s.height / 2, 40,
+                                    Color3B::WHITE, 0);
+        letter->setVisible(false);
+        slots[i] = slot;
+        slotTaken[i] = false;
+    }
+    tileLetters = getRandomAnswer(answer);
+    for (int k = 0; k < picword::kTileCount; ++k) {
+        picword::Point p = picword::tileHome(k);
+        createSprite(this, "option_box_1.png", designPoint(p.x, p.y), 0, 0)->setScale(h);
+    }
+    for (int k = 0; k < picword::kTileCount; ++k) {
+        picword::Point p = picword::tileHome(k);
+        Sprite* tile = createSprite(this, "option_box.png", designPoint(p.x, p.y), kHomeTag, 0);
+        tile->setScale(h);
+        Size s = tile->getContentSize();
+        char c = k < static_cast<int>(tileLetters.size()) ? tileLetters[k] : ' ';
+        createLabel(tile, std::string(1, c), kFont, s.width / 2, s.height / 2, 40, Color3B::WHITE,
+                    static_cast<unsigned char>(c));
+        tiles[k] = tile;
+    }
+}
+
+std::string picwordGame::getRandomAnswer(const std::string& answer) {
+    Random::seedFromClock();
+    log("string->%s", answer.c_str());
+    std::string out =
+        picword::tileLetters(answer, [](std::string& s) { Random::shuffle(s.begin(), s.end()); });
+    log("randomString->%s", out.c_str());
+    return out;
+}
+
+void picwordGame::onTap(Touch*, Event*) {
+    if (solved) return;
+    if (hits(btnHint1, true)) {
+        requestHint(btnHint1, 1);
+    } else if (hits(btnHint2, true)) {
+        requestHint(btnHint2, 2);
+    } else if (hits(btnBack)) {
+        detachAdListeners();
+        playEffect(kClickSound);
+        ScaleInOutEffectOnce(btnBack);
+        Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MainScreen::createScene()));
+    } else {
+        for (int k = 0; k < picword::kTileCount; ++k) {
+            Sprite* tile = tiles[k];
+            if (!hits(tile, true)) continue;
+            if (tile->getTag() != kPlacedTag) {
+                int slot = -1;
+                for (int i = 0; i < slotCount; ++i)
+                    if (!slotTaken[i]) {
+                        slot = i;
+                        break;
+                    }
+                if (slot >= 0) {
+                    playEffect("letter_select_1.mp3");
+                    slotTaken[slot] = true;
+                    slots[slot]->setTag(static_cast<unsigned char>(tileLetters[k]));
+                    tile->setTag(kPlacedTag);
+                    tile->setName(std::to_string(slot));
+                    moveTile(tile, slots[slot]->getPosition());
+                }
+            } else {
+                playEffect("letter_deselect_1.mp3");
+                const std::string& name = tile->getName();
+                int slot = -1;
+                std::from_chars(name.data(), name.data() + name.size(), slot);
+                if (slot >= 0 && slot < slotCount) {
+                    slotTaken[slot] = false;
+                    slots[slot]->setTag(kEmptySlotTag);
+                }
+                picword::Point home = picword::tileHome(k);
+                moveTile(tile, designPoint(home.x, home.y));
+                tile->setTag(kHomeTag);
+            }
+            break;
+        }
+        unschedule("checkWin");
+        scheduleOnce([this](float) { checkWin(); }, 0.7f, "checkWin");
+    }
+}
+
+void picwordGame::requestHint(Sprite* button, int kind) {
+    ScaleInOutEffectOnce(button);
+    playEffect(kClickSound);
+    isAdComplite = false;
+    pendingHintKind = kind;
+    BridgeClass::showVideoButtonAds(1);
+}
+
+void picwordGame::moveTile(Sprite* tile, const Vec2& to) {
+    float h = horizontalRatio();
+    tile->runAction(Sequence::create(ScaleTo::create(0.1f, 1.2f * h),
+                                     EaseSineOut::create(MoveTo::create(0.3f, to)),
+                                     EaseElasticIn::create(ScaleTo::create(0.1f, h), 0.3f)));
+}
+
+void picwordGame::checkWin() {
+    std::vector<int> tags;
+    for (int i = 0; i < slotCount; ++i) tags.push_back(slots[i]->getTag());
+    if (!picword::isSolved(tags, answer)) return;
+    solved = true;
+    float h = horizontalRatio(), v = verticalRatio();
+    for (int i = 0; i < slotCount; ++i) {
+        Sprite* slot = slots[i];
+        slot->setLocalZOrder(50);
+        slot->setTexture("option_box.png");
+        for (Node* c : slot->getChildren()) c->setVisible(true);
+        slot->runAction(Sequence::create(DelayTime::create(0.05f * i), ScaleTo::create(0.1f, 1.3f * h),
+                                         ScaleTo::create(0.1f, v)));
+    }
+    for (int i = 0; i < slotCount; ++i) {
+        Sprite* coin = createSprite(this, "coin.png", slots[i]->getPosition(), 0, 100);
+        coin->setVisible(false);
+        BezierConfig path;
+        path.controlPoint_1 = slots[i]->getPosition();
+        path.controlPoint_2 = Vec2(684, 828);
+        path.endPosition = coinBg->getPosition();
+        coin->runAction(Sequence::create(DelayTime::create(0.05f * i), Show::create(),
+                                         Spawn::create(EaseSineOut::create(BezierTo::create(0.5f, path)),
+                                                       SoundAction::create("collect_coin.mp3", 1.0f)),
+                                         RemoveSelf::create(true)));
+        BridgeClass::AddCoin(1);
+    }
+    scheduleOnce([this](float) { nextLevel(); }, 3.0f, "nextLevel");
+}
+
+void picwordGame::nextLevel() {
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, picwordGame::createScene()));
+}
+
+void picwordGame::showHint(int kind) {
+    Sprite* button = kind == 1 ? btnHint1 : btnHint2;
+    Label* word = kind == 1 ? hintWord1 : hintWord2;
+    button->setScale(0);
+    word->setVisible(true);
+    word->setString(kind == 1 ? strHint1[puzzleNumber - 1] : strHint2[puzzleNumber - 1]);
+    AddParticle(this, "box.plist", word->getPosition(), false, true, 0);
+    playEffect("hint_thunder.mp3");
+}
+
+void picwordGame::scheduleShowHint() {
+    scheduleOnce([this](float) { showHint(pendingHintKind); }, 0.2f, "showHint");
+}
+
+void picwordGame::onAdMobVideoDismissed() {
+    if (takeAdComplite()) scheduleShowHint();
+}
+
+void picwordGame::onChartboostVideoDismissed() { scheduleShowHint(); }
+
+void picwordGame::onUnityVideoFinished() { scheduleShowHint(); }
+
+void picwordGame::onBack() {
+    detachAdListeners();
+    Director::getInstance()->replaceScene(MainScreen::createScene());
+}

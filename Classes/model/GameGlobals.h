@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/PicWordRules.h"
 #include "rules/ProgressionRules.h"
+#include "rules/SudokuGenerator.h"
 
 // Selection: region 0-9, stage 0-9 inside it, level 1-1000.
 extern int whichView;
@@ -31,3 +33,12 @@ using progression::kStagesPerRegion;
 inline constexpr const int (&subLevelCount)[kStagesPerRegion] = progression::kStageSizes;
 extern const std::string titleArray[kRegionCount];
 extern const std::string nameArray[kRegionCount * kStagesPerRegion];
+
+// Picture-word puzzles (index = puzzle number - 1): the answer and the two picture names.
+inline const char* const (&strAnswer)[picword::kPuzzleCount] = picword::kAnswers;
+inline const char* const (&strHint1)[picword::kPuzzleCount] = picword::kHints1;
+inline const char* const (&strHint2)[picword::kPuzzleCount] = picword::kHints2;
+// The sudoku's letters by value (0 and 10 empty), month names and weekday names (Sunday first).
+inline const char* const (&latter)[11] = sudoku::kLetters;
+inline const char* const (&month)[12] = sudoku::kMonths;
+inline const char* const (&days)[7] = sudoku::kWeekdays;

@@ -147,7 +147,12 @@ void blurSurface(cairo_surface_t* s, int radius) {
 void shadow(Canvas& c, const PathFn& path, double dx, double dy, double blur, Color color) {
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, c.w(), c.h());
     cairo_t* m = cairo_create(mask);
+    // The mask is laid over the canvas untransformed, so the path goes through the
+    // canvas's own transform (a rotated label casts its shadow under itself).
+    cairo_matrix_t ctm;
+    cairo_get_matrix(c.cr(), &ctm);
     cairo_translate(m, dx, dy);
+    cairo_transform(m, &ctm);
     path(m);
     cairo_set_source_rgba(m, 0, 0, 0, 1);
     cairo_fill(m);

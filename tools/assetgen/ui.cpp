@@ -894,8 +894,16 @@ void addUiPainters(const Register& add) {
         radialFill(cr, r, r, r * 1.2, Color{1, 0.95, 0.5, 0.0}, Color{1, 0.9, 0.3, 0.7});
         cairo_fill(cr);
     });
-    add("daily_challenge_bg.png",
-        [](Canvas& c, const Item&) { ribbon(c, 40, 6, c.w() - 80, c.h() - 18, pal::teal, true); });
+    add("daily_challenge_bg.png", [](Canvas& c, const Item&) {
+        ribbon(c, 40, 6, c.w() - 80, c.h() - 18, pal::teal, true);
+        // A light plate under the weekday line, which is written in the game's violet.
+        cairo_t* cr = c.cr();
+        PathFn plate = [&](cairo_t* k) { roundRect(k, 86, 62, c.w() - 172, 38, 19); };
+        shadow(c, plate, 0, 2, 3, Color{0, 0.2, 0.25, 0.35});
+        plate(cr);
+        linearV(cr, 62, 100, pal::white, pal::cream);
+        cairo_fill(cr);
+    });
     add("sudoku_complt.png", [](Canvas& c, const Item&) {
         ribbon(c, 40, 8, c.w() - 80, c.h() - 22, pal::green, true);
         drawText(c, "COMPLETED!", c.w() / 2.0, c.h() / 2.0 - 6, labelStyle(44, shade(pal::green, -0.5)));
@@ -976,8 +984,36 @@ void addUiPainters(const Register& add) {
         radialFill(cr, 7, 7, 9, rgb(0xFFFFFF), rgb(0xFFD24A));
         cairo_fill(cr);
     });
-    add("popup.png",
-        [](Canvas& c, const Item&) { panel(c, 6, 6, c.w() - 12, c.h() - 18, pal::pink, "REWARD", 66); });
+    add("popup.png", [](Canvas& c, const Item&) {
+        // The wheel's result card: white prize text sits in its middle, so the body is deep.
+        cairo_t* cr = c.cr();
+        const double x = 6, y = 6, w = c.w() - 12, h = c.h() - 18, r = 34;
+        PathFn body = [&](cairo_t* k) { roundRect(k, x, y, w, h, r); };
+        shadow(c, body, 0, 8, 14, Color{0.08, 0.0, 0.15, 0.5});
+        body(cr);
+        linearV(cr, y, y + h, rgb(0xFFE27A), rgb(0xF0A81E));
+        cairo_fill(cr);
+        roundRect(cr, x + 8, y + 8, w - 16, h - 16, r - 8);
+        linearV(cr, y, y + h, rgb(0x7B3FD6), rgb(0x3E1A7A));
+        cairo_fill(cr);
+        // A soft glow behind the text and a few sparkles in the corners.
+        cairo_pattern_t* g = cairo_pattern_create_radial(c.w() / 2.0, 120, 20, c.w() / 2.0, 120, 260);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.85, 1, 0.35);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.85, 1, 0);
+        roundRect(cr, x + 8, y + 8, w - 16, h - 16, r - 8);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        const double sparkles[][3] = {{48, 44, 10}, {548, 52, 12}, {70, 210, 7}, {530, 196, 8}, {300, 30, 6}};
+        for (const auto& sp : sparkles) {
+            star(cr, sp[0], sp[1], sp[2], sp[2] * 0.35, 4);
+            setColor(cr, Color{1, 0.93, 0.6, 0.9});
+            cairo_fill(cr);
+        }
+        cairo_rectangle(cr, x + 8, y + h - 98, w - 16, 2);
+        setColor(cr, Color{1, 1, 1, 0.18});
+        cairo_fill(cr);
+    });
     add("btn_watch.png", [](Canvas& c, const Item&) { pillButton(c, pal::blue, "WATCH", icon::camera); });
     add("btn_collect.png", [](Canvas& c, const Item&) { pillButton(c, pal::green, "COLLECT"); });
     add("loading.png", [](Canvas& c, const Item&) {

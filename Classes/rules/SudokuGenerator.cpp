@@ -1,0 +1,180 @@
+#include "rules/SudokuGenerator.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace sudoku {
+
+const char* const kLetters[11] = {"", "A", "B", "C", "D", "E", "F", "G", "H", "I", ""};
+const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                 "July",    "August",   "September", "October", "November", "December"};
+const char* const kWeekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                  "Thursday", "Friday", "Saturday"};
+
+void SudokuGenerator::clearGrids() {
+    std::memset(mat, 0, sizeof mat);
+    std::memset(solution, 0, sizeof solution);
+    std::memset(board, 0, sizeof board);
+}
+
+int SudokuGenerator::randomGenerator(int num) {
+    float r = random01 ? random01() : 0.0f;
+    int v = static_cast<int>(std::floor(r * static_cast<float>(num) + 1.0f));
+    // A float just below 1 times num may round up to num + 1.
+    if (v > num) v = num;
+    if (v < 1) v = 1;
+    return v;
+}
+
+void SudokuGenerator::fillValues() {
+    std::memset(mat, 0, sizeof mat);
+    fillDiagonal();
+    fillRemaining(0, b);
+    std::memcpy(solution, mat, sizeof mat);
+    removeKDigits();
+    std::memcpy(board, mat, sizeof mat);
+}
+
+void SudokuGenerator::fillDiagonal() {
+    for (int i = 0; i < n; i += b) fillBox(i, i);
+}
+
+void SudokuGenerator::fillBox(int row, int col) {
+    for (int i = 0; i < b; ++i)
+        for (int j = 0; j < b; ++j) {
+            int num;
+            do {
+                num = randomGenerator(n);
+            } while (!unUsedInBox(row, col, num));
+            mat[row + i][col + j] = num;
+        }
+}
+
+bool SudokuGenerator::fillRemaining(int i, int j) {
+    if (j >= n && i < n - 1) {
+        i = i + 1;
+        j = 0;
+    }
+    if (i >= n && j >= n) return true;
+    if (i < b) {
+        if (j < b) j = b;
+    } else if (i < n - b) {
+        if (j == (i / b) * b) j = j + b;
+    } else {
+        if (j == n - b) {
+            i = i + 1;
+            j = 0;
+            if (i >= n) return true;
+        }
+    }
+    for (int num = 1; num <= n; ++num) {
+        if (CheckIfSafe(i, j, num)) {
+            mat[i][j] = num;
+            if (fillRemaining(i, j + 1)) return true;
+            mat[i][j] = 0;
+        }
+    }
+    return false;
+}
+
+void SudokuGenerator::removeKDigits() {
+    int count = k;
+    while (count > 0) {
+        int cell = randomGenerator(n * n) - 1;
+        int i = cell / n;
+        int j = cell % n;
+        if (mat[i][j] != 0) {
+            mat[i][j] = 0;
+            --count;
+        }
+    }
+}
+
+bool SudokuGenerator::unUsedInBox(int rowStart, int colStart, int num) const {
+    for (int i = 0; i < b; ++i)
+        for (int j = 0; j < b; ++j)
+            if (mat[rowStart + i][colStart + j] == num) return false;
+    return true;
+}
+
+bool SudokuGenerator::unUsedInRow(int i, int num) const {
+    for (int j = 0; j < n; ++j)
+        if (mat[i][j] == num) return false;
+    return true;
+}
+
+bool SudokuGenerator::unUsedInCol(int j, int num) const {
+    for (int i = 0; i < n; ++i)
+        if (mat[i][j] == num) return false;
+    return true;
+}
+
+bool SudokuGenerator::CheckIfSafe(int i, int j, int num) const {
+    return unUsedInRow(i, num) && unUsedInCol(j, num) && unUsedInBox(i - i % b, j - j % b, num);
+}
+
+bool SudokuGenerator::isValid() const {
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (board[i][j] != solution[i][j]) return false;
+    return true;
+}
+
+CheckResult checkBoard(const Grid& board, const Grid& solution, const bool (&fixed)[kSide][kSide],
+                       int clearCount) {
+    CheckResult r;
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j) {
+            if (!fixed[i][j] && board[i][j] != solution[i][j]) {
+                ++r.wrong;
+                r.wrongCells.push_back(i * kSide + j);
+            }
+            if (board[i][j] == 0) ++r.empty;
+        }
+    if (r.wrong == 0)
+        r.message = kAllCorrect;
+    else if (r.empty == clearCount)
+        r.message = kNothingEntered;
+    else
+        r.message = kRedIncorrect;
+    return r;
+}
+
+CellCentre cellCentre(int row, int col) {
+    static const float X[kSide] = {39.59f,  108.59f, 178.59f, 264.59f, 333.59f,
+                                   403.59f, 489.59f, 558.59f, 628.59f};
+    static const float Y[kSide] = {41.28f,  108.28f, 175.28f, 259.28f, 326.28f,
+                                   393.28f, 477.28f, 544.28f, 611.28f};
+    if (row < 0 || row >= kSide || col < 0 || col >= kSide) return {};
+    return {X[col], 645.0f - Y[row]};
+}
+
+bool isCompleteSolution(const Grid& g) {
+    for (int a = 0; a < kSide; ++a) {
+        unsigned row = 0, col = 0, box = 0;
+        for (int c = 0; c < kSide; ++c) {
+            int r = g[a][c], l = g[c][a], x = g[(a / 3) * 3 + c / 3][(a % 3) * 3 + c % 3];
+            if (r < 1 || r > 9 || l < 1 || l > 9 || x < 1 || x > 9) return false;
+            row |= 1u << r;
+            col |= 1u << l;
+            box |= 1u << x;
+        }
+        if (row != 0x3FEu || col != 0x3FEu || box != 0x3FEu) return false;
+    }
+    return true;
+}
+
+bool isPlayable(const Grid& givens, const Grid& solution, const Grid& board) {
+    if (!isCompleteSolution(solution)) return false;
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j) {
+            if (givens[i][j] != 0 && givens[i][j] != solution[i][j]) return false;
+            if (givens[i][j] != 0 && board[i][j] != givens[i][j]) return false;
+            if (board[i][j] < 0 || board[i][j] > 9) return false;
+        }
+    return true;
+}
+
+int storedValue(int value, int lo) { return value < lo || value > 9 ? 0 : value; }
+
+}  // namespace sudoku
