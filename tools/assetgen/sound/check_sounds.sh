@@ -17,6 +17,8 @@ done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail=0
+effects=()
+declare -A peaks rmss
 bad() { echo "FAIL $name: $*"; fail=1; }
 # stats FILE [EFFECTS...] -> "peak_dB rms_dB" of the mixed-down signal
 stats() { local f=$1; shift; sox "$f" -n "$@" remix - stats 2>&1 | awk '/^Pk lev dB/{p=$NF} /^RMS lev dB/{r=$NF} END{print (p=="-inf"?-999:p), (r=="-inf"?-999:r)}'; }
@@ -32,7 +34,14 @@ while IFS='|' read -r name lo hi; do
   len=$(soxi -D "$mp3")
   { lt "$len" "$lo" || lt "$hi" "$len"; } && bad "length $len s outside $lo..$hi s"
   read -r peak rms < <(stats "$mp3")
-  { lt "$peak" -3 || lt -0.1 "$peak"; } && bad "peak $peak dBFS, want about -1"
+  if [[ $name == music_logo.mp3 ]]; then
+    { lt "$peak" -3 || lt -0.1 "$peak"; } && bad "peak $peak dBFS, want about -1"
+  else
+    # Effects leave room for a second one on top: two peaks together stay below full scale.
+    { lt "$peak" -18 || lt -5.5 "$peak"; } && bad "peak $peak dBFS, want about -6 or below"
+    effects+=("$mp3")
+    peaks[$name]=$peak rmss[$name]=$rms
+  fi
   lt "$rms" -35 && bad "nearly silent (RMS $rms dBFS)"
 
   # Clicks are judged on the encoder's input, which has no encoder delay.
@@ -52,6 +61,28 @@ while IFS='|' read -r name lo hi; do
 
   "$gen" "$name" "$tmp/again.wav" && cmp -s "$wav" "$tmp/again.wav" || bad "regenerates differently"
 done <"$list"
+
+# A wrong word must not shout over a found one.
+if [[ -n ${rmss[word_invalid.mp3]:-} && -n ${rmss[word_valid.mp3]:-} ]] &&
+  lt "${rmss[word_valid.mp3]}" "${rmss[word_invalid.mp3]}"; then
+  name=word_invalid.mp3 bad "RMS ${rmss[word_invalid.mp3]} dBFS is louder than word_valid's ${rmss[word_valid.mp3]}"
+fi
+
+# Any two effects at their loudest moments add up below full scale, so overlapping effects
+# never clip; and the case that did clip (a wrong word right after a repeated one), mixed
+# as the mixer mixes it (plain sum), has no sample at full scale.
+louder=$(for n in "${!peaks[@]}"; do echo "${peaks[$n]}"; done | sort -g | tail -n 2)
+sum=$(echo "$louder" | awk '{s += 10^($1/20)} END{printf "%.4f", s}')
+lt 0.999 "$sum" && name=effects bad "the two loudest peaks add up to $sum of full scale"
+if [[ -f $res/word_already.mp3 && -f $res/word_invalid.mp3 ]]; then
+  for delay in 0 0.05 0.1 0.2; do
+    sox "$res/word_invalid.mp3" "$tmp/late.wav" pad "$delay" 2>/dev/null
+    mixed=$(sox -m -v 1 "$res/word_already.mp3" -v 1 "$tmp/late.wav" -n stats 2>&1)
+    pk=$(echo "$mixed" | awk '/^Pk lev dB/{print $NF}')
+    { echo "$mixed" | grep -qi clip || lt -0.05 "$pk"; } &&
+      name=mix bad "word_already + word_invalid after ${delay} s clips (peak $pk dBFS)"
+  done
+fi
 
 # Bad input is refused loudly, never half-written.
 if "$gen" no_such.mp3 "$tmp/x.wav" 2>/dev/null || [[ -e $tmp/x.wav ]]; then

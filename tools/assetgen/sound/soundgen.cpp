@@ -427,6 +427,8 @@ Track musicLogo() {
 struct Entry {
     const char* name;
     Track (*make)();
+    // Below the common effect level, for sounds that are dense for their peak.
+    double trimDb = 0;
 };
 
 const Entry kSounds[] = {
@@ -434,7 +436,8 @@ const Entry kSounds[] = {
     {"letter_select_1.mp3", letterSelect},
     {"letter_deselect_1.mp3", letterDeselect},
     {"word_valid.mp3", wordValid},
-    {"word_invalid.mp3", wordInvalid},
+    // The buzz is nearly all sustain: at the same peak it is 8 dB louder than a found word.
+    {"word_invalid.mp3", wordInvalid, -9.0},
     {"word_already.mp3", wordAlready},
     {"word_extra.mp3", wordExtra},
     {"collect_coin.mp3", collectCoin},
@@ -447,13 +450,17 @@ const Entry kSounds[] = {
     {"music_logo.mp3", musicLogo},
 };
 
-// Peak to -1 dBFS; effects also get short fades so they start and end without a click.
-void finish(Track& t, bool fades) {
+// Music peaks at -1 dBFS. Effects peak at -6.5 dBFS, so any two that overlap still add up
+// below full scale; they also get short fades so they start and end without a click.
+constexpr double kMusicPeakDb = -1.0, kEffectPeakDb = -6.5;
+
+void finish(Track& t, bool effect, double trimDb) {
     float peak = 0;
     for (int c = 0; c < t.channels; ++c)
         for (float v : t.ch[c]) peak = std::max(peak, std::fabs(v));
     if (peak <= 0) return;
-    const double gain = std::pow(10.0, -1.0 / 20.0) / peak;
+    const bool fades = effect;
+    const double gain = std::pow(10.0, ((effect ? kEffectPeakDb : kMusicPeakDb) + trimDb) / 20.0) / peak;
     const std::size_t in = static_cast<std::size_t>(0.002 * kRate),
                       out = static_cast<std::size_t>(0.02 * kRate);
     for (int c = 0; c < t.channels; ++c)
@@ -517,7 +524,7 @@ int main(int argc, char** argv) {
     for (const Entry& e : kSounds) {
         if (name != e.name) continue;
         Track t = e.make();
-        finish(t, !t.loop);
+        finish(t, !t.loop, e.trimDb);
         if (!writeWav(argv[2], t)) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", argv[2]);
             std::remove(argv[2]);
