@@ -75,7 +75,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (eng::AppSettings::has("start_level")) {
         progression::Selection sel =
             progression::selectionForLevel(std::atoi(eng::AppSettings::get("start_level").c_str()));
-        if (sel.level >= 1) progression::saveSelection(sel);
+        if (sel.level >= 1) {
+            progression::saveSelection(sel);
+            // A screen opened directly (a level list, a level-complete screen) sees that level too.
+            progression::setCurrentSelection(sel);
+        }
     }
     eng::Scene* first = nullptr;
     if (eng::AppSettings::has("start_scene")) first = createSceneByName(eng::AppSettings::get("start_scene"));

@@ -7,6 +7,7 @@
 #include "LevelComplite.h"
 #include "MainScreen.h"
 #include "MapSubView.h"
+#include "MapView.h"
 #include "PlayAreaWord.h"
 #include "SettingScreen.h"
 #include "ShopScreen.h"
@@ -21,6 +22,7 @@ const std::map<std::string, std::function<eng::Scene*()>>& registry() {
         {"PlayAreaWord", [] { return PlayAreaWord::createScene(); }},
         {"MainScreen", [] { return MainScreen::createScene(); }},
         {"MapSubView", [] { return MapSubView::createScene(); }},
+        {"MapView", [] { return MapView::createScene(); }},
         {"LevelComplite", [] { return LevelComplite::createScene(); }},
         {"ShopScreen", [] { return ShopScreen::createScene(); }},
         {"SettingScreen", [] { return SettingScreen::createScene(); }},

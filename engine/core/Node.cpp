@@ -277,7 +277,7 @@ void Node::resume() {
 }
 
 void Node::visit(Renderer& r, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
-    if (!_visible) return;
+    if (!isDrawn()) return;
     AffineTransform world = parentToWorld * getNodeToParentTransform();
     uint8_t op = static_cast<uint8_t>(unsigned(_opacity) * parentOpacity / 255);
     uint8_t childOp = _cascadeOpacity ? op : 255;

@@ -78,6 +78,9 @@ public:
 
     virtual void setVisible(bool v) { _visible = v; }
     bool isVisible() const { return _visible; }
+    // Hidden or flattened to nothing: the visit skips the node and its children, so
+    // nothing under it is drawn or rasterised (a list of closed stages costs nothing).
+    bool isDrawn() const { return _visible && _scaleX != 0 && _scaleY != 0; }
 
     // Opacity cascades to children; colour does not.
     virtual void setOpacity(uint8_t o) { _opacity = o; }

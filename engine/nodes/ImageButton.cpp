@@ -222,7 +222,7 @@ void ImageButton::onEnded(Touch* t, bool cancelled) {
 }
 
 void ImageButton::visit(Renderer& r, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
-    if (!_visible) return;
+    if (!isDrawn()) return;
     AffineTransform world = parentToWorld * getNodeToParentTransform();
     if (_highlighted && _pressedAction && _zoomScale != 0) {
         float s = 1 + _zoomScale;

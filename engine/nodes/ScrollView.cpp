@@ -314,7 +314,7 @@ std::size_t ScrollView::getChildrenCount() const { return _inner->getChildrenCou
 // ---- drawing
 
 void ScrollView::visit(Renderer& r, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
-    if (!_visible) return;
+    if (!isDrawn()) return;
     AffineTransform world = parentToWorld * getNodeToParentTransform();
     if (_clipping) r.pushClip(world.applyToRect(Rect(0, 0, _contentSize.width, _contentSize.height)));
     Node::visit(r, parentToWorld, parentOpacity);

@@ -115,6 +115,29 @@ TEST_F(EngineTest, DrawOrderByZThenAdditionAndOpacityCascades) {
     EXPECT_EQ(log.back(), "d");
 }
 
+TEST_F(EngineTest, NodesAtScaleZeroOrHiddenDrawNothingBeneathThem) {
+    std::vector<std::string> log;
+    auto* root = OrderNode::make(&log, "root");
+    scene->addChild(root);
+    auto* child = OrderNode::make(&log, "child");
+    root->addChild(child);
+    child->addChild(OrderNode::make(&log, "grandchild"));
+    struct Case {
+        float sx, sy;
+        bool visible;
+        std::vector<std::string> drawn;
+    };
+    for (const Case& c :
+         {Case{0, 0, true, {"root"}}, Case{0.31f, 0, true, {"root"}}, Case{0, 1, true, {"root"}},
+          Case{1, 1, false, {"root"}}, Case{0.31f, 0.31f, true, {"root", "child", "grandchild"}}}) {
+        child->setScale(c.sx, c.sy);
+        child->setVisible(c.visible);
+        log.clear();
+        driver.step();
+        EXPECT_EQ(log, c.drawn) << c.sx << "x" << c.sy << (c.visible ? "" : " hidden");
+    }
+}
+
 TEST_F(EngineTest, ChildrenLookupAndRemoval) {
     Node* a = Node::create();
     scene->addChild(a, 0, 7);

@@ -10,6 +10,7 @@
 #include "LevelComplite.h"
 #include "MainScreen.h"
 #include "MapSubView.h"
+#include "MapView.h"
 #include "PlayAreaWord.h"
 #include "SettingScreen.h"
 #include "ShopScreen.h"
@@ -195,7 +196,7 @@ TEST_F(Controls, CompletionSoundsAfterOneSecondThenFadesToLevelComplete) {
     EXPECT_EQ(wins(), 1);
     driver->stepSeconds(1.2f);
     EXPECT_TRUE(runningIs<LevelComplite>(*driver));
-    EXPECT_EQ(whichLevel, 1);
+    EXPECT_EQ(whichLevel, 2) << "the level-complete screen moves the selection on";
     for (int i = 0; i < keys::kFoundWordSlots; ++i) EXPECT_FALSE(store()->hasKey(keys::cw(i)));
 }
 
@@ -270,11 +271,14 @@ TEST_F(Controls, ExtraWordsPopupGetsTheExtraWordsFoundInThisVisit) {
     EXPECT_EQ(popup->getWords(), std::vector<std::string>{"AWS"});
 }
 
-TEST_F(Controls, BackKeysLeadFromLevelCompleteToTheLevelListToTheMainMenu) {
+TEST_F(Controls, BackKeysLeadFromLevelCompleteToTheLevelListToTheMapToTheMainMenu) {
     driver->runScene(LevelComplite::createScene());
     driver->pressBack();
     driver->step();
     EXPECT_TRUE(runningIs<MapSubView>(*driver));
+    driver->pressBack();
+    driver->step();
+    EXPECT_TRUE(runningIs<MapView>(*driver));
     driver->pressBack();
     driver->step();
     EXPECT_TRUE(runningIs<MainScreen>(*driver));

@@ -665,11 +665,22 @@ void addUiPainters(const Register& add) {
         double cy = c.h() / 2.0;
         PathFn outer = [&](cairo_t* k) { roundRect(k, 8, cy - 32, c.w() - 16, 64, 32); };
         shadow(c, outer, 0, 4, 6, kShadow);
+        // The frame draws over the fill (so the stage counter stays readable): a white
+        // rim around a tinted glass track that the fill shows through.
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        roundRect(cr, 16, cy - 24, c.w() - 32, 48, 24);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_save(cr);
         outer(cr);
+        roundRect(cr, 16, cy - 24, c.w() - 32, 48, 24);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         setColor(cr, pal::white);
         cairo_fill(cr);
+        cairo_restore(cr);
         roundRect(cr, 16, cy - 24, c.w() - 32, 48, 24);
-        linearV(cr, cy - 24, cy + 24, rgb(0x2A1245), rgb(0x4A2A70));
+        linearV(cr, cy - 24, cy + 24, rgb(0x2A1245, 0.32), rgb(0x4A2A70, 0.22));
         cairo_fill(cr);
     });
     add("progress_bar_fill.png", [](Canvas& c, const Item&) {

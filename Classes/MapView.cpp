@@ -1,0 +1,125 @@
+#include "MapView.h"
+
+#include "MainScreen.h"
+#include "MapSubView.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/services/UserDefault.h"
+#include "model/GameGlobals.h"
+#include "model/Progression.h"
+#include "model/StoreKeys.h"
+#include "platform/BridgeClass.h"
+#include "ui/UiHelpers.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kMarkerDrop = 35;  // a marker's foot stands this far below its point
+constexpr float kSway = 10;        // degrees each way, one second per swing
+
+struct CloudRun {
+    const char* image;
+    float x, y, wait, distance, duration;
+};
+constexpr CloudRun kClouds[4] = {{"map_cloud_1.png", -500, 935, 2, 1500, 10},
+                                 {"map_cloud_2.png", -1000, 561, 4, 2000, 20},
+                                 {"map_cloud_3.png", -500, 747, 5, 1500, 26},
+                                 {"map_cloud_3.png", -500, 346, 6, 500, 26}};
+}  // namespace
+
+Vec2 MapView::mapPoint(int i) {
+    const map_markers::Point& p = map_markers::kPoints[i];
+    return {static_cast<float>(p.x), static_cast<float>(map_markers::kMapHeight - p.y)};
+}
+
+bool MapView::init() {
+    if (!GameScreen::init()) return false;
+    BridgeClass::fullScreenAds();
+    const float hr = horizontalRatio();
+
+    btnBack = createSprite(this, "btn_back.png", designPoint(51.6f, 972.9f), 0, 100);
+    btnBack->setScale(hr);
+    Sprite* banner = createSprite(this, "map_1 title_open.png", designPoint(384, 950), 0, 100);
+    banner->setScale(0.7f * hr);
+    Label* title = createLabelWithBMFont(banner, "World Map", "font.fnt", 379, 132, 70, 0);
+    title->setAlignment(TextHAlignment::CENTER);
+
+    mapLayer = Layer::create();
+    addChild(mapLayer);
+    map = createSprite(mapLayer, "level_map.jpg", designPoint(768, 512), 0, 0);
+    map->setScale(hr);
+    createSprite(map, "level_map_path.png", Vec2(751, 722.5f), 0, 0)->setOpacity(150);
+
+    currentRegion = progression::highestUnlockedRegion();
+    if (currentRegion >= 0) {
+        currentEffect =
+            AddParticle(map, "currentLevelPartical.plist", mapPoint(currentRegion), false, true, 0);
+        if (auto* ps = dynamic_cast<ParticleSystem*>(currentEffect))
+            ps->setPositionType(ParticleSystem::PositionType::RELATIVE);
+    }
+
+    for (int i = 0; i < map_markers::kCount; ++i) {
+        Vec2 foot = mapPoint(i) - Vec2(0, kMarkerDrop);
+        Sprite* m = nullptr;
+        if (i < map_markers::kRegionMarkers) {
+            bool open = progression::isRegionUnlocked(i);
+            m = createSprite(map, open ? "mark_completed.png" : "mark_unlocked.png", foot,
+                             open ? kTappableTag : kFixedTag, 0);
+            float first = i % 2 == 0 ? kSway : -kSway;
+            m->runAction(RepeatForever::create(
+                Sequence::create(RotateTo::create(1, first), RotateTo::create(1, -first))));
+        } else {
+            m = createSprite(map, "map_locked.png", foot, kFixedTag, 0);
+        }
+        m->setAnchorPoint(Vec2(0.5f, 0));
+        markers[i] = m;
+    }
+    if (currentRegion >= 0) markers[currentRegion]->setTexture("mark_current.png");
+
+    for (int i = 0; i < 4; ++i) {
+        const CloudRun& c = kClouds[i];
+        Vec2 start = designPoint(c.x, c.y);
+        clouds[i] = createSprite(mapLayer, c.image, start, 0, 0);
+        clouds[i]->setScale(hr);
+        clouds[i]->runAction(Sequence::create(DelayTime::create(c.wait),
+                                              MoveBy::create(c.duration, Vec2(c.distance * hr, 0)),
+                                              Place::create(start)));
+    }
+    return true;
+}
+
+void MapView::onTap(Touch* touch, Event*) {
+    dragOffset = mapLayer->getPositionX() - touchPoint.x;
+    if (hits(btnBack)) {
+        tapFeedback(btnBack);
+        Director::getInstance()->replaceScene(MainScreen::createScene());
+        return;
+    }
+    Vec2 onMap = map->convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
+    for (int i = 0; i < map_markers::kRegionMarkers; ++i) {
+        Sprite* m = markers[i];
+        if (m->getTag() != kTappableTag || !m->getBoundingBox().containsPoint(onMap)) continue;
+        tapFeedback(m);
+        whichView = i;
+        UserDefault::getInstance()->setIntegerForKey(keys::CurrentSelectedWhichView, i);
+        UserDefault::getInstance()->flush();
+        Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MapSubView::createScene()));
+        return;
+    }
+}
+
+void MapView::onTouchMoved(Touch* touch, Event* event) {
+    GameScreen::onTouchMoved(touch, event);
+    if (isPopupOpen()) return;
+    float x = touchPoint.x + dragOffset;
+    float limit = -768 * horizontalRatio();
+    if (x < limit) x = limit;
+    if (x > 0) x = 0;
+    mapLayer->setPositionX(x);
+}
+
+void MapView::onBack() {
+    BridgeClass::hideAd();
+    Director::getInstance()->replaceScene(MainScreen::createScene());
+}
