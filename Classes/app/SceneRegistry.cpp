@@ -9,6 +9,7 @@
 #include "MapSubView.h"
 #include "MapView.h"
 #include "PlayAreaWord.h"
+#include "RattingPopup.h"
 #include "SettingScreen.h"
 #include "ShopScreen.h"
 #include "SplashScreen.h"
@@ -26,6 +27,7 @@ const std::map<std::string, std::function<eng::Scene*()>>& registry() {
         {"LevelComplite", [] { return LevelComplite::createScene(); }},
         {"ShopScreen", [] { return ShopScreen::createScene(); }},
         {"SettingScreen", [] { return SettingScreen::createScene(); }},
+        {"RattingPopup", [] { return RattingPopup::createScene(); }},
         {"picwordGame", [] { return picwordGame::createScene(); }},
         {"Sudoku", [] { return Sudoku::createScene(); }},
         {"FortuneWheel", [] { return FortuneWheel::createScene(); }},
