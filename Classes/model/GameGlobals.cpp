@@ -11,6 +11,8 @@ int extraWordCount = 0;
 std::atomic<bool> isAdComplite{false};
 std::int32_t adCounter = 0;
 int isZipDone = 0;
+std::vector<std::string> more_img_name;
+std::vector<std::string> more_game_url;
 
 const std::string titleArray[kRegionCount] = {"Antarctica", "Atlantic", "Argentina", "Chile",  "Pacific",
                                               "Colombia",   "Brazil",   "Mexico",    "U.S.A.", "Caribbean"};

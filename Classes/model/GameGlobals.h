@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "rules/PicWordRules.h"
 #include "rules/ProgressionRules.h"
@@ -23,6 +24,10 @@ extern std::atomic<bool> isAdComplite;
 extern std::int32_t adCounter;
 // Set to 1 to make the splash leave now.
 extern int isZipDone;
+// The studio's other games from the menu's more-games answer: picture file and
+// package identifier, entry i of one belonging to entry i of the other.
+extern std::vector<std::string> more_img_name;
+extern std::vector<std::string> more_game_url;
 
 using progression::kLastLevel;
 using progression::kLevelsPerRegion;
