@@ -1,5 +1,41 @@
 #include "SplashScreen.h"
 
-bool SplashScreen::init() { return GameScreen::init(); }
+#include "MainScreen.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "model/GameGlobals.h"
+#include "ui/UiHelpers.h"
 
-void SplashScreen::openMainMenu() {}
+using namespace eng;
+
+bool SplashScreen::init() {
+    if (!GameScreen::init()) return false;
+    Ratios r = ratiosFor(Director::getInstance()->getWinSize());
+    Sprite* bg = createSprite(this, "splash_bg.png", designPoint(384, 512), 0, 0);
+    bg->setScaleX(r.horizontal);
+    bg->setScaleY(r.vertical);
+    Sprite* loading = createSprite(this, "loading.png", designPoint(384, 99), 0, 0);
+    loading->setScale(r.vertical);
+    Sprite* logo = createSprite(this, "logo.png", designPoint(384, 512), 0, 0);
+    logo->setScale(0);
+    logo->runAction(Sequence::create(EaseSineIn::create(ScaleTo::create(0.2f, 1.2f * r.vertical)),
+                                     ScaleTo::create(0.2f, r.vertical)));
+    scheduleUpdate();
+    // Kept alive until the posted work has run, whatever happens to the scene meanwhile.
+    retain();
+    Director::getInstance()->postToMainThread([this] {
+        scheduleOnce([this](float) { unZipFile(); }, kFallbackSeconds, "unZipFile");
+        release();
+    });
+    return true;
+}
+
+void SplashScreen::unZipFile() { isZipDone = 1; }
+
+void SplashScreen::update(float) {
+    if (isZipDone != 1) return;
+    unscheduleUpdate();
+    openMainMenu();
+}
+
+void SplashScreen::openMainMenu() { Director::getInstance()->replaceScene(MainScreen::createScene()); }

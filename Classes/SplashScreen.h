@@ -1,13 +1,18 @@
 #pragma once
-// The first scene. For now it is empty; it will show the logo while the host
-// unpacks the resources and then leave for the main menu.
+// The first scene: the logo while the host unpacks the resources. It leaves for the
+// main menu when the host reports the unpacking, or 5 s after it was built.
 #include "ui/GameScreen.h"
 
 class SplashScreen : public GameScreen {
 public:
+    static constexpr float kFallbackSeconds = 5.0f;
+
     static eng::Scene* createScene() { return sceneWith<SplashScreen>(); }
     ENG_CREATE_FUNC(SplashScreen)
     bool init() override;
-    // Leaves for the main menu (nothing to leave for yet).
+    void update(float dt) override;
+    // The fallback: the next frame's update leaves.
+    void unZipFile();
+    // Replaces whatever scene runs with the main menu, without a transition.
     static void openMainMenu();
 };

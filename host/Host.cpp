@@ -36,6 +36,8 @@ namespace {
 constexpr const char* kTag = "host";
 constexpr const char* kDefaultReplayNow = "2026-01-01T12:00:00";
 constexpr int kBackKey = 6;
+// When the desktop host reports its unpacked resources: the splash shows its logo first.
+constexpr double kUnpackReportSeconds = 1.5;
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 void onStopSignal(int) { g_stopSignal = 1; }
@@ -238,7 +240,10 @@ private:
             _sdl->onEnterForeground = [this] { _app->applicationWillEnterForeground(); };
             _sdl->onQuit = [this] { _quit = true; };
         }
-        registerDesktopHostMethods(hostContext());
+        _context = hostContext();
+        // A run with a data directory of its own keeps its cache beside it: parallel runs share none.
+        if (!_opts.dataDir.empty()) _context.cacheDir = _paths.dataDir + "/cache";
+        registerDesktopHostMethods(_context);
     }
 
     std::optional<int> startGame() {
@@ -247,6 +252,10 @@ private:
             Director::purge();
             return 1;
         }
+        // Only the splash waits for the unpacking: a report would take any other first screen away.
+        if (_opts.scene.empty())
+            _unpack = std::make_unique<ResourceUnpacker>(_paths.resources, desktopCacheDir(_context),
+                                                         kUnpackReportSeconds);
         if (!_opts.replay.empty()) _player.emplace(std::move(_script));
         std::signal(SIGINT, onStopSignal);
         std::signal(SIGTERM, onStopSignal);
@@ -273,6 +282,7 @@ private:
             }
             if (director->isAnimating()) {
                 if (Clock::isVirtual()) Clock::advance(director->getAnimationInterval());
+                if (_unpack) _unpack->beforeFrame(double(ran) * director->getAnimationInterval());
                 director->mainLoop();
                 ++ran;
                 if (_player) _player->frameDone();
@@ -302,6 +312,7 @@ private:
                          UserDefault::getInstance()->storePath().c_str());
             if (code == 0) code = 1;
         }
+        _unpack.reset();
         SimpleAudioEngine::setBackend(nullptr);
         Director::purge();
         return code;
@@ -316,6 +327,8 @@ private:
     GLView* _view = nullptr;
     bool _quit = false;
     bool _replayFailed = false;
+    HostContext _context;
+    std::unique_ptr<ResourceUnpacker> _unpack;
 };
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "host/HostMethods.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -113,4 +115,68 @@ void registerDesktopHostMethods(const HostContext& context) {
             plugin::AdPlugin::network()->playHostVideo("Smaato", [] { reportVideoReward("Smaato"); });
             return none();
         });
+}
+
+bool unpackResources(const std::string& resources, const std::string& cacheDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path source = fs::absolute(resources, ec);
+    if (resources.empty() || ec || !fs::is_directory(source, ec)) {
+        eng::logLevel(eng::LogLevel::Warn, kTag, "no packaged resources at '%s' to unpack",
+                      resources.c_str());
+        return false;
+    }
+    if (cacheDir.empty() || !makeDirs(cacheDir)) return false;
+    fs::path target = fs::path(cacheDir) / "Resources";
+    if (fs::is_symlink(target, ec)) {
+        if (fs::read_symlink(target, ec) == source && !ec) return true;
+    } else if (fs::exists(target, ec)) {
+        eng::logLevel(eng::LogLevel::Warn, kTag, "%s is not ours to replace; resources not unpacked",
+                      target.c_str());
+        return false;
+    }
+    // Another run may read the old link meanwhile: the new one replaces it in one step.
+    fs::path temp = fs::path(cacheDir) / (".Resources." + std::to_string(::getpid()));
+    fs::remove(temp, ec);
+    fs::create_directory_symlink(source, temp, ec);
+    if (!ec) fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        eng::logLevel(eng::LogLevel::Warn, kTag, "cannot unpack the resources into %s", cacheDir.c_str());
+        return false;
+    }
+    return true;
+}
+
+ResourceUnpacker::ResourceUnpacker(std::string resources, std::string cacheDir, double reportAfterSeconds)
+    : _reportAfter(reportAfterSeconds) {
+    _worker = std::thread([this, resources = std::move(resources), cacheDir = std::move(cacheDir)] {
+        bool ok = unpackResources(resources, cacheDir);
+        std::unique_lock<std::mutex> lock(_mutex);
+        _cv.wait(lock, [this] { return _go; });
+        if (!_report) return;
+        lock.unlock();
+        // From this thread, as the host activity calls from its own.
+        eng::JniMethodInfo info;
+        if (eng::JniHelper::getStaticMethodInfo(info, kHostActivityClass, "nativeUnzipCallBack", "(Z)V"))
+            eng::JniHelper::callStaticVoidMethod(info, ok);
+    });
+}
+
+ResourceUnpacker::~ResourceUnpacker() { finish(false); }
+
+void ResourceUnpacker::beforeFrame(double elapsedSeconds) {
+    if (!_joined && elapsedSeconds >= _reportAfter) finish(true);
+}
+
+void ResourceUnpacker::finish(bool report) {
+    if (_joined) return;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _go = true;
+        _report = report;
+    }
+    _cv.notify_all();
+    _worker.join();
+    _joined = true;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The desktop stand-in for the host activity's static methods, registered with the
 // host-method registry under the host activity's class.
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 struct HostContext {
     std::string cacheDir;               // empty: $XDG_CACHE_HOME/letter-atlas (or ~/.cache/letter-atlas)
@@ -17,3 +20,34 @@ inline constexpr const char* kHostActivityClassDotted = "org.letteratlas.game.Ho
 void registerDesktopHostMethods(const HostContext& context);
 // The cache directory the registration would use for this context.
 std::string desktopCacheDir(const HostContext& context);
+
+// Makes <cacheDir>/Resources the packaged resources: a symbolic link, swapped in
+// atomically, where the host activity would unpack its archive. False (logged) when
+// that cannot be done; an existing real folder there is left alone.
+bool unpackResources(const std::string& resources, const std::string& cacheDir);
+
+// The host's unpacking at start: a worker thread unpacks, then waits to report
+// through the game's nativeUnzipCallBack until the main loop reaches the report
+// time. The main loop waits for the report at that frame, so the splash is seen for
+// the same frames every run and replays stay reproducible.
+class ResourceUnpacker {
+public:
+    ResourceUnpacker(std::string resources, std::string cacheDir, double reportAfterSeconds);
+    // Ends without reporting if the report time never came.
+    ~ResourceUnpacker();
+    ResourceUnpacker(const ResourceUnpacker&) = delete;
+    ResourceUnpacker& operator=(const ResourceUnpacker&) = delete;
+
+    // Before each frame, with the game time run so far.
+    void beforeFrame(double elapsedSeconds);
+    bool reported() const { return _joined; }
+
+private:
+    void finish(bool report);
+
+    double _reportAfter;
+    std::mutex _mutex;
+    std::condition_variable _cv;
+    bool _go = false, _report = false, _joined = false;
+    std::thread _worker;
+};
