@@ -1,5 +1,7 @@
 #include "MainScreen.h"
 
+#include <cstdio>
+
 #include "SettingScreen.h"
 #include "ShopScreen.h"
 #include "app/SceneRegistry.h"
@@ -107,8 +109,9 @@ void MainScreen::buildLayout() {
     addChild(playGrid, 0);
 
     for (int i = 0; i < kTitleLetters; ++i) {
-        titleLetters[i] = createSprite(titleBanner, "title_letter_" + std::to_string(i + 1) + ".png",
-                                       kTitleLetterAt[i], 0, 0);
+        char file[32];
+        std::snprintf(file, sizeof file, "title_letter_%d.png", i + 1);
+        titleLetters[i] = createSprite(titleBanner, file, kTitleLetterAt[i], 0, 0);
         titleLetters[i]->setScale(0);
     }
     titleWord = createSprite(titleBanner, "title_letter_puzzle.png", Vec2(327.5f, 42.5f), 0, 0);
