@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -42,6 +43,42 @@ std::string urlForLog(const std::string& url) {
     return out;
 }
 
+struct Origin {
+    std::string scheme, host, port;
+    bool operator==(const Origin&) const = default;
+};
+
+bool originOf(const std::string& url, Origin& o) {
+    CURLU* u = curl_url();
+    if (!u) return false;
+    bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    for (auto [part, out] : {std::pair{CURLUPART_SCHEME, &o.scheme}, std::pair{CURLUPART_HOST, &o.host},
+                             std::pair{CURLUPART_PORT, &o.port}}) {
+        char* v = nullptr;
+        if (ok && curl_url_get(u, part, &v, part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) == CURLUE_OK &&
+            v)
+            *out = v;
+        else
+            ok = false;
+        curl_free(v);
+    }
+    curl_url_cleanup(u);
+    for (char& c : o.scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : o.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ok;
+}
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Headers that carry nothing of the caller's: everything else may be a credential.
+bool isPlainHeader(const std::string& h) {
+    std::string name = h.substr(0, h.find(':'));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name == "accept" || name == "content-type";
+}
+
 }  // namespace
 
 // One request's journey. The request pointer and `tag` belong to the main thread;
@@ -64,6 +101,10 @@ struct HttpJob {
     long code = -1;
     std::vector<char> data;
     std::string error;
+    // Redirects are followed here, not by curl, which would send every custom header
+    // (an API key) to whichever host the Location names.
+    int redirects = 0;
+    std::string next;  // set by finish() when the answer is a redirect to follow
 
     void dropRequest() {
         if (request) request->release();
@@ -119,6 +160,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     void run();
     void begin(JobPtr job);
     void finish(Transfer& t, CURLcode rc);
+    void followRedirect(JobPtr job);
     void discard(CURL* easy);
     void handBack(JobPtr job) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -272,9 +314,7 @@ void HttpClient::Impl::begin(JobPtr job) {
     curl_easy_setopt(e, CURLOPT_URL, job->url.c_str());
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, job->connectTimeout);
     curl_easy_setopt(e, CURLOPT_TIMEOUT, job->totalTimeout);
@@ -296,11 +336,23 @@ void HttpClient::Impl::begin(JobPtr job) {
 
 void HttpClient::Impl::finish(Transfer& t, CURLcode rc) {
     HttpJob& job = *t.job;
+    job.next.clear();
     if (rc == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         job.code = status;
         job.ok = status >= 200 && status < 300;
+        char* location = nullptr;
+        if (isRedirect(status) && curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+            location) {
+            if (job.redirects >= kMaxRedirects) {
+                job.code = -1;
+                job.data.clear();
+                job.error = "more than " + std::to_string(kMaxRedirects) + " redirects";
+                return;
+            }
+            job.next = location;
+        }
     } else {
         job.code = -1;
         job.ok = false;
@@ -310,6 +362,23 @@ void HttpClient::Impl::finish(Transfer& t, CURLcode rc) {
         else
             job.error = t.errbuf[0] ? t.errbuf : curl_easy_strerror(rc);
     }
+}
+
+void HttpClient::Impl::followRedirect(JobPtr job) {
+    Origin from, to;
+    const bool known = originOf(job->url, from) && originOf(job->next, to);
+    // Another host, port or scheme (an https answer sending us to http above all) gets
+    // only the harmless headers.
+    if (!known || !(from == to)) {
+        std::erase_if(job->headers, [](const std::string& h) { return !isPlainHeader(h); });
+    }
+    job->url = std::move(job->next);
+    job->next.clear();
+    job->data.clear();
+    job->code = -1;
+    job->ok = false;
+    ++job->redirects;
+    begin(std::move(job));
 }
 
 void HttpClient::Impl::discard(CURL* easy) {
@@ -359,8 +428,12 @@ void HttpClient::Impl::run() {
             finish(*it->second, msg->data.result);
             JobPtr job = it->second->job;
             discard(msg->easy_handle);
-            handBack(std::move(job));
             finished = true;
+            if (!job->next.empty() && !job->cancelled) {
+                followRedirect(std::move(job));
+                continue;
+            }
+            handBack(std::move(job));
         }
         if (stop) break;
         if (finished) continue;  // the queue may start its next transfer now

@@ -283,3 +283,41 @@ TEST_F(HttpClientTest, SurvivesTheDirectorGoingAway) {
 }
 
 }  // namespace
+
+TEST_F(HttpClientTest, SecretHeadersNeverFollowARedirectToAnotherHost) {
+    std::string other;  // the same server under another host name: another origin
+    LocalServer server([&](const std::string& path) -> Reply {
+        if (path == "/away") return {301, "", {}, {"Location: " + other + "/ok?away"}};
+        if (path == "/near") return {302, "", {}, {"Location: /ok?near"}};
+        if (path == "/loop") return {302, "", {}, {"Location: /loop"}};
+        return route(path);
+    });
+    other = "http://localhost:" + server.base().substr(server.base().rfind(':') + 1);
+    const std::string key = "api_key:0123456789abcdef";
+    const std::vector<std::string> headers = {"Accept:application/json", key};
+    auto away = std::make_shared<Outcome>(), near = std::make_shared<Outcome>(),
+         loop = std::make_shared<Outcome>();
+    request(server.url("/away"), away, true, "a", headers);
+    request(server.url("/near"), near, true, "n", headers);
+    request(server.url("/loop"), loop, true, "l", headers);
+    ASSERT_TRUE(pumpUntil([&] { return away->called && near->called && loop->called; }));
+    EXPECT_TRUE(away->ok);
+    EXPECT_TRUE(near->ok);
+    EXPECT_FALSE(loop->ok);
+    EXPECT_EQ(loop->code, -1);
+    auto headersOf = [&](const std::string& path) {
+        for (const auto& r : server.received())
+            if (r.path == path) return r.headers;
+        ADD_FAILURE() << path << " never asked";
+        return std::vector<std::string>{};
+    };
+    auto has = [](const std::vector<std::string>& hs, const std::string& h) {
+        return std::find(hs.begin(), hs.end(), h) != hs.end();
+    };
+    EXPECT_TRUE(has(headersOf("/away"), key));
+    EXPECT_FALSE(has(headersOf("/ok?away"), key)) << "the key went to another host";
+    EXPECT_TRUE(has(headersOf("/ok?away"), "Accept:application/json"));
+    EXPECT_TRUE(has(headersOf("/ok?near"), key)) << "the same origin keeps it";
+    auto all = server.received();
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const Received& r) { return r.path == "/loop"; }), 6);
+}
