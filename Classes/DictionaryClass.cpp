@@ -76,7 +76,8 @@ void DictionaryClass::callApi(std::string word) {
     std::string cached = UserDefault::getInstance()->getStringForKey(keys::dist(word));
     const std::string key = AppSettings::get("dictionary_api_key");
     if (!cached.empty()) {
-        definitionLabel->setString(cached);
+        // Cached before answers were bounded, it may be huge.
+        definitionLabel->setString(dictionary::boundedText(std::move(cached)));
     } else if (!(key.empty() && showBundled(word))) {
         std::string base = AppSettings::get("dictionary_base_url", "https://api.wordnik.com");
         if (base.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 // The desktop program's command line: parsed into plain values, no side effects.
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -39,5 +40,7 @@ std::string versionText();
 
 // Exit code for wrong use of the command line, of settings or of a replay script.
 inline constexpr int kUsageExit = 2;
+// Settings files and replay scripts above this size are wrong use, not input to read.
+inline constexpr std::size_t kMaxInputFileBytes = 4u << 20;
 
 }  // namespace host

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/services/FileUtils.h"
+#include "host/CommandLine.h"
+
 namespace host {
 
 namespace {
@@ -162,16 +165,14 @@ ReplayScript parseReplay(const std::string& text, const std::string& fileName) {
 }
 
 ReplayScript loadReplay(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!eng::readInputFile(path, kMaxInputFileBytes, text, why)) {
         ReplayScript s;
         s.file = path;
-        s.error = path + ": cannot read the replay script";
+        s.error = path + ": cannot read the replay script (it " + why + ")";
         return s;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseReplay(ss.str(), path);
+    return parseReplay(text, path);
 }
 
 eng::Vec2 designToView(const eng::Vec2& d, const eng::Size& win) {

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
+#include "host/CommandLine.h"
 
 namespace host {
 
@@ -81,16 +83,14 @@ SettingsResult Settings::load(const std::string& explicitFile, const Env& env) {
     }
     if (present) {
         r.file = file;
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream ss;
-        if (in) ss << in.rdbuf();
-        if (!in || in.bad() || std::filesystem::is_directory(file, ec)) {
-            r.error = "settings file " + file + ": cannot be read";
+        std::string text, why;
+        if (!eng::readInputFile(file, kMaxInputFileBytes, text, why)) {
+            r.error = "settings file " + file + ": " + why;
             return r;
         }
-        std::string text = ss.str();
         rapidjson::Document doc;
-        doc.Parse(text.c_str(), text.size());
+        // Iterative: a deeply nested file must not overflow the stack.
+        doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
         if (doc.HasParseError()) {
             r.error = "settings file " + file + ": not valid JSON (" +
                       rapidjson::GetParseError_En(doc.GetParseError()) + " at " +

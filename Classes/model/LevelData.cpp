@@ -56,7 +56,7 @@ bool LevelData::parse(const std::string& levelsJson, const std::string& extraJso
     _ok = true;
 
     rapidjson::Document extra;
-    extra.Parse(extraJson.c_str(), extraJson.size());
+    extra.Parse<rapidjson::kParseIterativeFlag>(extraJson.c_str(), extraJson.size());
     if (!extra.HasParseError() && extra.IsObject() && extra.HasMember("extra") && extra["extra"].IsArray()) {
         const auto& arr = extra["extra"];
         _extraList.reserve(arr.Size());
@@ -73,7 +73,7 @@ bool LevelData::parse(const std::string& levelsJson, const std::string& extraJso
     }
 
     rapidjson::Document doc;
-    doc.Parse(levelsJson.c_str(), levelsJson.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(levelsJson.c_str(), levelsJson.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         eng::logLevel(eng::LogLevel::Error, "game", "level_2.json is malformed");
         return _ok = false;

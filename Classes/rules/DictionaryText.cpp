@@ -39,14 +39,24 @@ std::vector<std::string> requestHeaders(const std::string& apiKey) {
     return {"Content-Type:application/json; charset=utf-8", "Accept:application/json", "api_key:" + apiKey};
 }
 
+std::string boundedText(std::string text) {
+    if (text.size() <= kMaxTextBytes) return text;
+    std::size_t cut = kMaxTextBytes - 3;
+    // Never in the middle of a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    return text + "...";
+}
+
 std::optional<std::string> definitionsText(const std::string& body) {
     rapidjson::Document doc;
-    // A NUL-terminated copy, default flags: the body ends at its first NUL byte.
-    doc.Parse(body.c_str());
+    // A NUL-terminated copy: the body ends at its first NUL byte. Iterative, so a deeply
+    // nested answer cannot overflow the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(body.c_str());
     if (doc.HasParseError() || !doc.IsArray()) return std::nullopt;
     std::string text;
     bool any = false;
-    for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
+    for (rapidjson::SizeType i = 0; i < doc.Size() && text.size() < kMaxTextBytes; ++i) {
         const auto& e = doc[i];
         if (!e.IsObject()) continue;
         auto m = e.FindMember("text");
@@ -56,7 +66,7 @@ std::optional<std::string> definitionsText(const std::string& body) {
         any = true;
     }
     if (!any) return std::nullopt;
-    return text;
+    return boundedText(std::move(text));
 }
 
 }  // namespace dictionary

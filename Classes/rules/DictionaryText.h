@@ -1,6 +1,7 @@
 #pragma once
 // The dictionary lookup's rules without the engine: the word as held, the request
 // for the web service, and the text built from its answer.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,14 @@ std::string definitionsUrl(const std::string& baseUrl, const std::string& word);
 // The three header lines, the key last.
 std::vector<std::string> requestHeaders(const std::string& apiKey);
 
-// The text shown for an answer body: "\n\n " and the `text` of each element, in order.
-// Nothing when the body is not JSON, not an array, or holds no element with a string
-// `text` member.
+// The text shown for an answer body: "\n\n " and the `text` of each element, in order,
+// at most kMaxTextBytes (see boundedText). Nothing when the body is not JSON, not an
+// array, or holds no element with a string `text` member.
 std::optional<std::string> definitionsText(const std::string& body);
+
+// A few screens of definitions are plenty; more would only cost memory (and a huge label).
+inline constexpr std::size_t kMaxTextBytes = 4096;
+// Longer text is cut at a character boundary and ends with "...".
+std::string boundedText(std::string text);
 
 }  // namespace dictionary

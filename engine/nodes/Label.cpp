@@ -376,8 +376,13 @@ void Label::renderTTF() {
     }
     // Drawn at the size it shows on screen, so text stays sharp on large windows.
     const float k = _renderScale;
-    int W = static_cast<int>(std::ceil(_contentSize.width * k)),
-        H = static_cast<int>(std::ceil(_contentSize.height * k));
+    const double fullW = std::ceil(double(_contentSize.width) * k),
+                 fullH = std::ceil(double(_contentSize.height) * k);
+    // A label taller or wider than a texture may be is cut to its top left part.
+    const bool cut = fullW > kMaxTextureSide || fullH > kMaxTextureSide;
+    int W = static_cast<int>(std::min<double>(fullW, kMaxTextureSide)),
+        H = static_cast<int>(std::min<double>(fullH, kMaxTextureSide));
+    _renderedSize = cut ? Size(float(W) / k, float(H) / k) : _contentSize;
     const int px = static_cast<int>(std::lround(_fontSize * k));
     auto* font = static_cast<TTF_Font*>(openFont(_fontFile, px));
     if (!font || W <= 0 || H <= 0) return;
@@ -387,8 +392,8 @@ void Label::renderTTF() {
     float lh = getLineHeight() * k;
     float textH = lh * float(_lines.size());
     float top = 0;
-    if (_vAlign == TextVAlignment::CENTER) top = (float(H) - textH) / 2;
-    if (_vAlign == TextVAlignment::BOTTOM) top = float(H) - textH;
+    if (!cut && _vAlign == TextVAlignment::CENTER) top = (float(H) - textH) / 2;
+    if (!cut && _vAlign == TextVAlignment::BOTTOM) top = float(H) - textH;
     int pad = static_cast<int>(std::lround(float(_outlineSize) * k));
     auto blitLine = [&](TTF_Font* f, const std::string& s, Color4B c, float x, float y) {
         if (s.empty()) return;
@@ -413,6 +418,7 @@ void Label::renderTTF() {
         if (_hAlign == TextHAlignment::CENTER) x = (float(W) - lw) / 2;
         if (_hAlign == TextHAlignment::RIGHT) x = float(W) - lw;
         float y = top + lh * float(i);
+        if (y >= float(H)) break;  // below the cut
         if (_shadow)
             blitLine(font, _lines[i], _shadowColor, x + pad + _shadowOffset.width * k,
                      y + pad - _shadowOffset.height * k);
@@ -449,8 +455,11 @@ void Label::draw(Renderer& r, const AffineTransform& m, uint8_t opacity) {
         _renderScale = k;
         _pixelsDirty = true;
     }
-    if (Texture2D* t = getTexture())
-        r.drawQuad(t, m, _contentSize, Color4B(_color, opacity), BlendFunc::ALPHA_PREMULTIPLIED);
+    if (Texture2D* t = getTexture()) {
+        // A cut texture covers the label's top (y up: from height - covered to height).
+        AffineTransform at = m * AffineTransform{1, 0, 0, 1, 0, _contentSize.height - _renderedSize.height};
+        r.drawQuad(t, at, _renderedSize, Color4B(_color, opacity), BlendFunc::ALPHA_PREMULTIPLIED);
+    }
 }
 
 void Label::drawBMFont(Renderer& r, const AffineTransform& m, uint8_t opacity) {

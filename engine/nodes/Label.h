@@ -96,6 +96,9 @@ protected:
     bool _pixelsDirty = true;
     float _renderScale = 1;
     Texture2D* _rendered = nullptr;
+    // The part of the label the texture covers, from its top: all of it, unless the
+    // label is larger than any texture may be.
+    Size _renderedSize;
     std::shared_ptr<BMFontData> _bm;
 };
 

@@ -12,6 +12,10 @@ struct SDL_Surface;
 
 namespace eng {
 
+// No texture is made larger than this on a side (every GL renderer we meet allows it);
+// what would be larger is cut.
+inline constexpr int kMaxTextureSide = 4096;
+
 class Texture2D : public Ref {
 public:
     // Takes ownership of the surface (converted to RGBA32).

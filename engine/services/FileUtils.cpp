@@ -1,8 +1,12 @@
 #include "engine/services/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +42,46 @@ bool climbsOut(const std::string& name) {
 }
 
 }  // namespace
+
+bool readInputFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& why) {
+    out.clear();
+    // Opened first and checked on the descriptor, so the file checked is the file read;
+    // O_NONBLOCK keeps a FIFO from hanging the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        why = errno == ENOENT ? "no such file" : std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok)
+        why = std::string("cannot be read: ") + std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        why = "is a directory", ok = false;
+    else if (!S_ISREG(st.st_mode))
+        why = "is not a regular file", ok = false;
+    else if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        why = "is larger than " + std::to_string(maxBytes) + " bytes", ok = false;
+    char buf[65536];
+    while (ok) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::string("cannot be read: ") + std::strerror(errno);
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            why = "is larger than " + std::to_string(maxBytes) + " bytes";  // it grew meanwhile
+            ok = false;
+        } else {
+            out.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
+}
 
 FileUtils* FileUtils::getInstance() {
     if (!g_instance) g_instance = new FileUtils();

@@ -7,6 +7,10 @@
 
 namespace eng {
 
+// Reads a file given from outside (a command-line argument): only a regular file of at
+// most `maxBytes` is read. On refusal `why` says what it is ("is a directory", ...).
+bool readInputFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& why);
+
 class FileUtils {
 public:
     static FileUtils* getInstance();

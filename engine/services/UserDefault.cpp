@@ -151,7 +151,9 @@ void UserDefault::loadLocked() {
 
 bool UserDefault::parse(const std::string& text, std::string& why) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+    // Iterative: a deeply nested file is set aside like any other damaged one, never a crash.
+    doc.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.data(),
+                                                                                      text.size());
     if (doc.HasParseError()) {
         why = std::string("JSON error at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
               rapidjson::GetParseError_En(doc.GetParseError());

@@ -322,3 +322,47 @@ TEST(Program, TheGameStartsThroughTheLibraryLoadHook) {
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("[main] gameLibraryLoaded"), std::string::npos) << r.output;
 }
+
+TEST(Program, OddInputFilesAreWrongUse) {
+    TempDir dir;
+    std::string big = dir.write("big.txt", std::string(5u << 20, '#'));
+    struct Case {
+        std::vector<std::string> args;
+        std::string fragment;
+    };
+    const Case cases[] = {
+        {{"--replay", "/etc"}, "/etc: cannot read the replay script (it is a directory)"},
+        {{"--replay", "/dev/zero"}, "is not a regular file"},
+        {{"--replay", big}, "is larger than"},
+        {{"--settings", "/dev/zero"}, "settings file /dev/zero: is not a regular file"},
+        {{"--settings", "/etc"}, "settings file /etc: is a directory"},
+        {{"--settings", big}, "is larger than"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "2", "--data-dir", dir / "d"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = run(args);
+        EXPECT_EQ(r.code, 2) << c.args[1] << ": " << r.output;
+        EXPECT_NE(r.output.find(c.fragment), std::string::npos) << r.output;
+    }
+}
+
+TEST(Program, DeeplyNestedInputNeverCrashes) {
+    TempDir dir;
+    const std::string nested = std::string(200000, '[') + std::string(200000, ']');
+    // Settings: not an object, so wrong use.
+    std::string settings = dir.write("nested-settings.json", "{\"window_title\": " + nested + "}");
+    Result s = run({"--headless", "--frames", "2", "--data-dir", dir / "d", "--settings", settings});
+    EXPECT_EQ(s.code, 2) << s.output;
+    EXPECT_NE(s.output.find(settings), std::string::npos) << s.output;
+    // The store: set aside as damaged, and the game starts afresh (and keeps starting).
+    std::filesystem::create_directories(dir / "data");
+    dir.write("data/store.json", "{\"TotalCoin\": " + nested + "}");
+    for (int run_ = 0; run_ < 2; ++run_) {
+        Result r = run({"--headless", "--frames", "3", "--data-dir", dir / "data"});
+        EXPECT_EQ(r.code, 0) << r.output;
+    }
+    EXPECT_EQ(slurp(dir / "data/store.json.damaged-1").size(), nested.size() + 15);
+    EXPECT_FALSE(std::filesystem::exists(dir / "data/store.json.damaged-2"));
+    EXPECT_NE(slurp(dir / "data/store.json").find("\"isGameInstallOnce\": true"), std::string::npos);
+}

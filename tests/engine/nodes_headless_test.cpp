@@ -91,6 +91,18 @@ TEST_F(HeadlessNodes, LabelMeasuresWrapsAndAligns) {
     EXPECT_EQ(empty->getContentSize(), Size(0, 0));
 }
 
+TEST_F(HeadlessNodes, LabelLargerThanAnyTextureIsCutNotAllocated) {
+    std::string text;
+    for (int i = 0; i < 4000; ++i) text += "a line of the label\n";
+    Label* tall = Label::createWithTTF(text, kFont, 30);
+    ASSERT_GT(tall->getContentSize().height, 4 * kMaxTextureSide);
+    Texture2D* t = tall->getTexture();
+    ASSERT_NE(t, nullptr);
+    EXPECT_LE(t->getPixelsHigh(), kMaxTextureSide);
+    EXPECT_LE(t->getPixelsWide(), kMaxTextureSide);
+    EXPECT_GT(t->getPixelsHigh(), 0);
+}
+
 TEST_F(HeadlessNodes, BitmapFontLabelMeasuresFromItsGlyphs) {
     SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
     IMG_SavePNG(page, (dir / "t_0.png").c_str());

@@ -18,6 +18,7 @@
 #include "engine/services/HttpClient.h"
 #include "model/BundledDictionary.h"
 #include "model/StoreKeys.h"
+#include "rules/DictionaryText.h"
 #include "tests/support/LocalHttpServer.h"
 #include "ui/GameScreen.h"
 #include "ui/UiHelpers.h"
@@ -46,6 +47,14 @@ std::string manyDefinitions() {
     return body + "]";
 }
 
+// About 87,000 definitions in 3 MB.
+std::string hugeAnswer() {
+    std::string body = "[";
+    for (int i = 0; i < 87000; ++i)
+        body += std::string(i ? "," : "") + R"({"text":"meaning number )" + std::to_string(i) + "\"}";
+    return body + "]";
+}
+
 testhttp::Reply route(const std::string& path) {
     static const std::map<std::string, testhttp::Reply> replies = {
         {pathFor("apple"), {200, R"([{"text":"a round fruit"},{"text":"a tree"}])"}},
@@ -60,6 +69,9 @@ testhttp::Reply route(const std::string& path) {
         {pathFor("object"), {200, R"({"text":"not a list"})"}},
         {pathFor("empty"), {200, "[]"}},
         {pathFor("notext"), {200, R"([{"note":"x"},{"text":3}])"}},
+        {pathFor("many"), {200, hugeAnswer()}},
+        {pathFor("onelong"), {200, R"([{"text":")" + std::string(200000, 'w') + "\"}]"}},
+        {pathFor("nested"), {200, std::string(1000000, '[') + std::string(1000000, ']')}},
     };
     auto it = replies.find(path);
     return it == replies.end() ? testhttp::Reply{404, ""} : it->second;
@@ -477,4 +489,26 @@ TEST_F(Dictionary, ShippedDefinitionsCoverTheFirstLevel) {
         EXPECT_EQ(text->rfind("\n\n ", 0), 0u) << word;
     }
     EXPECT_GT(bundled::definitions().size(), 10000u);
-}
+    TEST_F(Dictionary, HugeAnswersAreCutAndDeeplyNestedOnesRefused) {
+        for (const char* word : {"many", "onelong"}) {
+            SCOPED_TRACE(word);
+            DictionaryClass* d = open({word});
+            ASSERT_TRUE(answered(word));
+            driver->step(2);
+            const std::string shown = d->definitionLabel->getString();
+            EXPECT_GT(shown.size(), 1000u);
+            EXPECT_LE(shown.size(), dictionary::kMaxTextBytes);
+            EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+            EXPECT_EQ(cached(word), shown) << "what is kept is bounded too";
+        }
+        // A million nested arrays: refused like any answer that is not a list of definitions.
+        DictionaryClass* d = open({"nested"});
+        ASSERT_TRUE(answered("nested"));
+        driver->step(2);
+        EXPECT_EQ(d->definitionLabel->getString(), "No words found");
+        EXPECT_FALSE(store()->hasKey(keys::dist("nested")));
+        // A huge text cached by an older version shows bounded.
+        store()->setStringForKey(keys::dist("old"), std::string(300000, 'o'));
+        d = open({"old"});
+        EXPECT_LE(d->definitionLabel->getString().size(), dictionary::kMaxTextBytes);
+    }

@@ -2,6 +2,7 @@
 #include "SplashScreen.h"
 #include "app/AppDelegate.h"
 #include "engine/core/GLView.h"
+#include "model/LevelData.h"
 #include "platform/BridgeClass.h"
 
 using Launch = GameFixture;
@@ -116,4 +117,15 @@ TEST_F(Launch, LoadHookKeepsOneDelegate) {
     AppDelegate* second = gameLibraryLoaded();
     EXPECT_EQ(eng::Application::getInstance(), second);
     (void)first;
+}
+
+TEST_F(Launch, DeeplyNestedLevelFilesAreRefusedNotACrash) {
+    const std::string nested = std::string(500000, '[') + std::string(500000, ']');
+    LevelData::setForTests("{\"LEVEL_1\": " + nested + "}", "{\"extra\": " + nested + "}");
+    LevelContent c;
+    EXPECT_FALSE(LevelData::shared().level(1, c)) << "a stand-in level";
+    EXPECT_FALSE(LevelData::shared().isExtraWord("ACT"));
+    LevelData::setForTests(nested, nested);
+    EXPECT_FALSE(LevelData::shared().level(1, c));
+    LevelData::reset();
 }

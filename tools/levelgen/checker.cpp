@@ -46,7 +46,7 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText, c
     // ---- extrawords.json ----
     const std::string extraName = "extrawords.json";
     rapidjson::Document extraDoc;
-    extraDoc.Parse(extraText.c_str(), extraText.size());
+    extraDoc.Parse<rapidjson::kParseIterativeFlag>(extraText.c_str(), extraText.size());
     if (extraDoc.HasParseError())
         return fault(extraName, "json",
                      std::string("parse error at offset ") + std::to_string(extraDoc.GetErrorOffset()) +
@@ -67,7 +67,7 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText, c
     // ---- level_2.json ----
     const std::string levelsName = "level_2.json";
     rapidjson::Document doc;
-    doc.Parse(levelsText.c_str(), levelsText.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(levelsText.c_str(), levelsText.size());
     if (doc.HasParseError())
         return fault(levelsName, "json",
                      std::string("parse error at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
