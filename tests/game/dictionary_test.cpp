@@ -489,26 +489,28 @@ TEST_F(Dictionary, ShippedDefinitionsCoverTheFirstLevel) {
         EXPECT_EQ(text->rfind("\n\n ", 0), 0u) << word;
     }
     EXPECT_GT(bundled::definitions().size(), 10000u);
-    TEST_F(Dictionary, HugeAnswersAreCutAndDeeplyNestedOnesRefused) {
-        for (const char* word : {"many", "onelong"}) {
-            SCOPED_TRACE(word);
-            DictionaryClass* d = open({word});
-            ASSERT_TRUE(answered(word));
-            driver->step(2);
-            const std::string shown = d->definitionLabel->getString();
-            EXPECT_GT(shown.size(), 1000u);
-            EXPECT_LE(shown.size(), dictionary::kMaxTextBytes);
-            EXPECT_EQ(shown.substr(shown.size() - 3), "...");
-            EXPECT_EQ(cached(word), shown) << "what is kept is bounded too";
-        }
-        // A million nested arrays: refused like any answer that is not a list of definitions.
-        DictionaryClass* d = open({"nested"});
-        ASSERT_TRUE(answered("nested"));
+}
+
+TEST_F(Dictionary, HugeAnswersAreCutAndDeeplyNestedOnesRefused) {
+    for (const char* word : {"many", "onelong"}) {
+        SCOPED_TRACE(word);
+        DictionaryClass* d = open({word});
+        ASSERT_TRUE(answered(word));
         driver->step(2);
-        EXPECT_EQ(d->definitionLabel->getString(), "No words found");
-        EXPECT_FALSE(store()->hasKey(keys::dist("nested")));
-        // A huge text cached by an older version shows bounded.
-        store()->setStringForKey(keys::dist("old"), std::string(300000, 'o'));
-        d = open({"old"});
-        EXPECT_LE(d->definitionLabel->getString().size(), dictionary::kMaxTextBytes);
+        const std::string shown = d->definitionLabel->getString();
+        EXPECT_GT(shown.size(), 1000u);
+        EXPECT_LE(shown.size(), dictionary::kMaxTextBytes);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+        EXPECT_EQ(cached(word), shown) << "what is kept is bounded too";
     }
+    // A million nested arrays: refused like any answer that is not a list of definitions.
+    DictionaryClass* d = open({"nested"});
+    ASSERT_TRUE(answered("nested"));
+    driver->step(2);
+    EXPECT_EQ(d->definitionLabel->getString(), "No words found");
+    EXPECT_FALSE(store()->hasKey(keys::dist("nested")));
+    // A huge text cached by an older version shows bounded.
+    store()->setStringForKey(keys::dist("old"), std::string(300000, 'o'));
+    d = open({"old"});
+    EXPECT_LE(d->definitionLabel->getString().size(), dictionary::kMaxTextBytes);
+}
