@@ -636,13 +636,22 @@ void addUiPainters(const Register& add) {
         circle(cr, r, r, r - 10);
         setColor(cr, Color{1, 1, 1, 0.65});
         cairo_fill(cr);
+        // Shaded like a pearl, so the current level's green tint reads as a lit button
+        // rather than a flat disc.
         circle(cr, r, r, r - 20);
-        radialFill(cr, r, r * 0.8, r, rgb(0xFFFFFF), rgb(0xEEEEF2));
+        radialFill(cr, r * 0.85, r * 0.7, r * 1.1, rgb(0xFFFFFF), rgb(0xCDD0DA));
         cairo_fill(cr);
-        circle(cr, r, r, r - 20);
-        cairo_set_line_width(cr, 3);
-        setColor(cr, rgb(0xDCDCE4));
+        circle(cr, r, r, r - 24);
+        cairo_set_line_width(cr, 8);
+        setColor(cr, rgb(0xB7BBC8));
         cairo_stroke(cr);
+        cairo_save(cr);
+        cairo_translate(cr, r, r * 0.55);
+        cairo_scale(cr, 1.0, 0.45);
+        cairo_arc(cr, 0, 0, r * 0.62, 0, 2 * M_PI);
+        cairo_restore(cr);
+        setColor(cr, Color{1, 1, 1, 0.35});
+        cairo_fill(cr);
     });
     add("hand.png", [](Canvas& c, const Item&) {
         PathFn blob = [&](cairo_t* k) { circle(k, c.w() / 2.0, c.h() / 2.0 + 4, 36); };
