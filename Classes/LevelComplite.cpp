@@ -8,6 +8,7 @@
 #include "MapSubView.h"
 #include "MapView.h"
 #include "PlayAreaWord.h"
+#include "RattingPopup.h"
 #include "ShopScreen.h"
 #include "actions/ImageChange.h"
 #include "actions/SoundAction.h"
@@ -233,7 +234,22 @@ void LevelComplite::runCommonAnimations(int progress) {
 }
 
 void LevelComplite::offerRating() {
-    // The rating popup comes with its own screen class; until then nothing is offered.
+    if (!progression::offersRating(UserDefault::getInstance()->getBoolForKey(keys::IsRate, false),
+                                   whichLevel))
+        return;
+    RattingPopup* popup = RattingPopup::create();
+    if (!popup) return;
+    const float mean = meanRatio();
+    popup->setScale(0);
+    addChild(popup, kPopupZOrder, kPopupTag);
+    popup->getRateNowButton()->setScale(0);
+    popup->getLaterButton()->setScale(0);
+    popup->runAction(Sequence::create(DelayTime::create(0.2f), ScaleTo::create(0.5f, 1.2f * mean),
+                                      ScaleTo::create(0.3f, mean)));
+    popup->getLaterButton()->runAction(
+        Sequence::create(DelayTime::create(0.8f), ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.5f, 1.0f)));
+    popup->getRateNowButton()->runAction(
+        Sequence::create(DelayTime::create(1.0f), ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.5f, 1.0f)));
 }
 
 void LevelComplite::leaveTo(Scene* scene, bool fade) {

@@ -50,6 +50,8 @@ bool inRange(const Selection& s) {
 
 Selection keptInRange(const Selection& s) { return inRange(s) ? s : Selection{}; }
 
+bool offersRating(bool rated, int nextLevel) { return !rated && nextLevel % 7 == 0; }
+
 Selection nearestResumePoint(const Selection& s) {
     if (s.level < 1 || s.level > kLastLevel) return selectionForLevel(s.level < 1 ? 1 : kLastLevel);
     auto clamp = [](int v, int hi) { return v < 0 ? 0 : v > hi ? hi : v; };

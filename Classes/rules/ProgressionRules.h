@@ -38,6 +38,8 @@ Selection selectionForLevel(int level);
 bool inRange(const Selection& s);
 // Past the last level (or otherwise out of range) the game starts over at level 1.
 Selection keptInRange(const Selection& s);
+// The rating popup comes after the advance to every seventh level until the player rates.
+bool offersRating(bool rated, int nextLevel);
 // The valid resume point nearest to saved keys: a level outside 1 to 1000 is taken to
 // the nearer end with that level's stage and region; a stage or region outside 0 to 9
 // to the nearer end.

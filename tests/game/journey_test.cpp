@@ -10,6 +10,7 @@
 #include "MapSubView.h"
 #include "MapView.h"
 #include "PlayAreaWord.h"
+#include "RattingPopup.h"
 #include "ShopScreen.h"
 #include "engine/core/Actions.h"
 #include "engine/services/FileUtils.h"
@@ -515,6 +516,7 @@ TEST_F(Complete, LevelOneHundredUnlocksTheNextRegion) {
 TEST_F(Complete, AfterTheLastLevelNextStartsOverAtTheMenu) {
     for (int r = 0; r < 10; ++r) store()->setBoolForKey(keys::isMapUnlock(r), true);
     store()->setBoolForKey(keys::isLevelUnlock(1000), true);
+    store()->setBoolForKey(keys::IsRate, true);  // 1001 is a multiple of 7
     LevelComplite* lc = solve(1000);
     ASSERT_NE(lc, nullptr);
     EXPECT_EQ(whichLevel, 1001);
@@ -579,4 +581,36 @@ TEST_F(Complete, EveryCompletionStepsTheInterstitialCounter) {
     ads->setUnityReady("video", true);
     solve(2);
     EXPECT_EQ(adCounter, 0) << "the second completion shows an interstitial";
+}
+
+TEST_F(Complete, RatingPopupAfterLevelSixUntilRated) {
+    struct Case {
+        int level;
+        bool rated, offered;
+    };
+    for (Case c :
+         {Case{6, false, true}, Case{7, false, false}, Case{13, false, true}, Case{6, true, false}}) {
+        unlockLevels(c.level);
+        store()->setBoolForKey(keys::isLevelUnlock(c.level + 1), false);
+        store()->setBoolForKey(keys::IsRate, c.rated);
+        LevelComplite* lc = solve(c.level);
+        ASSERT_NE(lc, nullptr);
+        auto* popup = dynamic_cast<RattingPopup*>(lc->getChildByTag(GameScreen::kPopupTag));
+        EXPECT_EQ(popup != nullptr, c.offered) << "level " << c.level << (c.rated ? " rated" : "");
+        if (!popup) continue;
+        EXPECT_EQ(popup->getScale(), 0);
+        driver->stepSeconds(1.1f);
+        EXPECT_FLOAT_EQ(popup->getScale(), driver->horizontalRatio() / 2 + driver->verticalRatio() / 2);
+        driver->stepSeconds(1.0f);
+        EXPECT_FLOAT_EQ(popup->getLaterButton()->getScale(), 1.0f);
+        EXPECT_FLOAT_EQ(popup->getRateNowButton()->getScale(), 1.0f);
+        // The popup blocks the screen; the back key closes it, then leaves.
+        driver->stepSeconds(2);
+        driver->tap(design(lc->getMapButton()));
+        driver->step();
+        EXPECT_NE(running<LevelComplite>(*driver), nullptr);
+        driver->pressBack();
+        EXPECT_EQ(lc->getChildByTag(GameScreen::kPopupTag), nullptr);
+        EXPECT_NE(running<LevelComplite>(*driver), nullptr);
+    }
 }

@@ -639,11 +639,11 @@ void addUiPainters(const Register& add) {
         // Shaded like a pearl, so the current level's green tint reads as a lit button
         // rather than a flat disc.
         circle(cr, r, r, r - 20);
-        radialFill(cr, r * 0.85, r * 0.7, r * 1.1, rgb(0xFFFFFF), rgb(0xCDD0DA));
+        radialFill(cr, r * 0.85, r * 0.7, r * 1.1, rgb(0xFFFFFF), rgb(0xD6D7DD));
         cairo_fill(cr);
         circle(cr, r, r, r - 24);
         cairo_set_line_width(cr, 8);
-        setColor(cr, rgb(0xB7BBC8));
+        setColor(cr, rgb(0xC2C4CA));
         cairo_stroke(cr);
         cairo_save(cr);
         cairo_translate(cr, r, r * 0.55);
