@@ -151,7 +151,9 @@ Options:
   --replay FILE          run a replay script (see docs/replay.md); frames step at 1/60 s
                          on a virtual clock; the program ends with the script
   --frames N             stop after N frames
-  --scene NAME           opens the named screen
+  --scene NAME           start on the named screen instead of the splash: any screen
+                         class, e.g. MainScreen, MapView, MapSubView, PlayAreaWord,
+                         LevelComplite, FortuneWheel, RattingPopup (a wrong name lists all)
   --level N              starts at level N
 
 Settings (a JSON object of strings; LETTER_ATLAS_<KEY> in the environment overrides):

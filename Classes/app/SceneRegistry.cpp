@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 
+#include "DictionaryClass.h"
+#include "ExtraWords.h"
 #include "FortuneWheel.h"
 #include "LevelComplite.h"
 #include "MainScreen.h"
@@ -17,6 +19,14 @@
 #include "picwordGame.h"
 
 namespace {
+// A popup seen alone, empty: the puzzle fills it when it opens it.
+template <class T>
+eng::Scene* popupAlone() {
+    eng::Scene* scene = eng::Scene::create();
+    if (T* popup = T::create()) scene->addChild(popup);
+    return scene;
+}
+
 const std::map<std::string, std::function<eng::Scene*()>>& registry() {
     static const std::map<std::string, std::function<eng::Scene*()>> r = {
         {"SplashScreen", [] { return SplashScreen::createScene(); }},
@@ -28,6 +38,8 @@ const std::map<std::string, std::function<eng::Scene*()>>& registry() {
         {"ShopScreen", [] { return ShopScreen::createScene(); }},
         {"SettingScreen", [] { return SettingScreen::createScene(); }},
         {"RattingPopup", [] { return RattingPopup::createScene(); }},
+        {"ExtraWords", [] { return popupAlone<ExtraWords>(); }},
+        {"DictionaryClass", [] { return popupAlone<DictionaryClass>(); }},
         {"picwordGame", [] { return picwordGame::createScene(); }},
         {"Sudoku", [] { return Sudoku::createScene(); }},
         {"FortuneWheel", [] { return FortuneWheel::createScene(); }},

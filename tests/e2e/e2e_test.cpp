@@ -219,6 +219,30 @@ TEST(Program, SameScriptSeedAndTimeGiveTheSameFrames) {
     }
 }
 
+// The back key shows which screen runs: the splash ignores it, the menu closes the game.
+TEST(Program, PlainLaunchShowsTheSplashThenTheMenuWithinItsLimits) {
+    TempDir dir;
+    dir.write("r.txt",
+              "wait 1.4\nkey back\nwait 0.1\nscreenshot mid.png\nwait 0.6\nkey back\nwait 6\nscreenshot "
+              "late.png\n");
+    Result r = run({"--headless", "--replay", "r.txt", "--data-dir", dir / "data"}, {}, dir.path);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "mid.png")) << "the splash ignored the back key";
+    EXPECT_FALSE(std::filesystem::exists(dir / "late.png")) << "the menu's back key ended the game";
+    EXPECT_TRUE(std::filesystem::exists(dir / "data/cache/Resources/level_2.json"))
+        << "the host unpacked the resources into the cache";
+    // Without the host's report the splash leaves after its 5 s.
+    dir.write("s.txt",
+              "wait 4.8\nkey back\nwait 0.1\nscreenshot mid2.png\nwait 0.3\nkey back\nwait 6\nscreenshot "
+              "late.png\n");
+    r = run({"--headless", "--scene", "SplashScreen", "--replay", "s.txt", "--data-dir", dir / "data2"}, {},
+            dir.path);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "mid2.png")) << "still the splash at 4.8 s";
+    EXPECT_FALSE(std::filesystem::exists(dir / "late.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "data2/cache/Resources")) << "--scene unpacks nothing";
+}
+
 namespace {
 
 struct Level {
