@@ -209,6 +209,8 @@ void picwordGame::nextLevel() {
 void picwordGame::showHint(int kind) {
     Sprite* button = kind == 1 ? btnHint1 : btnHint2;
     Label* word = kind == 1 ? hintWord1 : hintWord2;
+    // A reward that lands during the tap pulse must not be undone by the pulse's end.
+    button->stopAllActions();
     button->setScale(0);
     word->setVisible(true);
     word->setString(kind == 1 ? strHint1[puzzleNumber - 1] : strHint2[puzzleNumber - 1]);

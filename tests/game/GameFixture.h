@@ -39,10 +39,11 @@ protected:
         plugin::AdPlugin::setNetwork(nullptr);
         std::filesystem::remove_all(dir);
     }
-    // A new engine on a window of that size; the store, network and registry start empty.
-    void start(eng::Size window) {
+    // A new engine on a window of that size, its clock at `now` (local time); the network
+    // and registry start empty, the store keeps what was flushed.
+    void start(eng::Size window, const std::string& now = "2026-01-01T12:00:00") {
         driver.reset();
-        driver = std::make_unique<eng::HeadlessDriver>(window);
+        driver = std::make_unique<eng::HeadlessDriver>(window, now);
         reopenStore();
         ads = plugin::ScriptedAdNetwork::install();
         plugin::PluginGameServices::reset();

@@ -1,23 +1,56 @@
-// The three side games reached from the main menu.
+// The three side games reached from the main menu: picture-word, daily sudoku, bonus wheel.
+#include <cstring>
+
 #include "FortuneWheel.h"
 #include "GameFixture.h"
 #include "MainScreen.h"
 #include "Sudoku.h"
 #include "app/SceneRegistry.h"
+#include "engine/services/FileUtils.h"
+#include "model/StoreKeys.h"
 #include "picwordGame.h"
+#include "platform/BridgeClass.h"
+#include "rules/WheelRules.h"
 
 namespace {
 template <class T>
-bool runningIs(eng::HeadlessDriver& d) {
+T* running(eng::HeadlessDriver& d) {
     eng::Scene* s = d.scene();
-    if (!s) return false;
+    if (!s) return nullptr;
     for (eng::Node* c : s->getChildren())
-        if (dynamic_cast<T*>(c)) return true;
-    return false;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
 }
 }  // namespace
 
-class SideGames : public GameFixture {};
+class SideGames : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        eng::FileUtils::getInstance()->setSearchPaths({resourcesDir()});
+    }
+    void TearDown() override {
+        eng::FileUtils::getInstance()->setSearchPaths({});
+        GameFixture::TearDown();
+    }
+    template <class T>
+    T* open() {
+        driver->runScene(T::createScene());
+        driver->step();
+        return running<T>(*driver);
+    }
+    // Design point of a node's position, whatever its parent.
+    eng::Vec2 design(eng::Node* n) const {
+        eng::Vec2 gl = n->getParent()->convertToWorldSpace(n->getPosition());
+        return {gl.x / driver->horizontalRatio(), gl.y / driver->verticalRatio()};
+    }
+    void tapOn(eng::Node* n) { driver->tap(design(n)); }
+    int boxes() const { return static_cast<int>(driver->platform().boxes().size()); }
+    std::string lastBox() const {
+        auto& b = driver->platform().boxes();
+        return b.empty() ? "" : b.back().title + "|" + b.back().msg;
+    }
+};
 
 TEST_F(SideGames, EachOpensByNameAndItsBackKeyLeadsToTheMainMenu) {
     for (const char* name : {"picwordGame", "Sudoku", "FortuneWheel"}) {
@@ -26,6 +59,499 @@ TEST_F(SideGames, EachOpensByNameAndItsBackKeyLeadsToTheMainMenu) {
         driver->step();
         driver->pressBack();
         driver->step(2);
-        EXPECT_TRUE(runningIs<MainScreen>(*driver)) << name;
+        EXPECT_NE(running<MainScreen>(*driver), nullptr) << name;
     }
+}
+
+// ---- picture-word ----------------------------------------------------------
+
+class PicWord : public SideGames {
+protected:
+    // Taps the tiles that spell the answer, in order; returns the tiles used.
+    std::vector<eng::Sprite*> spell(picwordGame* g) {
+        std::vector<eng::Sprite*> used;
+        std::vector<bool> taken(14, false);
+        for (char c : g->getAnswer())
+            for (int k = 0; k < 14; ++k)
+                if (!taken[k] && g->getTileLetters()[k] == c) {
+                    taken[k] = true;
+                    tapOn(g->getTile(k));
+                    used.push_back(g->getTile(k));
+                    break;
+                }
+        return used;
+    }
+};
+
+TEST_F(PicWord, SpellingTheAnswerPaysACoinPerLetterAndANewPuzzleFollows) {
+    picwordGame* g = open<picwordGame>();
+    ASSERT_NE(g, nullptr);
+    int coins = BridgeClass::getCoin();
+    auto used = spell(g);
+    ASSERT_EQ(used.size(), g->getAnswer().size());
+    for (int i = 0; i < g->getSlotCount(); ++i)
+        EXPECT_EQ(g->getSlot(i)->getTag(), static_cast<unsigned char>(g->getAnswer()[i]));
+    driver->stepSeconds(0.6f);
+    EXPECT_FALSE(g->isSolved());
+    driver->stepSeconds(0.2f);
+    EXPECT_TRUE(g->isSolved());
+    EXPECT_EQ(BridgeClass::getCoin(), coins + static_cast<int>(g->getAnswer().size()));
+    tapOn(used.front());  // solved: taps do nothing
+    EXPECT_EQ(used.front()->getTag(), picwordGame::kPlacedTag);
+    driver->stepSeconds(4.5f);
+    picwordGame* next = running<picwordGame>(*driver);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, g);
+    EXPECT_FALSE(next->isSolved());
+}
+
+TEST_F(PicWord, TakingALetterBackBeforeTheCheckLeavesThePuzzleOpen) {
+    picwordGame* g = open<picwordGame>();
+    int coins = BridgeClass::getCoin();
+    auto used = spell(g);
+    driver->stepSeconds(0.55f);  // the last tile has landed
+    eng::Sprite* last = used.back();
+    tapOn(last);
+    EXPECT_EQ(last->getTag(), picwordGame::kHomeTag);
+    EXPECT_EQ(g->getSlot(g->getSlotCount() - 1)->getTag(), picwordGame::kEmptySlotTag);
+    driver->stepSeconds(1.5f);
+    EXPECT_FALSE(g->isSolved());
+    EXPECT_EQ(BridgeClass::getCoin(), coins);
+    // Put back, it fills the lowest free slot again and solves.
+    driver->stepSeconds(0.1f);
+    tapOn(last);
+    driver->stepSeconds(1.0f);
+    EXPECT_TRUE(g->isSolved());
+}
+
+TEST_F(PicWord, TilesFillTheLowestFreeSlotAndAFullRowTakesNoMore) {
+    picwordGame* g = open<picwordGame>();
+    int n = g->getSlotCount();
+    for (int k = 0; k < 14; ++k) tapOn(g->getTile(k));
+    int placed = 0;
+    for (int k = 0; k < 14; ++k) placed += g->getTile(k)->getTag() == picwordGame::kPlacedTag;
+    EXPECT_EQ(placed, n);
+    EXPECT_EQ(g->getTile(0)->getName(), "0");
+    EXPECT_EQ(g->getTile(n - 1)->getName(), std::to_string(n - 1));
+    EXPECT_EQ(g->getTile(n)->getTag(), picwordGame::kHomeTag);
+}
+
+TEST_F(PicWord, EachVideoRevealsItsPictureNameOnce) {
+    picwordGame* g = open<picwordGame>();
+    int n = g->getPuzzleNumber();
+    tapOn(g->getHintButton(2));
+    EXPECT_EQ(g->getPendingHintKind(), 2);
+    g->unityAdsDidFinish("rewardedVideo", 2);
+    driver->stepSeconds(0.1f);
+    EXPECT_FALSE(g->getHintWord(2)->isVisible());
+    driver->stepSeconds(0.2f);
+    EXPECT_TRUE(g->getHintWord(2)->isVisible());
+    EXPECT_EQ(g->getHintWord(2)->getString(), strHint2[n - 1]);
+    EXPECT_EQ(g->getHintButton(2)->getScale(), 0);
+    EXPECT_FALSE(g->getHintWord(1)->isVisible());
+
+    driver->stepSeconds(0.6f);
+    tapOn(g->getHintButton(1));
+    EXPECT_EQ(g->getPendingHintKind(), 1);
+    g->adViewDidDismissScreen("rewardedVideo");  // AdMob without a reward pays nothing
+    driver->stepSeconds(0.5f);
+    EXPECT_FALSE(g->getHintWord(1)->isVisible());
+    isAdComplite = true;
+    g->adViewDidDismissScreen("rewardedVideo");
+    driver->stepSeconds(0.3f);
+    EXPECT_TRUE(g->getHintWord(1)->isVisible());
+    EXPECT_EQ(g->getHintWord(1)->getString(), strHint1[n - 1]);
+    EXPECT_FALSE(isAdComplite);
+}
+
+// ---- daily sudoku --------------------------------------------------------------
+
+class DailySudoku : public SideGames {
+protected:
+    Sudoku* openOn(const std::string& now) {
+        start({768, 1024}, now);
+        return open<Sudoku>();
+    }
+    static std::vector<int> givens(Sudoku* s) {
+        std::vector<int> out;
+        for (auto& row : s->mat)
+            for (int v : row) out.push_back(v);
+        return out;
+    }
+    static int firstHole(Sudoku* s) {
+        for (int c = 0; c < 81; ++c)
+            if (s->mat[c / 9][c % 9] == 0) return c;
+        return -1;
+    }
+    void tapCell(Sudoku* s, int cell) { tapOn(s->getCellBox(cell / 9, cell % 9)); }
+    // Letter v into a cell through the letter buttons.
+    // (A pulsing button takes no tap, so each letter waits for the last one's pulse.)
+    void write(Sudoku* s, int cell, int v) {
+        driver->stepSeconds(0.55f);
+        tapOn(s->getLetterButton(v));
+        tapCell(s, cell);
+    }
+    // Right letters into every hole but `leave`, one letter button at a time.
+    void solveAllBut(Sudoku* s, int leave) {
+        for (int v = 1; v <= 9; ++v) {
+            driver->stepSeconds(0.55f);
+            tapOn(s->getLetterButton(v));
+            for (int c = 0; c < 81; ++c)
+                if (s->mat[c / 9][c % 9] == 0 && c != leave && s->solution[c / 9][c % 9] == v) tapCell(s, c);
+        }
+    }
+};
+
+TEST_F(DailySudoku, OnePuzzleADayKeptWithItsLettersAndANewOneTheNextDay) {
+    Sudoku* s = openOn("2026-03-10T09:00:00");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(running<Sudoku>(*driver), s);
+    EXPECT_TRUE(store()->getBoolForKey("10-3-2026"));
+    auto first = givens(s);
+    int hole = firstHole(s);
+    int wrong = s->solution[hole / 9][hole % 9] % 9 + 1;
+    write(s, hole, wrong);
+    EXPECT_EQ(store()->getIntegerForKey(keys::sudokuGrid(hole / 9, hole % 9)), wrong);
+
+    s = openOn("2026-03-10T23:59:00");
+    EXPECT_EQ(givens(s), first);
+    eng::Label* l = s->getCellLabel(hole / 9, hole % 9);
+    EXPECT_EQ(l->getString(), latter[wrong]);
+    EXPECT_EQ(l->getColor(), eng::Color3B(170, 65, 233));
+    EXPECT_EQ(l->getTag(), Sudoku::kEditableTag);
+
+    s = openOn("2026-03-11T00:00:01");
+    EXPECT_NE(givens(s), first);
+    EXPECT_TRUE(store()->getBoolForKey("11-3-2026"));
+    EXPECT_TRUE(store()->getBoolForKey("10-3-2026"));
+}
+
+TEST_F(DailySudoku, ADamagedStoredDayIsMadeAgain) {
+    store()->setBoolForKey("10-3-2026", true);  // the day's key without its grids
+    store()->setIntegerForKey(keys::sudokuGrid(0, 0), 99);
+    store()->flush();
+    Sudoku* s = openOn("2026-03-10T09:00:00");
+    int zeros = 0;
+    for (int v : givens(s)) zeros += v == 0;
+    EXPECT_EQ(zeros, 40);
+    EXPECT_FALSE(s->isValid());
+}
+
+TEST_F(DailySudoku, TheDateBannerNamesMonthAndWeekday) {
+    Sudoku* s = openOn("2026-03-10T09:00:00");
+    bool month = false, weekday = false;
+    for (auto* l : driver->findAll<eng::Label>(s)) {
+        month |= l->getString() == "March";
+        weekday |= l->getString() == "Tuesday,10";
+    }
+    EXPECT_TRUE(month);
+    EXPECT_TRUE(weekday);
+}
+
+TEST_F(DailySudoku, GivensStayAndTheEraserEmptiesCells) {
+    Sudoku* s = openOn("2026-03-10T09:00:00");
+    int given = 0;
+    while (s->mat[given / 9][given % 9] == 0) ++given;
+    std::string before = s->getCellLabel(given / 9, given % 9)->getString();
+    write(s, given, 1);
+    EXPECT_EQ(s->getCellLabel(given / 9, given % 9)->getString(), before);
+    EXPECT_EQ(s->board[given / 9][given % 9], s->mat[given / 9][given % 9]);
+
+    int hole = firstHole(s);
+    driver->stepSeconds(0.6f);
+    write(s, hole, 4);
+    EXPECT_EQ(s->getCellLabel(hole / 9, hole % 9)->getString(), "D");
+    EXPECT_EQ(s->getMarker()->getTag(), 4);
+
+    driver->stepSeconds(0.6f);
+    driver->clearRecords();
+    tapOn(s->getEraseButton());
+    EXPECT_EQ(s->getEraseButton()->getTag(), Sudoku::kEraserOnTag);
+    EXPECT_EQ(s->getMarker()->getTag(), 0);
+    driver->stepSeconds(0.6f);
+    tapCell(s, hole);
+    EXPECT_EQ(s->getCellLabel(hole / 9, hole % 9)->getString(), "");
+    EXPECT_EQ(store()->getIntegerForKey(keys::sudokuGrid(hole / 9, hole % 9)), 0);
+    auto sounds = driver->audio().effectFiles();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "button 2.mp3"), 1);
+    driver->stepSeconds(0.6f);
+    tapCell(s, hole);  // erasing an empty cell is silent
+    sounds = driver->audio().effectFiles();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "button 2.mp3"), 1);
+
+    // Eraser off again: still no letter selected, so a tap empties the cell.
+    driver->stepSeconds(0.6f);
+    tapOn(s->getEraseButton());
+    EXPECT_EQ(s->getEraseButton()->getTag(), 0);
+    EXPECT_EQ(s->getMarker()->getTag(), 0);
+    driver->stepSeconds(0.6f);
+    write(s, hole, 2);
+    driver->stepSeconds(0.6f);
+    tapOn(s->getEraseButton());
+    driver->stepSeconds(0.6f);
+    tapOn(s->getEraseButton());
+    driver->stepSeconds(0.6f);
+    tapCell(s, hole);
+    EXPECT_EQ(s->board[hole / 9][hole % 9], 0);
+}
+
+TEST_F(DailySudoku, ThePaidCheckCostsTwoHundredAndSaysWhatItFound) {
+    Sudoku* s = openOn("2026-03-10T09:00:00");
+    BridgeClass::setCoin(199);
+    tapOn(s->getCheckButton());
+    EXPECT_EQ(lastBox(), "Alert !|you have not enough coin");
+    EXPECT_EQ(BridgeClass::getCoin(), 199);
+
+    BridgeClass::setCoin(1000);
+    driver->stepSeconds(0.6f);
+    tapOn(s->getCheckButton());
+    EXPECT_EQ(lastBox(), "Alert !|You haven't fill any letter yet!");
+    EXPECT_EQ(BridgeClass::getCoin(), 800);
+
+    int hole = firstHole(s);
+    int right = s->solution[hole / 9][hole % 9];
+    driver->stepSeconds(0.6f);
+    write(s, hole, right % 9 + 1);
+    driver->stepSeconds(0.6f);
+    tapOn(s->getCheckButton());
+    EXPECT_EQ(lastBox(), "Alert !|Red letters in sudoku are incorrect!");
+    EXPECT_EQ(s->getCellLabel(hole / 9, hole % 9)->getColor(), eng::Color3B(255, 0, 0));
+    EXPECT_EQ(BridgeClass::getCoin(), 600);
+
+    solveAllBut(s, hole);
+    driver->stepSeconds(0.6f);
+    write(s, hole, right % 9 + 1);  // all filled, one wrong
+    driver->stepSeconds(0.6f);
+    tapOn(s->getCheckButton());
+    EXPECT_EQ(lastBox(), "Alert !|Red letters in sudoku are incorrect!");
+    EXPECT_FALSE(s->isDone());
+}
+
+TEST_F(DailySudoku, SolvingPaysFiveHundredOnceAndTheDayStaysFinished) {
+    Sudoku* s = openOn("2026-03-10T09:00:00");
+    int coins = BridgeClass::getCoin();
+    solveAllBut(s, -1);
+    EXPECT_TRUE(s->isDone());
+    driver->stepSeconds(0.9f);
+    EXPECT_EQ(BridgeClass::getCoin(), coins);
+    driver->stepSeconds(0.2f);
+    EXPECT_EQ(BridgeClass::getCoin(), coins + 500);
+    EXPECT_TRUE(store()->getBoolForKey("10-3-2026_isDone"));
+
+    s = openOn("2026-03-10T18:00:00");
+    EXPECT_TRUE(s->isDone());
+    EXPECT_EQ(s->getLetterButton(1)->getScale(), 0);
+    EXPECT_EQ(s->getCheckButton()->getScale(), 0);
+    int cell = firstHole(s);
+    EXPECT_EQ(s->getCellLabel(cell / 9, cell % 9)->getString(), latter[s->solution[cell / 9][cell % 9]]);
+    driver->stepSeconds(2);
+    EXPECT_EQ(BridgeClass::getCoin(), coins + 500);
+    tapOn(s->getSettingsButton());
+    EXPECT_FALSE(s->isPopupOpen());
+    tapOn(s->getBackButton());
+    driver->step(2);
+    EXPECT_NE(running<MainScreen>(*driver), nullptr);
+}
+
+TEST_F(DailySudoku, AVideoHintFillsACellAndTheLastOneCompletesThePuzzle) {
+    Sudoku* s = openOn("2026-03-10T09:00:00");
+    int coins = BridgeClass::getCoin();
+    int last = -1;
+    for (int c = 80; c >= 0 && last < 0; --c)
+        if (s->mat[c / 9][c % 9] == 0) last = c;
+    solveAllBut(s, last);
+    EXPECT_FALSE(s->isDone());
+    s->onChartboostDismiss("Default");
+    driver->stepSeconds(0.3f);
+    eng::Label* l = s->getCellLabel(last / 9, last % 9);
+    EXPECT_EQ(l->getString(), latter[s->solution[last / 9][last % 9]]);
+    EXPECT_EQ(l->getTag(), Sudoku::kFixedTag);
+    EXPECT_EQ(l->getColor(), eng::Color3B(71, 0, 114));
+    EXPECT_TRUE(s->isDone());
+    driver->stepSeconds(1.1f);
+    EXPECT_EQ(BridgeClass::getCoin(), coins + 500);
+}
+
+TEST_F(DailySudoku, AHintOnAFullBoardCorrectsAWrongLetter) {
+    Sudoku* s = openOn("2026-03-10T09:00:00");
+    int hole = firstHole(s);
+    solveAllBut(s, hole);
+    write(s, hole, s->solution[hole / 9][hole % 9] % 9 + 1);
+    s->unityAdsDidFinish("rewardedVideo", 2);
+    driver->stepSeconds(0.3f);
+    EXPECT_EQ(s->board[hole / 9][hole % 9], s->solution[hole / 9][hole % 9]);
+    EXPECT_TRUE(s->isDone());
+}
+
+// ---- bonus wheel ---------------------------------------------------------------
+
+class BonusWheel : public SideGames {
+protected:
+    FortuneWheel* openOn(const std::string& now) {
+        start({768, 1024}, now);
+        return open<FortuneWheel>();
+    }
+    void saveSpin(int y, int mo, int d, int h, int mi, int s) {
+        store()->setIntegerForKey(keys::Year, y);
+        store()->setIntegerForKey(keys::Month, mo);
+        store()->setIntegerForKey(keys::Day, d);
+        store()->setIntegerForKey(keys::Hour, h);
+        store()->setIntegerForKey(keys::Minute, mi);
+        store()->setIntegerForKey(keys::Secound, s);
+        store()->flush();
+    }
+    // Spins and runs frames until the wheel stops and its popup is up.
+    void spinToStop(FortuneWheel* w) {
+        tapOn(w->getSpinButton());
+        ASSERT_TRUE(w->isSpinning());
+        for (int i = 0; i < 60 * 30 && !w->isStopped(); ++i) driver->step();
+        ASSERT_TRUE(w->isStopped());
+        driver->stepSeconds(1.6f);
+    }
+    // A spin whose final angle satisfies `want`, trying seeds in order.
+    FortuneWheel* spinUntil(const std::function<bool(int)>& want) {
+        for (std::uint64_t seed = 1; seed < 200; ++seed) {
+            FortuneWheel* w = openOn("2026-03-10T09:00:00");
+            eng::Random::seed(seed);
+            spinToStop(w);
+            if (want(wheel::wholeDegrees(w->getWheel()->getRotation()))) return w;
+            std::filesystem::remove(dir + "/store.json");
+        }
+        ADD_FAILURE() << "no seed gave the wanted angle";
+        return nullptr;
+    }
+    eng::Vec2 designInPopup(FortuneWheel* w, eng::Node* button) { return design(button); }
+};
+
+TEST_F(BonusWheel, ASpinSavesItsMomentAndTheCooldownRunsAcrossVisits) {
+    FortuneWheel* w = openOn("2026-03-10T09:15:30");
+    EXPECT_EQ(w->getTimerLabel()->getString(), "00:00:00");
+    EXPECT_EQ(w->getSpinButton()->getOpacity(), FortuneWheel::kActive);
+    spinToStop(w);
+    EXPECT_EQ(store()->getIntegerForKey(keys::Year), 2026);
+    EXPECT_EQ(store()->getIntegerForKey(keys::Month), 3);
+    EXPECT_EQ(store()->getIntegerForKey(keys::Day), 10);
+    EXPECT_EQ(store()->getIntegerForKey(keys::Hour), 9);
+    EXPECT_EQ(store()->getIntegerForKey(keys::Minute), 15);
+    EXPECT_EQ(store()->getIntegerForKey(keys::Secound), 30);
+    EXPECT_LT(store()->getIntegerForKey(keys::Timer), 28800);
+    EXPECT_GT(store()->getIntegerForKey(keys::Timer), 28700);
+
+    w = openOn("2026-03-10T10:15:30");
+    EXPECT_EQ(w->getTimerLabel()->getString(), "06:59:59");
+    EXPECT_EQ(w->getSpinButton()->getOpacity(), FortuneWheel::kDimmed);
+    tapOn(w->getSpinButton());
+    EXPECT_FALSE(w->isSpinning());
+    driver->stepSeconds(1.01f);
+    EXPECT_EQ(w->getTimerLabel()->getString(), "06:59:58");
+
+    w = openOn("2026-03-10T17:15:25");
+    EXPECT_EQ(w->getTimerLabel()->getString(), "00:00:04");
+    driver->stepSeconds(4.1f);
+    EXPECT_EQ(w->getTimerLabel()->getString(), "00:00:00");
+    EXPECT_EQ(w->getSpinButton()->getOpacity(), FortuneWheel::kActive);
+
+    w = openOn("2026-03-10T17:15:30");
+    EXPECT_EQ(w->getTimerLabel()->getString(), "00:00:00");
+    EXPECT_EQ(w->getSpinButton()->getOpacity(), FortuneWheel::kActive);
+}
+
+TEST_F(BonusWheel, ASavedTimeInTheFutureLeavesTheWheelFree) {
+    saveSpin(2026, 3, 10, 12, 0, 0);
+    FortuneWheel* w = openOn("2026-03-10T09:00:00");
+    EXPECT_EQ(w->getSpinButton()->getOpacity(), FortuneWheel::kActive);
+    EXPECT_EQ(w->getTimerLabel()->getString(), "00:00:00");
+}
+
+TEST_F(BonusWheel, FiveSecondsLeftReadsWithTwoDigits) {
+    saveSpin(2026, 3, 10, 1, 0, 6);
+    FortuneWheel* w = openOn("2026-03-10T09:00:00");
+    EXPECT_EQ(w->getTimerLabel()->getString(), "00:00:05");
+}
+
+TEST_F(BonusWheel, BackIsLockedFromTheSpinUntilTheCollect) {
+    FortuneWheel* w = openOn("2026-03-10T09:00:00");
+    tapOn(w->getSpinButton());
+    driver->stepSeconds(0.5f);
+    driver->pressBack();
+    driver->step(2);
+    EXPECT_EQ(running<FortuneWheel>(*driver), w);
+    for (int i = 0; i < 60 * 30 && !w->isStopped(); ++i) driver->step();
+    driver->stepSeconds(1.6f);
+    tapOn(w->getBackButton());
+    driver->step(2);
+    EXPECT_EQ(running<FortuneWheel>(*driver), w);
+    tapOn(w->getCollectButton());
+    EXPECT_FALSE(w->isSpinning());
+    driver->pressBack();
+    driver->step(2);
+    EXPECT_NE(running<MainScreen>(*driver), nullptr);
+}
+
+TEST_F(BonusWheel, TheCollectPaysTheSegmentUnderThePointer) {
+    FortuneWheel* w = spinUntil([](int r) { return !wheel::isEmptySegment(r); });
+    ASSERT_NE(w, nullptr);
+    int r = wheel::wholeDegrees(w->getWheel()->getRotation());
+    wheel::Prize p = wheel::prizeFor(r, 1);
+    int coins = BridgeClass::getCoin(), h1 = BridgeClass::getHint1(), h2 = BridgeClass::getHint2();
+    EXPECT_EQ(w->getPopupText()->getString(), "watch video ads and earn 2x rewards");
+    tapOn(w->getCollectButton());
+    EXPECT_EQ(BridgeClass::getCoin(), coins + (p.kind == wheel::PrizeKind::Coins ? p.amount : 0));
+    EXPECT_EQ(BridgeClass::getHint1(), h1 + (p.kind == wheel::PrizeKind::Hint1 ? 1 : 0));
+    EXPECT_EQ(BridgeClass::getHint2(), h2 + (p.kind == wheel::PrizeKind::Hint2 ? 1 : 0));
+    tapOn(w->getCollectButton());  // the popup is closing: no second prize
+    EXPECT_EQ(BridgeClass::getCoin(), coins + (p.kind == wheel::PrizeKind::Coins ? p.amount : 0));
+    driver->stepSeconds(4);
+    EXPECT_EQ(w->getResultLayer()->getScale(), 0);
+}
+
+TEST_F(BonusWheel, AWatchedVideoDoublesThePrizeOnce) {
+    FortuneWheel* w = spinUntil([](int r) { return r >= 45 && r <= 89; });
+    ASSERT_NE(w, nullptr);
+    int coins = BridgeClass::getCoin();
+    tapOn(w->getWatchButton());
+    w->unityAdsDidFinish("rewardedVideo", 1);
+    EXPECT_TRUE(isAdComplite);
+    EXPECT_EQ(w->getWatchButton()->getOpacity(), FortuneWheel::kDimmed);
+    driver->stepSeconds(0.6f);
+    driver->clearRecords();
+    tapOn(w->getWatchButton());
+    EXPECT_TRUE(driver->audio().effectFiles().empty());
+    tapOn(w->getCollectButton());
+    EXPECT_EQ(BridgeClass::getCoin(), coins + 2000);
+    EXPECT_FALSE(isAdComplite);
+}
+
+TEST_F(BonusWheel, TheEmptySegmentSaysBetterLuckAndPaysNothing) {
+    FortuneWheel* w = spinUntil([](int r) { return wheel::isEmptySegment(r); });
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->getPopupText()->getString(), "Better luck next time");
+    EXPECT_EQ(w->getWatchButton()->getPosition(), eng::Vec2(5000, 5000));
+    EXPECT_FLOAT_EQ(w->getCollectButton()->getPositionX(), 290);
+    int coins = BridgeClass::getCoin(), h1 = BridgeClass::getHint1(), h2 = BridgeClass::getHint2();
+    tapOn(w->getCollectButton());
+    EXPECT_FALSE(w->isSpinning());
+    EXPECT_EQ(BridgeClass::getCoin(), coins);
+    EXPECT_EQ(BridgeClass::getHint1(), h1);
+    EXPECT_EQ(BridgeClass::getHint2(), h2);
+}
+
+TEST_F(BonusWheel, ThePointerTicksOnTheRimDots) {
+    FortuneWheel* w = openOn("2026-03-10T09:00:00");
+    eng::Random::seed(1);
+    tapOn(w->getSpinButton());
+    int swings = 0;
+    bool swinging = false;
+    for (int i = 0; i < 120; ++i) {
+        driver->step();
+        bool now = w->getPointer()->getNumberOfRunningActions() != 0;
+        swings += now && !swinging;
+        swinging = now;
+    }
+    // About 700 degrees in two seconds pass some fifteen dots; a swing lasts 0.2 s.
+    EXPECT_GE(swings, 5);
+    int marked = 0;
+    for (int k = 0; k < FortuneWheel::kDotCount; ++k)
+        marked += w->getDot(k)->getTag() == FortuneWheel::kDotUnderPointerTag;
+    EXPECT_GE(marked, 1);
 }
