@@ -1,4 +1,5 @@
 // The desktop host's unpacking of the resources and its report to the splash.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -102,11 +103,16 @@ TEST_F(Unpack, FailedUnpackReportsFalseAndAnEarlyEndReportsNothing) {
         unpacker.beforeFrame(0);
         driver->step();
     }
-    EXPECT_TRUE(driver->logged("0"));
+    // The report's own line is the bare digit; other lines may hold digits too.
+    auto reportLine = [&](const char* digit) {
+        auto lines = driver->logLines();
+        return std::find(lines.begin(), lines.end(), digit) != lines.end();
+    };
+    EXPECT_TRUE(reportLine("0"));
     EXPECT_TRUE(onSplash()) << "a false report changes nothing";
     { ResourceUnpacker neverDue(resources, cache, 1.5); }
     driver->step();
-    EXPECT_FALSE(driver->logged("1"));
+    EXPECT_FALSE(reportLine("1"));
     EXPECT_TRUE(onSplash());
     driver->stepSeconds(5.0f);
     EXPECT_TRUE(onMenu()) << "the fallback still leaves";
