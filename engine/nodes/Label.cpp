@@ -391,6 +391,18 @@ void Label::renderTTF() {
     SDL_FillRect(canvas, nullptr, 0);
     float lh = getLineHeight() * k;
     float textH = lh * float(_lines.size());
+    // SDL_ttf puts the ascent at the top of the line, which leaves capitals high in a box as
+    // tall as the line skip: move the capitals' band (baseline up to the top of an H) to the
+    // middle of each line, never cutting their tops.
+    float inkShift = 0;
+    {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+        float asc = float(TTF_FontAscent(font));
+        float capH = TTF_GlyphMetrics(font, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0 && maxy > 0
+                         ? float(maxy)
+                         : asc * 0.7f;
+        inkShift = std::max(lh / 2 - (asc - capH / 2), capH - asc);
+    }
     float top = 0;
     if (!cut && _vAlign == TextVAlignment::CENTER) top = (float(H) - textH) / 2;
     if (!cut && _vAlign == TextVAlignment::BOTTOM) top = float(H) - textH;
@@ -417,7 +429,7 @@ void Label::renderTTF() {
         float x = 0;
         if (_hAlign == TextHAlignment::CENTER) x = (float(W) - lw) / 2;
         if (_hAlign == TextHAlignment::RIGHT) x = float(W) - lw;
-        float y = top + lh * float(i);
+        float y = top + lh * float(i) + inkShift;
         if (y >= float(H)) break;  // below the cut
         if (_shadow)
             blitLine(font, _lines[i], _shadowColor, x + pad + _shadowOffset.width * k,
@@ -468,11 +480,15 @@ void Label::drawBMFont(Renderer& r, const AffineTransform& m, uint8_t opacity) {
     Color4B c(Color3B(uint8_t(_color.r * _textColor.r / 255), uint8_t(_color.g * _textColor.g / 255),
                       uint8_t(_color.b * _textColor.b / 255)),
               uint8_t(unsigned(opacity) * _textColor.a / 255));
+    // An H's glyph box (outline included) is the capitals' visual box: centre it in the line.
+    float inkShift = 0;
+    if (auto h = _bm->glyphs.find('H'); h != _bm->glyphs.end() && h->second.h > 0)
+        inkShift = std::max(lh / 2 - (h->second.yoff + h->second.h / 2) * scale, -h->second.yoff * scale);
     for (std::size_t li = 0; li < _lines.size(); ++li) {
         float x = 0;
         if (_hAlign == TextHAlignment::CENTER) x = (_contentSize.width - _lineWidths[li]) / 2;
         if (_hAlign == TextHAlignment::RIGHT) x = _contentSize.width - _lineWidths[li];
-        float lineTop = _contentSize.height - lh * float(li);  // y up
+        float lineTop = _contentSize.height - lh * float(li) - inkShift;  // y up
         uint32_t prev = 0;
         const std::string& s = _lines[li];
         for (std::size_t i = 0; i < s.size();) {

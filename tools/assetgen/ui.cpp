@@ -148,22 +148,27 @@ TextStyle darkText(double size) {
 }
 
 // A white shape with a soft grey foot so a tint keeps some depth.
+// Tinted art that white letters sit on is mid grey, not white: the tint multiplies it, and
+// on the light themes (cyan, green, mint) a white face would leave white letters at 1.3:1.
+// These greys keep every theme at 3:1 or better; the rim keeps a little light.
+const Color kTintFaceTop = rgb(0xA4A4A4), kTintFaceBottom = rgb(0x949494);
+
 void tintTile(Canvas& c, double inset, double radius) {
     cairo_t* cr = c.cr();
     double x = inset, y = inset, w = c.w() - 2 * inset, h = c.h() - 2 * inset - 4;
     PathFn foot = [&](cairo_t* k) { roundRect(k, x, y + 4, w, h, radius); };
     shadow(c, foot, 0, 2, 4, Color{0, 0, 0, 0.3});
     foot(cr);
-    setColor(cr, rgb(0xC9C9C9));
+    setColor(cr, rgb(0x6E6E6E));
     cairo_fill(cr);
     roundRect(cr, x, y, w, h, radius);
-    linearV(cr, y, y + h, rgb(0xFFFFFF), rgb(0xE9E9E9));
+    linearV(cr, y, y + h, kTintFaceTop, kTintFaceBottom);
     cairo_fill(cr);
     cairo_save(cr);
     roundRect(cr, x, y, w, h, radius);
     cairo_clip(cr);
-    cairo_rectangle(cr, x, y, w, h * 0.45);
-    linearV(cr, y, y + h * 0.45, Color{1, 1, 1, 0.8}, Color{1, 1, 1, 0});
+    cairo_rectangle(cr, x, y, w, h * 0.22);
+    linearV(cr, y, y + h * 0.22, Color{1, 1, 1, 0.45}, Color{1, 1, 1, 0});
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -172,7 +177,7 @@ void capShape(Canvas& c, double cx) {
     cairo_t* cr = c.cr();
     double h = c.h();
     circle(cr, cx, h / 2, h / 2 - 1);
-    linearV(cr, 0, h, rgb(0xFFFFFF), rgb(0xE4E4E4));
+    linearV(cr, 0, h, kTintFaceTop, kTintFaceBottom);
     cairo_fill(cr);
 }
 
@@ -595,11 +600,11 @@ void addUiPainters(const Register& add) {
         cairo_t* cr = c.cr();
         double r = c.w() / 2.0;
         circle(cr, r, r, r - 2);
-        linearV(cr, 0, c.h(), rgb(0xFFFFFF), rgb(0xE6E6E6));
+        linearV(cr, 0, c.h(), kTintFaceTop, kTintFaceBottom);
         cairo_fill(cr);
         circle(cr, r, r, r - 2);
         cairo_set_line_width(cr, 3);
-        setColor(cr, rgb(0xD0D0D0));
+        setColor(cr, rgb(0xB8B8B8));
         cairo_stroke(cr);
     });
     add("line.png", [](Canvas& c, const Item&) {
@@ -617,7 +622,7 @@ void addUiPainters(const Register& add) {
     add("word_box2.png", [](Canvas& c, const Item&) { capShape(c, 0); });
     add("word_box3.png", [](Canvas& c, const Item&) {
         cairo_rectangle(c.cr(), 0, 1, c.w(), c.h() - 2);
-        linearV(c.cr(), 0, c.h(), rgb(0xFFFFFF), rgb(0xE4E4E4));
+        linearV(c.cr(), 0, c.h(), kTintFaceTop, kTintFaceBottom);
         cairo_fill(c.cr());
     });
     add("same_word_bg.png", [](Canvas& c, const Item&) {
@@ -625,7 +630,7 @@ void addUiPainters(const Register& add) {
         PathFn pill = [&](cairo_t* k) { roundRect(k, 6, 6, c.w() - 12, c.h() - 14, (c.h() - 14) / 2.0); };
         shadow(c, pill, 0, 3, 5, Color{0, 0, 0, 0.35});
         pill(cr);
-        linearV(cr, 6, c.h() - 8, rgb(0xFFFFFF), rgb(0xDADADA));
+        linearV(cr, 6, c.h() - 8, kTintFaceTop, kTintFaceBottom);
         cairo_fill(cr);
     });
     add("ellipse.png", [](Canvas& c, const Item&) {

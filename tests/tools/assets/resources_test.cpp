@@ -112,8 +112,11 @@ TEST_F(Resources, LayoutSizesHold) {
     }
 }
 
-// The game tints these; a coloured source would spoil the theme colour.
-TEST_F(Resources, TintedImagesAreNearWhite) {
+// The game tints these; a coloured source would spoil the theme colour. The ones white
+// letters sit on are mid grey (so the letters stay readable on light themes), the rest white.
+TEST_F(Resources, TintedImagesAreGreyOrWhite) {
+    const std::set<std::string> underLetters{"word_box.png",  "word_box1.png",   "word_box2.png",
+                                             "word_box3.png", "word_select.png", "same_word_bg.png"};
     for (const char* name : {"word_box.png", "word_box1.png", "word_box2.png", "word_box3.png",
                              "word_select.png", "line.png", "same_word_bg.png", "ellipse.png"}) {
         Surface s = load(name);
@@ -129,7 +132,12 @@ TEST_F(Resources, TintedImagesAreNearWhite) {
                     minChroma, static_cast<double>(std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b})));
             }
         ASSERT_GT(weight, 0) << name;
-        EXPECT_GT(sum / weight, 215) << name << " is too dark to tint";
+        if (underLetters.count(name)) {
+            EXPECT_GT(sum / weight, 130) << name << " is too dark to tint";
+            EXPECT_LT(sum / weight, 175) << name << " is too light for white letters once tinted";
+        } else {
+            EXPECT_GT(sum / weight, 215) << name << " is too dark to tint";
+        }
         EXPECT_LT(minChroma, 16) << name << " carries a colour of its own";
     }
 }
