@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix, moves the prefix away (so nothing can
 # lean on the build tree or on the prefix the build was configured with), and runs
-# the installed game headless for a few frames and a screenshot.
+# the installed game headless from its splash to the main menu and a screenshot.
 # Usage: installed_game.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -26,7 +26,7 @@ if ldd "$p/bin/letter-atlas" | grep -F "$build"; then
 fi
 
 cat >"$work/run.txt" <<SCRIPT
-wait 0.5
+wait 3
 screenshot $work/shot.png
 wait 0.2
 SCRIPT
@@ -34,7 +34,7 @@ cd "$work"
 set +e
 env -i PATH=/usr/bin:/bin HOME="$work/home" LSAN_OPTIONS=detect_leaks=0 \
   "$p/bin/letter-atlas" --headless --window 768x1024 --data-dir "$work/data" \
-  --scene PlayAreaWord --replay "$work/run.txt" >"$work/out.txt" 2>&1
+  --replay "$work/run.txt" >"$work/out.txt" 2>&1
 code=$?
 set -e
 cat "$work/out.txt"
