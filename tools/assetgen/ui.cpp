@@ -718,12 +718,14 @@ void addUiPainters(const Register& add) {
 
     add("title_bg.png", [](Canvas& c, const Item&) {
         cairo_t* cr = c.cr();
-        PathFn board = [&](cairo_t* k) { roundRect(k, 14, 12, c.w() - 28, c.h() - 30, 48); };
+        // Narrower than the canvas: scaled by the mean ratio on a tall phone the banner
+        // is wider than the screen's width ratio, and it must not touch the edges.
+        PathFn board = [&](cairo_t* k) { roundRect(k, 42, 12, c.w() - 84, c.h() - 30, 48); };
         shadow(c, board, 0, 8, 12, Color{0.05, 0, 0.15, 0.5});
         board(cr);
         setColor(cr, pal::white);
         cairo_fill(cr);
-        PathFn inner = [&](cairo_t* k) { roundRect(k, 22, 20, c.w() - 44, c.h() - 46, 40); };
+        PathFn inner = [&](cairo_t* k) { roundRect(k, 50, 20, c.w() - 100, c.h() - 46, 40); };
         glossy(c, inner, rgb(0x5B34B8), 0.12, -0.25, 0, false);
         cairo_save(cr);
         inner(cr);
