@@ -13,6 +13,7 @@
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
 #include "model/GameGlobals.h"
+#include "model/Progression.h"
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
 #include "plugins/GameServices.h"
@@ -213,10 +214,9 @@ void MainScreen::onTap(Touch*, Event*) {
     if (hits(btnPlay) && btnPlay->getNumberOfRunningActions() == 1) {
         playEffect("playBtn.mp3");
         ScaleInOutEffectOnce(btnPlay);
-        UserDefault* store = UserDefault::getInstance();
-        whichLevel = store->getIntegerForKey(keys::CurrentSelectedLevel, 1);
-        subLavel = store->getIntegerForKey(keys::CurrentSelectedSubLavel, 0);
-        whichView = store->getIntegerForKey(keys::CurrentSelectedWhichView, 0);
+        // A damaged store must not point the map outside its ten regions: the nearest
+        // valid resume point, as the puzzle reads it.
+        progression::setCurrentSelection(progression::nearestResumePoint(progression::savedSelection()));
         ScaleInOutEffectOnce(btnPlay);
         // The world map; a build without it opens the level list instead.
         openScene(isSceneName("MapView") ? "MapView" : "MapSubView", 0.2f);

@@ -148,9 +148,21 @@ TEST_F(Menus, PlayTakesTapsOnlyAfterItsEntranceAndOpensTheMapAtTheResumePoint) {
     EXPECT_EQ(subLavel, 3);
     EXPECT_EQ(whichView, 0);
     driver->stepSeconds(0.4f);
-    std::string cls = screenClass();
-    EXPECT_TRUE(cls.find("MapView") != std::string::npos || cls.find("MapSubView") != std::string::npos)
-        << cls;
+    EXPECT_NE(screenClass().find("MapView"), std::string::npos) << screenClass();
+
+    // Damaged resume keys open the map at the nearest valid point.
+    fresh({768, 1024});
+    store()->setIntegerForKey(keys::CurrentSelectedLevel, 5000);
+    store()->setIntegerForKey(keys::CurrentSelectedSubLavel, -4);
+    store()->setIntegerForKey(keys::CurrentSelectedWhichView, 42);
+    menu = openMenu();
+    driver->stepSeconds(1.0f);
+    driver->tap(centreOf(menu->getPlayButton()));
+    EXPECT_EQ(whichLevel, 1000);
+    EXPECT_TRUE(subLavel >= 0 && subLavel <= 9) << subLavel;
+    EXPECT_TRUE(whichView >= 0 && whichView <= 9) << whichView;
+    driver->stepSeconds(0.4f);
+    EXPECT_NE(screenClass().find("MapView"), std::string::npos);
 }
 
 TEST_F(Menus, ButtonsLeadToTheSideGamesPopupsLeaderboardAndBack) {
