@@ -1,8 +1,10 @@
 #include "plugins/DesktopAdNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Director.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
@@ -14,13 +16,18 @@ namespace plugin {
 
 namespace {
 
+// The game's accent violet, and the panel colours around it.
+const eng::Color4B kAccent(170, 65, 233, 255), kPanel(36, 22, 64, 255), kScreen(16, 10, 30, 255),
+    kTrack(255, 255, 255, 40), kSoftText(205, 196, 225, 255);
+
 class VideoOverlay : public eng::LayerColor {
 public:
-    static VideoOverlay* create(const std::string& title, float seconds, std::function<void(bool)> done) {
+    static VideoOverlay* create(float seconds, std::function<void(bool)> done) {
         auto* v = new (std::nothrow) VideoOverlay();
         eng::Size win = eng::Director::getInstance()->getWinSize();
-        if (v && v->initWithColor(eng::Color4B(10, 10, 20, 235), win.width, win.height)) {
-            v->build(title, seconds, std::move(done));
+        // Opaque as a layer so the panel keeps its colour; only the backdrop is see-through.
+        if (v && v->initWithColor(eng::Color4B(6, 4, 14, 255), win.width, win.height)) {
+            v->build(seconds, std::move(done));
             v->autorelease();
             return v;
         }
@@ -33,32 +40,87 @@ public:
         if (d && _keys) d->getEventDispatcher()->removeEventListener(_keys);
     }
 
+    void draw(eng::Renderer& r, const eng::AffineTransform& m, uint8_t opacity) override {
+        r.drawRect(m, eng::Rect(0, 0, _contentSize.width, _contentSize.height),
+                   eng::Color4B(_color, uint8_t(unsigned(opacity) * 210 / 255)));
+    }
+
 private:
-    void build(const std::string& title, float seconds, std::function<void(bool)> done) {
+    // A framed panel in the middle of the screen: title, the "video" with its countdown
+    // bar, and a round close button on the panel's corner.
+    void build(float seconds, std::function<void(bool)> done) {
         setName(DesktopAdNetwork::kVideoNodeName);
-        _left = seconds;
+        _total = std::max(seconds, 0.f);
+        _left = _total;
         _done = std::move(done);
         eng::Size win = getContentSize();
-        float unit = std::min(win.width, win.height) / 768.f;
-        if (auto* t = overlayLabel(title, 36 * unit)) {
-            t->setPosition(win.width / 2, win.height * 0.6f);
+        float unit = std::min(win.width / 768.f, win.height / 1024.f);
+        eng::Size panel(std::min(win.width * 0.88f, 620 * unit), 470 * unit);
+        eng::Vec2 mid(win.width / 2, win.height / 2);
+        if (auto* p = overlayShape(panel, 28 * unit, kPanel, kAccent, 4 * unit)) {
+            p->setPosition(mid);
+            addChild(p, 0);
+        }
+        float top = mid.y + panel.height / 2;
+        if (auto* t = overlayLabel("Sponsored video", 34 * unit)) {
+            t->setPosition(mid.x, top - 48 * unit);
             addChild(t, 1);
         }
-        _count = overlayLabel(countdownText(), 28 * unit);
+        eng::Size screen(panel.width - 64 * unit, 250 * unit);
+        float screenY = top - 96 * unit - screen.height / 2;
+        if (auto* sc = overlayShape(screen, 16 * unit, kScreen)) {
+            sc->setPosition(mid.x, screenY);
+            addChild(sc, 1);
+        }
+        // A play mark on the "video".
+        if (auto* disc = overlayShape({84 * unit, 84 * unit}, 42 * unit, eng::Color4B(255, 255, 255, 36),
+                                      eng::Color4B(255, 255, 255, 140), 3 * unit)) {
+            disc->setPosition(mid.x, screenY);
+            addChild(disc, 2);
+        }
+        if (auto* play = overlayLabel(">", 44 * unit)) {
+            play->setTextColor(eng::Color4B(255, 255, 255, 200));
+            play->setPosition(mid.x + 3 * unit, screenY);
+            addChild(play, 3);
+        }
+        float barY = screenY - screen.height / 2 - 34 * unit;
+        _barWidth = screen.width;
+        float barH = 12 * unit;
+        if (auto* track = overlayShape({_barWidth, barH}, barH / 2, kTrack)) {
+            track->setPosition(mid.x, barY);
+            addChild(track, 1);
+        }
+        _bar = overlayShape({_barWidth, barH}, barH / 2, kAccent);
+        if (_bar) {
+            // Grows from the left edge as the video plays.
+            _bar->setAnchorPoint({0, 0.5f});
+            _bar->setPosition(mid.x - _barWidth / 2, barY);
+            _barScale = _bar->getScaleX();
+            _bar->setScaleX(0);
+            addChild(_bar, 2);
+        }
+        _count = overlayLabel(countdownText(), 24 * unit);
         if (_count) {
-            _count->setPosition(win.width / 2, win.height * 0.45f);
+            _count->setTextColor(kSoftText);
+            _count->setPosition(mid.x, barY - 32 * unit);
             addChild(_count, 1);
         }
-        float side = 64 * unit;
-        _close = eng::LayerColor::create(eng::Color4B(200, 200, 200, 255), side, side);
+        float side = 60 * unit;
+        _close = overlayShape({side, side}, side / 2, eng::Color4B(250, 248, 255, 255), kAccent, 3 * unit);
+        if (!_close) _close = eng::LayerColor::create(eng::Color4B(250, 248, 255, 255), side, side);
         _close->setName(DesktopAdNetwork::kVideoCloseName);
-        _close->setPosition(win.width - side * 1.5f, win.height - side * 1.5f);
-        if (auto* x = overlayLabel("X", 36 * unit)) {
-            x->setTextColor(eng::Color4B(20, 20, 20, 255));
-            x->setPosition(side / 2, side / 2);
-            _close->addChild(x);
+        eng::Vec2 corner(mid.x + panel.width / 2 - 8 * unit, top - 8 * unit);
+        _close->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
+        _close->setPosition(corner);
+        addChild(_close, 4);
+        // The cross: two rounded bars over the button's middle.
+        for (float angle : {45.f, -45.f}) {
+            if (auto* bar = overlayShape({side * 0.46f, 5 * unit}, 2.5f * unit, kPanel)) {
+                bar->setPosition(corner);
+                bar->setRotation(angle);
+                addChild(bar, 5);
+            }
         }
-        addChild(_close, 2);
 
         // A full-screen ad owns the input while it is up.
         auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
@@ -81,13 +143,17 @@ private:
 
     std::string countdownText() const {
         if (_left <= 0) return "Reward earned - close the video";
-        return "Video ends in " + std::to_string(static_cast<int>(std::ceil(_left))) + " s";
+        return "Reward in " + std::to_string(static_cast<int>(std::ceil(_left))) + " s";
     }
 
     void tick(float dt) {
         if (_left > 0) {
             _left -= dt;
             if (_count) _count->setString(countdownText());
+            if (_bar) {
+                float done = _total > 0 ? std::clamp(1 - _left / _total, 0.f, 1.f) : 1.f;
+                _bar->setScaleX(_barScale * done);
+            }
         }
         if (!_closing) return;
         unschedule("countdown");
@@ -99,11 +165,12 @@ private:
         release();
     }
 
-    float _left = 0;
+    float _left = 0, _total = 0, _barWidth = 0, _barScale = 1;
     bool _closing = false;
     std::function<void(bool)> _done;
     eng::Label* _count = nullptr;
-    eng::LayerColor* _close = nullptr;
+    eng::Node* _bar = nullptr;
+    eng::Node* _close = nullptr;
     eng::EventListenerTouchOneByOne* _touch = nullptr;
     eng::EventListenerKeyboard* _keys = nullptr;
 };
@@ -147,8 +214,8 @@ void DesktopAdNetwork::showVideo(const std::string& title, std::function<void(bo
             });
         return;
     }
-    if (auto* v = VideoOverlay::create(title, _opt.videoSeconds, std::move(done)))
-        overlayRoot()->addChild(v, 100);
+    eng::log("ad video: %s", title.c_str());
+    if (auto* v = VideoOverlay::create(_opt.videoSeconds, std::move(done))) overlayRoot()->addChild(v, 100);
 }
 
 void DesktopAdNetwork::admobCache(const std::string&) {}
@@ -163,10 +230,25 @@ void DesktopAdNetwork::admobShow(const std::string& name) {
         if (root->getChildByName(bannerNodeName(name))) return;
         eng::Size win = eng::Director::getInstance()->getWinSize();
         float h = std::round(win.height * 0.06f);
-        auto* strip = eng::LayerColor::create(eng::Color4B(30, 30, 30, 210), win.width, h);
+        // A quiet strip: a thin accent line on top, a small "Ad" tag and one line of copy.
+        auto* strip = eng::LayerColor::create(eng::Color4B(24, 16, 42, 255), win.width, h);
         strip->setName(bannerNodeName(name));
         strip->setPosition(0, name == "top_banner" ? win.height - h : 0);
-        if (auto* l = overlayLabel("Ad  |  " + name, h * 0.45f)) {
+        auto* line = eng::LayerColor::create(kAccent, win.width, std::max(1.f, std::round(h * 0.04f)));
+        line->setPosition(0, name == "top_banner" ? 0 : h - line->getContentSize().height);
+        strip->addChild(line);
+        eng::Size tag(h * 0.9f, h * 0.46f);
+        if (auto* t = overlayShape(tag, tag.height * 0.3f, eng::Color4B(255, 196, 40, 255))) {
+            t->setPosition(h * 0.3f + tag.width / 2, h / 2);
+            strip->addChild(t);
+            if (auto* l = overlayLabel("Ad", tag.height * 0.62f)) {
+                l->setTextColor(eng::Color4B(40, 24, 8, 255));
+                l->setPosition(h * 0.3f + tag.width / 2, h / 2);
+                strip->addChild(l);
+            }
+        }
+        if (auto* l = overlayLabel("Word games for curious minds", h * 0.34f)) {
+            l->setTextColor(kSoftText);
             l->setPosition(win.width / 2, h / 2);
             strip->addChild(l);
         }
@@ -175,7 +257,7 @@ void DesktopAdNetwork::admobShow(const std::string& name) {
         return;
     }
     if (auto* l = PluginAdMob::getListener()) l->adViewWillPresentScreen(name);
-    showVideo("AdMob  " + name, [name](bool completed) {
+    showVideo("AdMob " + name, [name](bool completed) {
         if (completed)
             if (auto* l = PluginAdMob::getListener()) l->reward(name, "coins", 1);
         if (auto* l = PluginAdMob::getListener()) l->adViewWillDismissScreen(name);
@@ -199,7 +281,7 @@ void DesktopAdNetwork::unityShow(const std::string& placement) {
         return;
     }
     if (auto* l = PluginUnityAds::getListener()) l->unityAdsDidStart(placement);
-    showVideo("Unity Ads  " + placement, [placement](bool completed) {
+    showVideo("Unity Ads " + placement, [placement](bool completed) {
         if (auto* l = PluginUnityAds::getListener())
             l->unityAdsDidFinish(placement,
                                  completed ? kUnityAdsFinishStateCompleted : kUnityAdsFinishStateSkipped);
@@ -217,7 +299,7 @@ void DesktopAdNetwork::chartboostShow(const std::string& location) {
     }
     if (auto* l = PluginChartboost::getListener(); l && !l->onChartboostShouldDisplay(location)) return;
     if (auto* l = PluginChartboost::getListener()) l->onChartboostDisplay(location);
-    showVideo("Chartboost  " + location, [location](bool) {
+    showVideo("Chartboost " + location, [location](bool) {
         if (auto* l = PluginChartboost::getListener()) l->onChartboostDismiss(location);
         if (auto* l = PluginChartboost::getListener()) l->onChartboostClose(location);
     });
@@ -230,7 +312,7 @@ void DesktopAdNetwork::playHostVideo(const std::string& network, std::function<v
         eng::log("ads are off; no %s video", network.c_str());
         return;
     }
-    showVideo(network + "  rewarded video", [onPaid = std::move(onPaid)](bool completed) {
+    showVideo(network + " rewarded video", [onPaid = std::move(onPaid)](bool completed) {
         if (completed && onPaid) onPaid();
     });
 }

@@ -5,11 +5,17 @@
 
 #include "engine/core/Node.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 
 namespace plugin {
 
 eng::Node* overlayRoot();
-// A plain label in a font every desktop has; null when no font can be opened.
+// A label in the game's display font, else a font every desktop has; null when no font
+// can be opened.
 eng::Label* overlayLabel(const std::string& text, float size);
+// A rounded box of `size` points (a circle when the radius is half the side), drawn at the
+// window's pixel scale, optionally with a border inside its edge. Anchored at its middle.
+eng::Sprite* overlayShape(eng::Size size, float radius, eng::Color4B fill, eng::Color4B border = {},
+                          float borderWidth = 0);
 
 }  // namespace plugin
