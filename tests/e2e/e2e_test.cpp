@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "TempDir.h"
+#include "model/MapMarkers.h"
 #include "rules/PuzzleRules.h"
 
 namespace {
@@ -389,4 +390,122 @@ TEST(Program, DeeplyNestedInputNeverCrashes) {
     EXPECT_EQ(slurp(dir / "data/store.json.damaged-1").size(), nested.size() + 15);
     EXPECT_FALSE(std::filesystem::exists(dir / "data/store.json.damaged-2"));
     EXPECT_NE(slurp(dir / "data/store.json").find("\"isGameInstallOnce\": true"), std::string::npos);
+}
+
+// ---- the whole journey, by taps and swipes only
+
+namespace {
+
+// A swipe over distinct wheel slots spelling the word; `first` (if set) is the slot the
+// first letter must start on (the first level's tutorial allows only one).
+std::string swipeOverSlots(const Level& l, const std::string& word, int first = -1) {
+    auto slots = puzzle::letterSlots(static_cast<int>(l.wheel.size()));
+    std::vector<bool> used(l.wheel.size(), false);
+    std::ostringstream o;
+    o << "swipe";
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        int k = -1;
+        if (i == 0 && first >= 0 && l.wheel[first] == word[0]) k = first;
+        for (std::size_t s = 0; k < 0 && s < l.wheel.size(); ++s)
+            if (!used[s] && l.wheel[s] == word[i]) k = static_cast<int>(s);
+        if (k < 0 || k >= static_cast<int>(slots.size())) return "";
+        used[k] = true;
+        o << " " << 384 - 206 + slots[k].x << " " << 272.62 - 206 + slots[k].y;
+    }
+    o << " over 0.4\n";
+    return o.str();
+}
+
+// Where the screens put what the journey taps, in 768 x 1024 design points.
+constexpr const char* kPlay = "tap 384 470.5\n";
+constexpr const char* kNextLevel = "tap 384 169\n";
+constexpr const char* kChest = "tap 453 653\n";
+// Region 0's marker: the map (1536 x 1500) is centred at (768, 512), so its bottom edge
+// is at -238; the marker's foot stands 35 below its point, and we tap 30 above the foot.
+std::string regionZeroTap() {
+    const auto& p = map_markers::kPoints[0];
+    std::ostringstream o;
+    o << "tap " << p.x << " " << (map_markers::kMapHeight - p.y - 35 + 30 - 238) << "\n";
+    return o.str();
+}
+// The first level button of an open stage: banner k stands at 1933 - 130 k in a list
+// 2048 high shown from its top in an 800-point view, the button 110 + 56.02 below the
+// banner's centre and 92.02 from its left.
+std::string firstLevelOfStageTap(int stage) {
+    std::ostringstream o;
+    o << "tap 92.02 " << (1933 - 130 * stage - (2048 - 800) - 110 - 56.02) << "\n";
+    return o.str();
+}
+
+// Swipes every word of level n, then waits for the level-complete screen's next button.
+std::string solveLevel(int n) {
+    Level l = levelFromResources(n);
+    std::string s;
+    for (std::size_t i = 0; i < l.words.size(); ++i) {
+        std::string swipe = swipeOverSlots(l, l.words[i], n == 1 ? static_cast<int>(i) + 1 : -1);
+        if (swipe.empty()) return "";
+        // The word bubble's own animation takes no new swipe until it ends.
+        s += swipe + "wait 1.2\n";
+    }
+    return s;
+}
+
+bool storeHas(const std::string& store, const std::string& keyAndValue) {
+    return store.find(keyAndValue) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(Journey, FreshInstallPlaysToLevelSixByTapsAndTheResumePointSurvives) {
+    Level first = levelFromResources(1);
+    ASSERT_EQ(first.words.size(), 2u) << "the tutorial's two words";
+    std::ostringstream script;
+    // Splash (the host reports the unpacked resources 1.5 s in), then the menu's entrance.
+    script << "wait 4\n"
+           << kPlay << "wait 1.5\n"
+           << regionZeroTap() << "wait 1.5\n"
+           << firstLevelOfStageTap(0) << "wait 1.5\n";
+    for (int n = 1; n <= 5; ++n) {
+        std::string solve = solveLevel(n);
+        ASSERT_FALSE(solve.empty()) << "level " << n << " cannot be swiped";
+        // 1 s to the end of the level, a 1 s fade, the next button at 2.0 s growing for 0.6 s.
+        script << solve << "wait 5\n";
+        if (n == 5) script << kChest << "wait 2.5\n";  // the stage chest, then its next button
+        script << kNextLevel << "wait 1.5\n";
+    }
+    script << "screenshot six.png\n";
+
+    TempDir dir;
+    dir.write("r.txt", script.str());
+    std::vector<std::string> args{"--headless", "--window",   "768x1024",  "--replay",
+                                  "r.txt",      "--data-dir", dir / "data"};
+    Result r = run(args, {{"LETTER_ATLAS_ADS", "off"}}, dir.path);
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::string store = slurp(dir / "data/store.json");
+    for (int n = 2; n <= 6; ++n)
+        EXPECT_TRUE(storeHas(store, "\"isLevelUnlock" + std::to_string(n) + "\": true")) << n << "\n"
+                                                                                         << store;
+    EXPECT_FALSE(storeHas(store, "\"isLevelUnlock7\": true")) << store;
+    EXPECT_TRUE(storeHas(store, "\"progress_0_0\": 100")) << store;
+    EXPECT_TRUE(storeHas(store, "\"currentSelectedLevel\": 6")) << store;
+    EXPECT_TRUE(storeHas(store, "\"currentSelectedSubLavel\": 1")) << store;
+    EXPECT_TRUE(storeHas(store, "\"currentSelectedWhichView\": 0")) << store;
+    EXPECT_TRUE(storeHas(store, "\"isBoxHint\": true")) << "the chest was ready\n" << store;
+    EXPECT_EQ(slurp(dir / "six.png").substr(1, 3), "PNG");
+
+    // A second run: the menu, Play, the region, and the list opens on level 6's stage
+    // with level 6 current; solving it unlocks level 7.
+    std::ostringstream again;
+    again << "wait 4\n"
+          << kPlay << "wait 1.5\n"
+          << regionZeroTap() << "wait 1.5\n"
+          << firstLevelOfStageTap(1) << "wait 1.5\n"
+          << solveLevel(6) << "wait 5\n";
+    dir.write("r.txt", again.str());
+    r = run(args, {{"LETTER_ATLAS_ADS", "off"}}, dir.path);
+    ASSERT_EQ(r.code, 0) << r.output;
+    store = slurp(dir / "data/store.json");
+    EXPECT_TRUE(storeHas(store, "\"isLevelUnlock7\": true")) << store;
+    EXPECT_TRUE(storeHas(store, "\"progress_0_1\": 20")) << store;
+    EXPECT_TRUE(storeHas(store, "\"currentSelectedLevel\": 7")) << store;
 }
