@@ -200,6 +200,7 @@ void PlayAreaWord::buildWheel() {
         l->setScale(0.89f);
         l->setLocalZOrder(100);
         letterLabels.push_back(l);
+        letterSlotOf.push_back(static_cast<int>(i));
     }
 }
 
@@ -249,7 +250,39 @@ void PlayAreaWord::startTutorial() {
     tutorialHand = createSprite(this, "hand.png", designPoint(517, 277), 0, 1000);
     tutorialHand->setScale(horizontalRatio(), verticalRatio());
     tutorialHand->setOpacity(0);
-    tutorialHand->runAction(handLoop(designPoint(517, 277), designPoint(319, 269), designPoint(419, 101)));
+    // Tie each point of the swipe to the letter it stands on.
+    const Vec2 path[3] = {designPoint(517, 277), designPoint(319, 269), designPoint(419, 101)};
+    const std::vector<int>& slotOf = letterSlotOf;
+    for (int k = 0; k < 3; ++k) {
+        float best = -1;
+        for (std::size_t i = 0; i < letterLabels.size(); ++i) {
+            Vec2 at = convertToNodeSpace(wheel->convertToWorldSpace(letterLabels[i]->getPosition()));
+            float d = at.distance(path[k]);
+            if (best < 0 || d < best) best = d, tutorialLetters[k] = static_cast<int>(i);
+        }
+        tutorialOffsets[k] = path[k] - (tutorialLetters[k] >= 0 ? tutorialPoint(k, slotOf) : Vec2::ZERO);
+    }
+    runTutorialHand(slotOf);
+}
+
+Vec2 PlayAreaWord::tutorialPoint(int k, const std::vector<int>& slotOf) const {
+    const int letter = tutorialLetters[k];
+    if (letter < 0 || letter >= static_cast<int>(slotOf.size())) return tutorialOffsets[k];
+    const int slot = slotOf[letter];
+    if (slot < 0 || slot >= static_cast<int>(letterSlots.size())) return tutorialOffsets[k];
+    return convertToNodeSpace(wheel->convertToWorldSpace(letterSlots[slot]));
+}
+
+void PlayAreaWord::runTutorialHand(const std::vector<int>& slotOf) {
+    if (!tutorialHand || tutorialStep == 0) return;
+    Vec2 p[3];
+    for (int k = 0; k < 3; ++k) p[k] = tutorialPoint(k, slotOf) + tutorialOffsets[k];
+    // Step 1 swipes from the first point to the last, step 2 back again.
+    if (tutorialStep == 2) std::swap(p[0], p[2]);
+    tutorialHand->stopAllActions();
+    tutorialHand->setOpacity(0);
+    tutorialHand->setPosition(p[0]);
+    tutorialHand->runAction(handLoop(p[0], p[1], p[2]));
 }
 
 // ---- Swipes
@@ -452,11 +485,7 @@ void PlayAreaWord::judge(Touch* touch) {
 void PlayAreaWord::nextTutorialStep() {
     if (tutorialStep == 1) {
         tutorialStep = 2;
-        tutorialHand->stopAllActions();
-        tutorialHand->setOpacity(0);
-        tutorialHand->setPosition(designPoint(419, 101));
-        tutorialHand->runAction(
-            handLoop(designPoint(419, 101), designPoint(319, 269), designPoint(517, 277)));
+        runTutorialHand(letterSlotOf);
     } else if (tutorialStep == 2) {
         tutorialStep = 0;
         tutorialHand->stopAllActions();
@@ -584,10 +613,15 @@ void PlayAreaWord::shuffle() {
         if (order != current) break;
     }
     if (n >= 2 && order == current) std::rotate(order.begin(), order.begin() + 1, order.end());
+    std::vector<int> slotOf(n, -1);
     for (int k = 0; k < n && k < static_cast<int>(letterSlots.size()); ++k) {
         letterHighlights[order[k]]->runAction(MoveTo::create(0.3f, letterSlots[k]));
         letterLabels[order[k]]->runAction(MoveTo::create(0.3f, letterSlots[k]));
+        slotOf[order[k]] = k;
     }
+    letterSlotOf = slotOf;
+    // The hand shows the swipe over the letters where they are going.
+    runTutorialHand(letterSlotOf);
 }
 
 // ---- Hints

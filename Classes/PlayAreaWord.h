@@ -45,6 +45,7 @@ public:
     bool levelDone = false;
     int stageNumber = 1;
     std::vector<eng::Vec2> letterSlots;
+    std::vector<int> letterSlotOf;  // letter index → the slot it stands on (or is moving to)
 
     eng::Sprite* wordContainer = nullptr;
     eng::Sprite* hintOverlay = nullptr;
@@ -57,6 +58,10 @@ public:
     eng::Label* coinCountLabel = nullptr;
     eng::Label* extraCountLabel = nullptr;
     eng::Sprite* tutorialHand = nullptr;
+    // The letters the hand's swipe passes (start, middle, end) and the hand's offset from
+    // each, so the swipe follows the letters when the wheel is shuffled.
+    int tutorialLetters[3] = {-1, -1, -1};
+    eng::Vec2 tutorialOffsets[3];
     eng::Sprite *btnBack = nullptr, *btnLevel = nullptr, *btnDictionary = nullptr, *btnSetting = nullptr,
                 *btnShuffle = nullptr, *btnHint1 = nullptr, *btnHint2 = nullptr, *btnExtra = nullptr,
                 *btnShop = nullptr;
@@ -75,6 +80,9 @@ private:
     void buildButtons();
     void startTutorial();
     void nextTutorialStep();
+    // Where the hand's swipe point `k` is when every letter stands in `slotOf` (letter → slot).
+    eng::Vec2 tutorialPoint(int k, const std::vector<int>& slotOf) const;
+    void runTutorialHand(const std::vector<int>& slotOf);
     void moveTutorialOn();
     eng::Vec2 wheelPoint(eng::Touch* touch) const;
     eng::Sprite* newSegment(int letter);

@@ -400,3 +400,33 @@ TEST_F(Controls, OutOfRangeResumeKeysOpenTheNearestValidLevel) {
         })) << c.level;
     }
 }
+
+TEST_F(Controls, TheTutorialHandFollowsTheLettersAfterAShuffle) {
+    // Level 5 (wheel DGO): step 1 asks for letter 1 (G), step 2 would ask for letter 2.
+    open(5, false);
+    ASSERT_EQ(play->tutorialStep, 1);
+    eng::Random::seed(3);
+    auto world = [&](int i) {
+        return play->wheel->convertToWorldSpace(play->letterHighlights[i]->getPosition());
+    };
+    // Where the hand starts its swipe, and the first letter it lies on.
+    ASSERT_EQ(play->tutorialLetters[0], 1) << "the swipe starts on the letter step 1 asks for";
+    eng::Vec2 start = play->tutorialHand->getPosition(), offset = start - world(1);
+    int moved = 0;
+    for (int press = 0; press < 3; ++press) {
+        eng::Vec2 before = world(1);
+        driver->tap(design(play->btnShuffle));
+        driver->stepSeconds(0.4f);  // the letters have moved
+        if (!world(1).fuzzyEquals(before, 0.5f)) ++moved;
+        eng::Vec2 now = world(1) + offset;
+        // The loop restarts from its first point: wait for the hand to be back there.
+        bool seen = false;
+        for (int f = 0; f < 240 && !seen; ++f) {
+            seen = play->tutorialHand->getPosition().fuzzyEquals(now, 0.5f) &&
+                   play->tutorialHand->getOpacity() > 0;
+            driver->step();
+        }
+        EXPECT_TRUE(seen) << "press " << press << ": the hand never starts at the letter's new place";
+    }
+    EXPECT_GT(moved, 0) << "no press moved the letter: the test shows nothing";
+}

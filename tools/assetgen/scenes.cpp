@@ -851,12 +851,13 @@ void addScenePainters(const Register& add) {
         cairo_fill(c.cr());
     });
     add("bg_1.png", [](Canvas& c, const Item&) {
-        // Dims the screen but leaves the wheel (centre 751 px from the top) in light.
+        // A light vignette that draws the eye to the wheel (centre 751 px from the top): the
+        // rest of the level stays bright enough that no button looks disabled.
         cairo_t* cr = c.cr();
         cairo_rectangle(cr, 0, 0, c.w(), c.h());
-        cairo_pattern_t* p = cairo_pattern_create_radial(384, 751, 200, 384, 751, 290);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0, 0.1, 0);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.05, 0, 0.1, 0.55);
+        cairo_pattern_t* p = cairo_pattern_create_radial(384, 751, 230, 384, 751, 820);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.08, 0.02, 0.16, 0);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.08, 0.02, 0.16, 0.2);
         cairo_set_source(cr, p);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
