@@ -1,5 +1,7 @@
 #include "FortuneWheel.h"
 
+#include <algorithm>
+
 #include "MainScreen.h"
 #include "actions/ImageChange.h"
 #include "engine/core/Director.h"
@@ -35,12 +37,15 @@ bool FortuneWheel::init() {
     elapsed = wheel::elapsedSince(saved, Clock::localTime());
 
     Ratios r = ratiosFor(Director::getInstance()->getWinSize());
-    createSprite(this, "bg_spin.jpg", designPoint(384, 512), 0, 0)->setScale(r.mean);
+    // The backdrop covers windows taller than the design; the title keeps clear of the coin panel.
+    createSprite(this, "bg_spin.jpg", designPoint(384, 512), 0, 0)
+        ->setScale(std::max({r.mean, r.horizontal, r.vertical}));
     Sprite* light = createSprite(this, "light.png", designPoint(371, 283), 0, 0);
     light->setScale(r.mean);
     light->runAction(RepeatForever::create(RotateBy::create(10, -360)));
     createSprite(this, "shop_front.png", designPoint(384, 886), 0, 0)->setScale(r.mean);
-    createSprite(this, "bonus_wheel.png", designPoint(384, 974), 0, 0)->setScale(r.vertical);
+    createSprite(this, "bonus_wheel.png", designPoint(384, 974), 0, 0)
+        ->setScale(std::min(r.vertical, r.horizontal));
     coinBg = createSprite(this, "coin_bg.png", designPoint(660, 968.5f), 0, 0);
     coinBg->setScale(r.mean);
     coinLabel =

@@ -1,5 +1,6 @@
 #include "Sudoku.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -50,7 +51,9 @@ bool Sudoku::init() {
 
     Ratios r = ratiosFor(Director::getInstance()->getWinSize());
     int background = Random::randomInt(2, 100);
-    createSprite(this, fmt("%d.jpg", background), designPoint(384, 512), 0, 0)->setScale(r.mean);
+    // The backdrop covers windows taller than the design too.
+    createSprite(this, fmt("%d.jpg", background), designPoint(384, 512), 0, 0)
+        ->setScale(std::max({r.mean, r.horizontal, r.vertical}));
     boardSprite = createSprite(this, "sudoku_bg.png", designPoint(385, 559.5f), 0, 0);
     boardSprite->setScale((r.horizontal + r.vertical) / 2.5f);
     btnBack = createSprite(this, "btn_back.png", designPoint(53, 968.5f), 0, 0);

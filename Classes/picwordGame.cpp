@@ -1,5 +1,6 @@
 #include "picwordGame.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -32,6 +33,8 @@ bool picwordGame::init() {
     int puzzle = Random::randomInt(1, picword::kPuzzleCount);
 
     Ratios r = ratiosFor(Director::getInstance()->getWinSize());
+    // On windows taller than the design, wide art is held to the width so it never runs off the sides.
+    float fit = std::min(r.mean, r.horizontal);
     createSprite(this, fmt("%d.jpg", background), designPoint(384, 512), 0, 0)->setScale(r.vertical);
     btnBack = createSprite(this, "btn_back.png", designPoint(53, 968.5f), 0, 0);
     btnBack->setScale(r.horizontal);
@@ -41,10 +44,11 @@ bool picwordGame::init() {
         createLabel(coinBg, std::to_string(displayedCoins), kFont, 60.07f, 30.7f, 30, Color3B::WHITE, 0);
     coins->setMaxLineWidth(125);
     puzzleNumber = puzzle;
-    createSprite(this, fmt("pic_1_%d.png", puzzle), designPoint(178.81f, 719.5f), 0, 0)->setScale(r.mean);
-    createSprite(this, fmt("pic_2_%d.png", puzzle), designPoint(590.19f, 719.5f), 0, 0)->setScale(r.mean);
-    createSprite(this, "plus.png", designPoint(384, 713.71f), 0, 0)->setScale(r.mean);
-    createSprite(this, "spelling_panel.png", designPoint(384, 357.5f), 0, 0)->setScale(r.vertical);
+    createSprite(this, fmt("pic_1_%d.png", puzzle), designPoint(178.81f, 719.5f), 0, 0)->setScale(fit);
+    createSprite(this, fmt("pic_2_%d.png", puzzle), designPoint(590.19f, 719.5f), 0, 0)->setScale(fit);
+    createSprite(this, "plus.png", designPoint(384, 713.71f), 0, 0)->setScale(fit);
+    createSprite(this, "spelling_panel.png", designPoint(384, 357.5f), 0, 0)
+        ->setScale(std::min(r.vertical, r.horizontal));
     btnHint1 = createSprite(this, "btn_hint1_2.png", designPoint(48, 468), 0, 0);
     btnHint1->setScale(r.horizontal);
     createSprite(btnHint1, "video_btn.png", 66.5f, 71.5f);
