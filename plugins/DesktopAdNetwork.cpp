@@ -23,16 +23,13 @@ const eng::Color4B kAccent(170, 65, 233, 255), kPanel(36, 22, 64, 255), kScreen(
 class VideoOverlay : public eng::LayerColor {
 public:
     static VideoOverlay* create(float seconds, std::function<void(bool)> done) {
-        auto* v = new (std::nothrow) VideoOverlay();
         eng::Size win = eng::Director::getInstance()->getWinSize();
-        // Opaque as a layer so the panel keeps its colour; only the backdrop is see-through.
-        if (v && v->initWithColor(eng::Color4B(6, 4, 14, 255), win.width, win.height)) {
-            v->build(seconds, std::move(done));
-            v->autorelease();
-            return v;
-        }
-        delete v;
-        return nullptr;
+        return eng::createWithInit<VideoOverlay>([&](VideoOverlay& v) {
+            // Opaque as a layer so the panel keeps its colour; only the backdrop is see-through.
+            if (!v.initWithColor(eng::Color4B(6, 4, 14, 255), win.width, win.height)) return false;
+            v.build(seconds, std::move(done));
+            return true;
+        });
     }
     ~VideoOverlay() override {
         auto* d = eng::Director::peekInstance();

@@ -57,15 +57,12 @@ std::map<std::string, std::int64_t> load() {
 class LeaderboardOverlay : public eng::LayerColor {
 public:
     static LeaderboardOverlay* create(const std::string& board, std::optional<std::int64_t> best) {
-        auto* o = new (std::nothrow) LeaderboardOverlay();
         eng::Size win = eng::Director::getInstance()->getWinSize();
-        if (o && o->initWithColor(eng::Color4B(0, 0, 0, 200), win.width, win.height)) {
-            o->build(board, best);
-            o->autorelease();
-            return o;
-        }
-        delete o;
-        return nullptr;
+        return eng::createWithInit<LeaderboardOverlay>([&](LeaderboardOverlay& o) {
+            if (!o.initWithColor(eng::Color4B(0, 0, 0, 200), win.width, win.height)) return false;
+            o.build(board, best);
+            return true;
+        });
     }
     ~LeaderboardOverlay() override {
         if (auto* d = eng::Director::peekInstance()) {

@@ -1,20 +1,13 @@
 #include "actions/FShake.h"
 
-#include <new>
-
 #include "engine/core/Node.h"
 #include "ui/UiHelpers.h"
 
 FShake* FShake::create(float duration, float strength) { return create(duration, strength, strength); }
 
 FShake* FShake::create(float duration, float strengthX, float strengthY) {
-    auto* a = new (std::nothrow) FShake();
-    if (a && a->initWithDuration(duration, strengthX, strengthY)) {
-        a->autorelease();
-        return a;
-    }
-    delete a;
-    return nullptr;
+    return eng::createWithInit<FShake>(
+        [&](FShake& a) { return a.initWithDuration(duration, strengthX, strengthY); });
 }
 
 bool FShake::initWithDuration(float duration, float strengthX, float strengthY) {

@@ -4,13 +4,7 @@
 #include "engine/nodes/Sprite.h"
 
 ImageChange* ImageChange::create(const std::string& fileName, float duration) {
-    auto* a = new (std::nothrow) ImageChange();
-    if (a && a->init(fileName, duration)) {
-        a->autorelease();
-        return a;
-    }
-    delete a;
-    return nullptr;
+    return eng::createWith<ImageChange>(fileName, duration);
 }
 
 bool ImageChange::init(const std::string& fileName, float duration) {

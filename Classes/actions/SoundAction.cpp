@@ -4,13 +4,7 @@
 #include "ui/UiHelpers.h"
 
 SoundAction* SoundAction::create(const std::string& fileName, float duration) {
-    auto* a = new (std::nothrow) SoundAction();
-    if (a && a->init(fileName, duration)) {
-        a->autorelease();
-        return a;
-    }
-    delete a;
-    return nullptr;
+    return eng::createWith<SoundAction>(fileName, duration);
 }
 
 bool SoundAction::init(const std::string& fileName, float duration) {

@@ -2,15 +2,7 @@
 
 #include "engine/nodes/Label.h"
 
-StringChange* StringChange::create(const std::string& text) {
-    auto* a = new (std::nothrow) StringChange();
-    if (a && a->init(text)) {
-        a->autorelease();
-        return a;
-    }
-    delete a;
-    return nullptr;
-}
+StringChange* StringChange::create(const std::string& text) { return eng::createWith<StringChange>(text); }
 
 bool StringChange::init(const std::string& text) {
     _text = text;

@@ -1,18 +1,8 @@
 #include "actions/TagChange.h"
 
-#include <new>
-
 #include "engine/core/Node.h"
 
-TagChange* TagChange::create(const unsigned int& tag) {
-    auto* a = new (std::nothrow) TagChange();
-    if (a && a->init(tag)) {
-        a->autorelease();
-        return a;
-    }
-    delete a;
-    return nullptr;
-}
+TagChange* TagChange::create(const unsigned int& tag) { return eng::createWith<TagChange>(tag); }
 
 bool TagChange::init(const unsigned int& tag) {
     _tag = tag;

@@ -1,17 +1,9 @@
 #include "actions/ZorderChange.h"
 
-#include <new>
-
 #include "engine/core/Node.h"
 
 ZorderChange* ZorderChange::create(const unsigned int& zOrder) {
-    auto* a = new (std::nothrow) ZorderChange();
-    if (a && a->init(zOrder)) {
-        a->autorelease();
-        return a;
-    }
-    delete a;
-    return nullptr;
+    return eng::createWith<ZorderChange>(zOrder);
 }
 
 bool ZorderChange::init(const unsigned int& zOrder) {

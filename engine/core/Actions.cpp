@@ -179,13 +179,7 @@ void CallFuncN::update(float) {
 
 // ---- Sequence
 Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = new (std::nothrow) Sequence();
-    if (s && s->init(actions)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return createWith<Sequence>(actions);
 }
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     double total = 0;
@@ -254,13 +248,7 @@ Sequence* Sequence::reverse() const {
 
 // ---- Spawn
 Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = new (std::nothrow) Spawn();
-    if (s && s->init(actions)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return createWith<Spawn>(actions);
 }
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     float d = 0;
@@ -318,13 +306,9 @@ Spawn* Spawn::reverse() const {
 // ---- Repeat
 bool Repeat::init(FiniteTimeAction* a, unsigned times) {
     if (!a) return false;
-    _inner = a;
-    _inner->retain();
+    _inner.reset(a);
     _times = std::max(1u, times);
     return initWithDuration(a->getDuration() * _times);
-}
-Repeat::~Repeat() {
-    if (_inner) _inner->release();
 }
 void Repeat::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -367,23 +351,7 @@ Repeat* Repeat::reverse() const {
 }
 
 // ---- RepeatForever
-bool RepeatForever::init(ActionInterval* a) {
-    if (!a) return false;
-    _inner = a;
-    _inner->retain();
-    return initWithDuration(a->getDuration());
-}
-RepeatForever::~RepeatForever() {
-    if (_inner) _inner->release();
-}
-void RepeatForever::startWithTarget(Node* t) {
-    ActionInterval::startWithTarget(t);
-    _inner->startWithTarget(t);
-}
-void RepeatForever::stop() {
-    _inner->stop();
-    ActionInterval::stop();
-}
+bool RepeatForever::init(ActionInterval* a) { return wrap(a) && initWithDuration(a->getDuration()); }
 void RepeatForever::step(float dt) {
     Node* target = _target;
     _inner->step(dt);
@@ -404,45 +372,15 @@ RepeatForever* RepeatForever::reverse() const {
 
 // ---- Speed
 bool Speed::init(ActionInterval* a, float speed) {
-    if (!a) return false;
-    _inner = a;
-    _inner->retain();
     _speed = speed;
-    return true;
-}
-Speed::~Speed() {
-    if (_inner) _inner->release();
-}
-void Speed::startWithTarget(Node* t) {
-    Action::startWithTarget(t);
-    _inner->startWithTarget(t);
-}
-void Speed::stop() {
-    _inner->stop();
-    Action::stop();
+    return wrap(a);
 }
 void Speed::step(float dt) { _inner->step(dt * _speed); }
 bool Speed::isDone() const { return _inner->isDone(); }
 Speed* Speed::clone() const { return create(_inner->clone(), _speed); }
 
 // ---- Eases
-bool ActionEase::init(ActionInterval* inner) {
-    if (!inner) return false;
-    _inner = inner;
-    _inner->retain();
-    return initWithDuration(inner->getDuration());
-}
-ActionEase::~ActionEase() {
-    if (_inner) _inner->release();
-}
-void ActionEase::startWithTarget(Node* t) {
-    ActionInterval::startWithTarget(t);
-    _inner->startWithTarget(t);
-}
-void ActionEase::stop() {
-    _inner->stop();
-    ActionInterval::stop();
-}
+bool ActionEase::init(ActionInterval* inner) { return wrap(inner) && initWithDuration(inner->getDuration()); }
 void ActionEase::update(float t) { _inner->update(ease(t)); }
 
 namespace easing {

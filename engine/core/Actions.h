@@ -11,18 +11,9 @@
 
 namespace eng {
 
-#define ENG_ACTION_ALLOC(T, ...)           \
-    T* obj_ = new (std::nothrow) T();      \
-    if (obj_ && obj_->init(__VA_ARGS__)) { \
-        obj_->autorelease();               \
-        return obj_;                       \
-    }                                      \
-    delete obj_;                           \
-    return nullptr;
-
 class MoveBy : public ActionInterval {
 public:
-    static MoveBy* create(float d, const Vec2& delta) { ENG_ACTION_ALLOC(MoveBy, d, delta) }
+    static MoveBy* create(float d, const Vec2& delta) { return createWith<MoveBy>(d, delta); }
     bool init(float d, const Vec2& delta);
     void startWithTarget(Node* t) override;
     void update(float t) override;
@@ -35,7 +26,7 @@ protected:
 
 class MoveTo : public MoveBy {
 public:
-    static MoveTo* create(float d, const Vec2& to) { ENG_ACTION_ALLOC(MoveTo, d, to) }
+    static MoveTo* create(float d, const Vec2& to) { return createWith<MoveTo>(d, to); }
     bool init(float d, const Vec2& to) {
         _end = to;
         return MoveBy::init(d, Vec2());
@@ -50,8 +41,8 @@ private:
 
 class ScaleTo : public ActionInterval {
 public:
-    static ScaleTo* create(float d, float s) { ENG_ACTION_ALLOC(ScaleTo, d, s, s) }
-    static ScaleTo* create(float d, float sx, float sy) { ENG_ACTION_ALLOC(ScaleTo, d, sx, sy) }
+    static ScaleTo* create(float d, float s) { return createWith<ScaleTo>(d, s, s); }
+    static ScaleTo* create(float d, float sx, float sy) { return createWith<ScaleTo>(d, sx, sy); }
     bool init(float d, float sx, float sy);
     void startWithTarget(Node* t) override;
     void update(float t) override;
@@ -63,8 +54,8 @@ protected:
 
 class ScaleBy : public ScaleTo {
 public:
-    static ScaleBy* create(float d, float s) { ENG_ACTION_ALLOC(ScaleBy, d, s, s) }
-    static ScaleBy* create(float d, float sx, float sy) { ENG_ACTION_ALLOC(ScaleBy, d, sx, sy) }
+    static ScaleBy* create(float d, float s) { return createWith<ScaleBy>(d, s, s); }
+    static ScaleBy* create(float d, float sx, float sy) { return createWith<ScaleBy>(d, sx, sy); }
     void startWithTarget(Node* t) override;
     ScaleBy* clone() const override { return create(_duration, _endX, _endY); }
     ScaleBy* reverse() const override { return create(_duration, 1.f / _endX, 1.f / _endY); }
@@ -72,7 +63,7 @@ public:
 
 class RotateTo : public ActionInterval {
 public:
-    static RotateTo* create(float d, float angle) { ENG_ACTION_ALLOC(RotateTo, d, angle) }
+    static RotateTo* create(float d, float angle) { return createWith<RotateTo>(d, angle); }
     bool init(float d, float angle);
     void startWithTarget(Node* t) override;
     void update(float t) override;
@@ -84,7 +75,7 @@ private:
 
 class RotateBy : public ActionInterval {
 public:
-    static RotateBy* create(float d, float angle) { ENG_ACTION_ALLOC(RotateBy, d, angle) }
+    static RotateBy* create(float d, float angle) { return createWith<RotateBy>(d, angle); }
     bool init(float d, float angle);
     void startWithTarget(Node* t) override;
     void update(float t) override;
@@ -98,7 +89,7 @@ private:
 class JumpBy : public ActionInterval {
 public:
     static JumpBy* create(float d, const Vec2& delta, float height, int jumps) {
-        ENG_ACTION_ALLOC(JumpBy, d, delta, height, jumps)
+        return createWith<JumpBy>(d, delta, height, jumps);
     }
     bool init(float d, const Vec2& delta, float height, int jumps);
     void startWithTarget(Node* t) override;
@@ -115,7 +106,7 @@ protected:
 class JumpTo : public JumpBy {
 public:
     static JumpTo* create(float d, const Vec2& to, float height, int jumps) {
-        ENG_ACTION_ALLOC(JumpTo, d, to, height, jumps)
+        return createWith<JumpTo>(d, to, height, jumps);
     }
     bool init(float d, const Vec2& to, float height, int jumps) {
         _end = to;
@@ -135,7 +126,7 @@ struct BezierConfig {
 
 class BezierBy : public ActionInterval {
 public:
-    static BezierBy* create(float d, const BezierConfig& c) { ENG_ACTION_ALLOC(BezierBy, d, c) }
+    static BezierBy* create(float d, const BezierConfig& c) { return createWith<BezierBy>(d, c); }
     bool init(float d, const BezierConfig& c);
     void startWithTarget(Node* t) override;
     void update(float t) override;
@@ -148,7 +139,7 @@ protected:
 
 class BezierTo : public BezierBy {
 public:
-    static BezierTo* create(float d, const BezierConfig& c) { ENG_ACTION_ALLOC(BezierTo, d, c) }
+    static BezierTo* create(float d, const BezierConfig& c) { return createWith<BezierTo>(d, c); }
     bool init(float d, const BezierConfig& c) {
         _toConfig = c;
         return BezierBy::init(d, c);
@@ -162,7 +153,7 @@ private:
 
 class FadeTo : public ActionInterval {
 public:
-    static FadeTo* create(float d, uint8_t opacity) { ENG_ACTION_ALLOC(FadeTo, d, opacity) }
+    static FadeTo* create(float d, uint8_t opacity) { return createWith<FadeTo>(d, opacity); }
     bool init(float d, uint8_t opacity);
     void startWithTarget(Node* t) override;
     void update(float t) override;
@@ -174,23 +165,21 @@ protected:
 
 class FadeIn : public FadeTo {
 public:
-    static FadeIn* create(float d){ENG_ACTION_ALLOC(FadeIn, d, 255)} FadeIn* clone() const override {
-        return create(_duration);
-    }
+    static FadeIn* create(float d) { return createWith<FadeIn>(d, 255); }
+    FadeIn* clone() const override { return create(_duration); }
     FadeTo* reverse() const override;
 };
 
 class FadeOut : public FadeTo {
 public:
-    static FadeOut* create(float d){ENG_ACTION_ALLOC(FadeOut, d, 0)} FadeOut* clone() const override {
-        return create(_duration);
-    }
+    static FadeOut* create(float d) { return createWith<FadeOut>(d, 0); }
+    FadeOut* clone() const override { return create(_duration); }
     FadeTo* reverse() const override { return FadeIn::create(_duration); }
 };
 
 class DelayTime : public ActionInterval {
 public:
-    static DelayTime* create(float d) { ENG_ACTION_ALLOC(DelayTime, d) }
+    static DelayTime* create(float d) { return createWith<DelayTime>(d); }
     bool init(float d) { return initWithDuration(d); }
     void update(float) override {}
     DelayTime* clone() const override { return create(_duration); }
@@ -199,7 +188,7 @@ public:
 
 class Show : public ActionInstant {
 public:
-    static Show* create() { ENG_ACTION_ALLOC(Show) }
+    static Show* create() { return createWith<Show>(); }
     bool init() { return true; }
     void update(float) override;
     Show* clone() const override { return create(); }
@@ -207,7 +196,7 @@ public:
 
 class Hide : public ActionInstant {
 public:
-    static Hide* create() { ENG_ACTION_ALLOC(Hide) }
+    static Hide* create() { return createWith<Hide>(); }
     bool init() { return true; }
     void update(float) override;
     Hide* clone() const override { return create(); }
@@ -215,7 +204,7 @@ public:
 
 class Place : public ActionInstant {
 public:
-    static Place* create(const Vec2& p) { ENG_ACTION_ALLOC(Place, p) }
+    static Place* create(const Vec2& p) { return createWith<Place>(p); }
     bool init(const Vec2& p) {
         _pos = p;
         return true;
@@ -229,7 +218,7 @@ private:
 
 class RemoveSelf : public ActionInstant {
 public:
-    static RemoveSelf* create(bool cleanup = true) { ENG_ACTION_ALLOC(RemoveSelf, cleanup) }
+    static RemoveSelf* create(bool cleanup = true) { return createWith<RemoveSelf>(cleanup); }
     bool init(bool cleanup) {
         _cleanup = cleanup;
         return true;
@@ -243,7 +232,7 @@ private:
 
 class CallFunc : public ActionInstant {
 public:
-    static CallFunc* create(const std::function<void()>& fn) { ENG_ACTION_ALLOC(CallFunc, fn) }
+    static CallFunc* create(const std::function<void()>& fn) { return createWith<CallFunc>(fn); }
     bool init(const std::function<void()>& fn) {
         _fn = fn;
         return true;
@@ -257,7 +246,7 @@ private:
 
 class CallFuncN : public ActionInstant {
 public:
-    static CallFuncN* create(const std::function<void(Node*)>& fn) { ENG_ACTION_ALLOC(CallFuncN, fn) }
+    static CallFuncN* create(const std::function<void(Node*)>& fn) { return createWith<CallFuncN>(fn); }
     bool init(const std::function<void(Node*)>& fn) {
         _fn = fn;
         return true;
@@ -326,10 +315,33 @@ private:
     std::vector<bool> _finished;
 };
 
+namespace detail {
+// An action that runs another inside it and keeps it alive while it holds it: the inner
+// action starts with it and stops before it.
+template <class Base>
+class Wrapping : public Base {
+public:
+    void startWithTarget(Node* t) override {
+        Base::startWithTarget(t);
+        _inner->startWithTarget(t);
+    }
+    void stop() override {
+        _inner->stop();
+        Base::stop();
+    }
+
+protected:
+    bool wrap(ActionInterval* a) {
+        _inner.reset(a);
+        return a != nullptr;
+    }
+    RefPtr<ActionInterval> _inner;
+};
+}  // namespace detail
+
 class Repeat : public ActionInterval {
 public:
-    static Repeat* create(FiniteTimeAction* a, unsigned times) { ENG_ACTION_ALLOC(Repeat, a, times) }
-    ~Repeat() override;
+    static Repeat* create(FiniteTimeAction* a, unsigned times) { return createWith<Repeat>(a, times); }
     bool init(FiniteTimeAction* a, unsigned times);
     void startWithTarget(Node* t) override;
     void stop() override;
@@ -338,34 +350,25 @@ public:
     Repeat* reverse() const override;
 
 private:
-    FiniteTimeAction* _inner = nullptr;
+    RefPtr<FiniteTimeAction> _inner;
     unsigned _times = 1, _done_ = 0;
     bool _innerRunning = false;
 };
 
-class RepeatForever : public ActionInterval {
+class RepeatForever : public detail::Wrapping<ActionInterval> {
 public:
-    static RepeatForever* create(ActionInterval* a) { ENG_ACTION_ALLOC(RepeatForever, a) }
-    ~RepeatForever() override;
+    static RepeatForever* create(ActionInterval* a) { return createWith<RepeatForever>(a); }
     bool init(ActionInterval* a);
-    void startWithTarget(Node* t) override;
-    void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
-
-private:
-    ActionInterval* _inner = nullptr;
 };
 
-class Speed : public Action {
+class Speed : public detail::Wrapping<Action> {
 public:
-    static Speed* create(ActionInterval* a, float speed) { ENG_ACTION_ALLOC(Speed, a, speed) }
-    ~Speed() override;
+    static Speed* create(ActionInterval* a, float speed) { return createWith<Speed>(a, speed); }
     bool init(ActionInterval* a, float speed);
-    void startWithTarget(Node* t) override;
-    void stop() override;
     void step(float dt) override;
     bool isDone() const override;
     float getSpeed() const { return _speed; }
@@ -373,23 +376,16 @@ public:
     Speed* clone() const override;
 
 private:
-    ActionInterval* _inner = nullptr;
     float _speed = 1;
 };
 
 // Eases wrap an interval action and bend its time.
-class ActionEase : public ActionInterval {
+class ActionEase : public detail::Wrapping<ActionInterval> {
 public:
-    ~ActionEase() override;
     bool init(ActionInterval* inner);
-    void startWithTarget(Node* t) override;
-    void stop() override;
     void update(float t) override;
     virtual float ease(float t) const = 0;
-    ActionInterval* getInnerAction() const { return _inner; }
-
-protected:
-    ActionInterval* _inner = nullptr;
+    ActionInterval* getInnerAction() const { return _inner.get(); }
 };
 
 namespace easing {
@@ -408,7 +404,7 @@ float rateInOut(float t, float rate);
 #define ENG_SIMPLE_EASE(Name, fn)                                                           \
     class Name : public ActionEase {                                                        \
     public:                                                                                 \
-        static Name* create(ActionInterval* a) { ENG_ACTION_ALLOC(Name, a) }                \
+        static Name* create(ActionInterval* a) { return createWith<Name>(a); }              \
         float ease(float t) const override { return fn(t); }                                \
         Name* clone() const override { return _inner ? create(_inner->clone()) : nullptr; } \
     };
@@ -422,7 +418,7 @@ ENG_SIMPLE_EASE(EaseSineOut, easing::sineOut)
 class EaseElasticIn : public ActionEase {
 public:
     static EaseElasticIn* create(ActionInterval* a, float period = 0.3f) {
-        ENG_ACTION_ALLOC(EaseElasticIn, a, period)
+        return createWith<EaseElasticIn>(a, period);
     }
     bool init(ActionInterval* a, float period) {
         _period = period;
@@ -438,7 +434,7 @@ private:
 class EaseElasticOut : public ActionEase {
 public:
     static EaseElasticOut* create(ActionInterval* a, float period = 0.3f) {
-        ENG_ACTION_ALLOC(EaseElasticOut, a, period)
+        return createWith<EaseElasticOut>(a, period);
     }
     bool init(ActionInterval* a, float period) {
         _period = period;
@@ -454,7 +450,7 @@ private:
 #define ENG_RATE_EASE(Name, fn)                                                                    \
     class Name : public ActionEase {                                                               \
     public:                                                                                        \
-        static Name* create(ActionInterval* a, float rate) { ENG_ACTION_ALLOC(Name, a, rate) }     \
+        static Name* create(ActionInterval* a, float rate) { return createWith<Name>(a, rate); }   \
         bool init(ActionInterval* a, float rate) {                                                 \
             _rate = rate;                                                                          \
             return ActionEase::init(a);                                                            \

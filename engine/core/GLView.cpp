@@ -7,10 +7,10 @@
 namespace eng {
 
 GLView* GLView::create(const Size& frame) {
-    auto* v = new GLView();
-    v->setFrameSize(frame.width, frame.height);
-    v->autorelease();
-    return v;
+    return createWithInit<GLView>([&](GLView& v) {
+        v.setFrameSize(frame.width, frame.height);
+        return true;
+    });
 }
 
 GLView::~GLView() { delete _nullRenderer; }

@@ -51,6 +51,7 @@ public:
     ~GLView() override;
 
 protected:
+    friend struct Creation;
     GLView() = default;
     void updateScale();
     Size _frame{768, 1024};

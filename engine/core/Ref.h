@@ -1,6 +1,8 @@
 #pragma once
 // Reference counting with an autorelease pool that the director drains once a frame.
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -64,16 +66,37 @@ private:
     T* _p = nullptr;
 };
 
-// Two-step creation used by every engine and game class: allocate, init(), autorelease.
-#define ENG_CREATE_FUNC(T)             \
-    static T* create() {               \
-        T* p = new (std::nothrow) T(); \
-        if (p && p->init()) {          \
-            p->autorelease();          \
-            return p;                  \
-        }                              \
-        delete p;                      \
-        return nullptr;                \
+// Reaches a protected constructor for the creation helpers below; a class whose constructor
+// is not public names it as a friend (ENG_CREATE_FUNC does).
+struct Creation {
+    template <class T>
+    static T* allocate() {
+        return new (std::nothrow) T();
     }
+};
+
+// Two-step creation used by every node, action and screen: allocate, run the init step,
+// autorelease. Null, with nothing leaked, when the step fails. The step is a callable, so a
+// create written inside T may run a private init or set members before handing T out.
+template <class T, class Init>
+T* createWithInit(Init&& init) {
+    T* p = Creation::allocate<T>();
+    if (p && std::forward<Init>(init)(*p)) {
+        p->autorelease();
+        return p;
+    }
+    delete p;
+    return nullptr;
+}
+
+// The common case: the init step is T::init(args...).
+template <class T, class... Args>
+T* createWith(Args&&... args) {
+    return createWithInit<T>([&](T& p) { return p.init(std::forward<Args>(args)...); });
+}
+
+#define ENG_CREATE_FUNC(T)         \
+    friend struct ::eng::Creation; \
+    static T* create() { return ::eng::createWith<T>(); }
 
 }  // namespace eng

@@ -26,13 +26,7 @@ LayerColor* LayerColor::create(const Color4B& c) {
 }
 
 LayerColor* LayerColor::create(const Color4B& c, float w, float h) {
-    auto* l = new (std::nothrow) LayerColor();
-    if (l && l->initWithColor(c, w, h)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return createWithInit<LayerColor>([&](LayerColor& l) { return l.initWithColor(c, w, h); });
 }
 
 bool LayerColor::initWithColor(const Color4B& c, float w, float h) {
@@ -49,13 +43,8 @@ void LayerColor::draw(Renderer& r, const AffineTransform& m, uint8_t opacity) {
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-    auto* t = new (std::nothrow) TransitionFade();
-    if (t && t->initWith(duration, scene, color)) {
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
+    return createWithInit<TransitionFade>(
+        [&](TransitionFade& t) { return t.initWith(duration, scene, color); });
 }
 
 bool TransitionFade::initWith(float d, Scene* s, const Color3B& c) {

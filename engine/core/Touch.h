@@ -127,9 +127,7 @@ private:
 class EventListenerTouchOneByOne : public EventListener {
 public:
     static EventListenerTouchOneByOne* create() {
-        auto* l = new EventListenerTouchOneByOne();
-        l->autorelease();
-        return l;
+        return createWithInit<EventListenerTouchOneByOne>([](auto&) { return true; });
     }
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved, onTouchEnded, onTouchCancelled;
@@ -137,6 +135,7 @@ public:
     bool isSwallowTouches() const { return _swallow; }
 
 private:
+    friend struct Creation;
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
     bool _swallow = false;
 };
@@ -144,13 +143,12 @@ private:
 class EventListenerKeyboard : public EventListener {
 public:
     static EventListenerKeyboard* create() {
-        auto* l = new EventListenerKeyboard();
-        l->autorelease();
-        return l;
+        return createWithInit<EventListenerKeyboard>([](auto&) { return true; });
     }
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyPressed, onKeyReleased;
 
 private:
+    friend struct Creation;
     EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
 };
 

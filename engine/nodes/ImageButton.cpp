@@ -7,25 +7,11 @@
 
 namespace eng {
 
-ImageButton* ImageButton::create() {
-    auto* b = new (std::nothrow) ImageButton();
-    if (b && b->init()) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
-}
+ImageButton* ImageButton::create() { return createWith<ImageButton>(); }
 
 ImageButton* ImageButton::create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled) {
-    auto* b = new (std::nothrow) ImageButton();
-    if (b && b->init(normal, selected, disabled)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return createWith<ImageButton>(normal, selected, disabled);
 }
 
 ImageButton::~ImageButton() {

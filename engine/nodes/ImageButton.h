@@ -71,6 +71,7 @@ public:
     std::string getDescription() const override { return "ImageButton"; }
 
 protected:
+    friend struct Creation;
     ImageButton() = default;
 
 private:

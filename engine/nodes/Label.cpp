@@ -24,11 +24,7 @@ struct BMFontData {
     float size = 32, lineHeight = 32, base = 26;
     std::map<uint32_t, BMGlyph> glyphs;
     std::map<std::pair<uint32_t, uint32_t>, float> kerning;
-    std::vector<Texture2D*> pages;
-    ~BMFontData() {
-        for (auto* t : pages)
-            if (t) t->release();
-    }
+    std::vector<RefPtr<Texture2D>> pages;
 };
 
 namespace {
@@ -100,10 +96,8 @@ std::shared_ptr<BMFontData> loadBMFont(const std::string& fnt) {
         } else if (tag == "page") {
             int id = static_cast<int>(num(line, "id"));
             if (id < 0 || id > 64) continue;
-            if (int(data->pages.size()) <= id) data->pages.resize(id + 1, nullptr);
-            Texture2D* t = TextureCache::getInstance()->addImage(dir + attr(line, "file"));
-            if (t) t->retain();
-            data->pages[id] = t;
+            if (int(data->pages.size()) <= id) data->pages.resize(id + 1);
+            data->pages[id].reset(TextureCache::getInstance()->addImage(dir + attr(line, "file")));
         } else if (tag == "char") {
             uint32_t id = static_cast<uint32_t>(num(line, "id"));
             data->glyphs[id] = {num(line, "x"),        num(line, "y"),
@@ -147,23 +141,19 @@ void Label::clearFontCache() {
 
 Label::Label() { _anchor = Vec2::ANCHOR_MIDDLE; }
 
-Label::~Label() {
-    if (_rendered) _rendered->release();
-}
+Label::~Label() = default;
 
 Label* Label::create() {
-    auto* l = new Label();
-    l->autorelease();
-    return l;
+    return createWithInit<Label>([](Label&) { return true; });
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment h, TextVAlignment v) {
-    auto* l = new (std::nothrow) Label();
-    if (!l) return nullptr;
-    l->initTTF(text, fontFile, fontSize, dimensions, h, v);
-    l->autorelease();
-    return l;
+    // A font that cannot be read still gives a label; it shows nothing.
+    return createWithInit<Label>([&](Label& l) {
+        l.initTTF(text, fontFile, fontSize, dimensions, h, v);
+        return true;
+    });
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
@@ -174,11 +164,10 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 
 Label* Label::createWithBMFont(const std::string& fnt, const std::string& text, TextHAlignment h,
                                int maxLineWidth, const Vec2&) {
-    auto* l = new (std::nothrow) Label();
-    if (!l) return nullptr;
-    l->initBMFont(fnt, text, h, maxLineWidth);
-    l->autorelease();
-    return l;
+    return createWithInit<Label>([&](Label& l) {
+        l.initBMFont(fnt, text, h, maxLineWidth);
+        return true;
+    });
 }
 
 bool Label::initTTF(const std::string& text, const std::string& font, float size, const Size& dim,
@@ -370,10 +359,7 @@ void Label::layout() {
 
 void Label::renderTTF() {
     _pixelsDirty = false;
-    if (_rendered) {
-        _rendered->release();
-        _rendered = nullptr;
-    }
+    _rendered.reset();
     // Drawn at the size it shows on screen, so text stays sharp on large windows.
     const float k = _renderScale;
     const double fullW = std::ceil(double(_contentSize.width) * k),
@@ -439,14 +425,13 @@ void Label::renderTTF() {
     }
     if (outlineFont) TTF_CloseFont(outlineFont);
     // Blending onto a clear canvas leaves premultiplied colour; draw() blends it that way.
-    _rendered = Texture2D::createWithSurface(canvas);
-    if (_rendered) _rendered->retain();
+    _rendered.reset(Texture2D::createWithSurface(canvas));
 }
 
 Texture2D* Label::getTexture() {
     if (_bm) return nullptr;
     if (_pixelsDirty) renderTTF();
-    return _rendered;
+    return _rendered.get();
 }
 
 void Label::draw(Renderer& r, const AffineTransform& m, uint8_t opacity) {
@@ -498,7 +483,8 @@ void Label::drawBMFont(Renderer& r, const AffineTransform& m, uint8_t opacity) {
             if (auto k = _bm->kerning.find({prev, cp}); k != _bm->kerning.end()) x += k->second * scale;
             prev = cp;
             const BMGlyph& gl = g->second;
-            Texture2D* tex = gl.page >= 0 && gl.page < int(_bm->pages.size()) ? _bm->pages[gl.page] : nullptr;
+            Texture2D* tex =
+                gl.page >= 0 && gl.page < int(_bm->pages.size()) ? _bm->pages[gl.page].get() : nullptr;
             if (tex && gl.w > 0 && gl.h > 0) {
                 float tw = float(tex->getPixelsWide()), th = float(tex->getPixelsHigh());
                 float gx = x + gl.xoff * scale, gy = lineTop - (gl.yoff + gl.h) * scale;

@@ -70,6 +70,7 @@ public:
     static void clearFontCache();
 
 protected:
+    friend struct Creation;
     Label();
     bool initTTF(const std::string& text, const std::string& font, float size, const Size& dim,
                  TextHAlignment h, TextVAlignment v);
@@ -95,7 +96,7 @@ protected:
     std::vector<float> _lineWidths;
     bool _pixelsDirty = true;
     float _renderScale = 1;
-    Texture2D* _rendered = nullptr;
+    RefPtr<Texture2D> _rendered;
     // The part of the label the texture covers, from its top: all of it, unless the
     // label is larger than any texture may be.
     Size _renderedSize;

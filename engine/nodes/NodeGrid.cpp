@@ -168,13 +168,12 @@ void GridAction::update(float t) {
 }
 
 Waves3D* Waves3D::create(float duration, const Size& gridSize, unsigned waves, float amplitude) {
-    auto* a = new (std::nothrow) Waves3D();
-    if (!a) return nullptr;
-    a->initGrid(duration, gridSize);
-    a->_waves = waves;
-    a->_amplitude = amplitude;
-    a->autorelease();
-    return a;
+    return createWithInit<Waves3D>([&](Waves3D& a) {
+        a.initGrid(duration, gridSize);
+        a._waves = waves;
+        a._amplitude = amplitude;
+        return true;
+    });
 }
 
 float Waves3D::depth(const Vec2& p, float t) const {

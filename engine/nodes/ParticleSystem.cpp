@@ -93,19 +93,18 @@ float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    auto* p = new (std::nothrow) ParticleSystem();
-    if (!p) return nullptr;
-    p->initWithFile(plistFile);
-    p->autorelease();
-    return p;
+    // A file that cannot be read still gives a (silent) system.
+    return createWithInit<ParticleSystem>([&](ParticleSystem& p) {
+        p.initWithFile(plistFile);
+        return true;
+    });
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int count) {
-    auto* p = new (std::nothrow) ParticleSystem();
-    if (!p) return nullptr;
-    p->setTotalParticles(count);
-    p->autorelease();
-    return p;
+    return createWithInit<ParticleSystem>([&](ParticleSystem& p) {
+        p.setTotalParticles(count);
+        return true;
+    });
 }
 
 ParticleSystem::~ParticleSystem() {

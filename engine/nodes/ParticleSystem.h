@@ -111,6 +111,7 @@ public:
     std::string getDescription() const override { return "ParticleSystem"; }
 
 protected:
+    friend struct Creation;
     ParticleSystem() = default;
 
 private:

@@ -14,11 +14,10 @@ constexpr float kTwoPi = 6.28318530718f;
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    auto* p = new (std::nothrow) ProgressTimer();
-    if (!p) return nullptr;
-    p->initWithSprite(sprite);
-    p->autorelease();
-    return p;
+    return createWithInit<ProgressTimer>([&](ProgressTimer& p) {
+        p.initWithSprite(sprite);
+        return true;
+    });
 }
 
 ProgressTimer::~ProgressTimer() {
@@ -128,12 +127,11 @@ void ProgressTimer::drawRadial(Renderer& r, const AffineTransform& m, Color4B c)
 }
 
 ProgressTo* ProgressTo::create(float duration, float percent) {
-    auto* a = new (std::nothrow) ProgressTo();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    a->_to = percent;
-    a->autorelease();
-    return a;
+    return createWithInit<ProgressTo>([&](ProgressTo& a) {
+        a.initWithDuration(duration);
+        a._to = percent;
+        return true;
+    });
 }
 
 void ProgressTo::startWithTarget(Node* t) {
@@ -146,13 +144,12 @@ void ProgressTo::update(float t) {
 }
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercent, float toPercent) {
-    auto* a = new (std::nothrow) ProgressFromTo();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    a->_from = fromPercent;
-    a->_to = toPercent;
-    a->autorelease();
-    return a;
+    return createWithInit<ProgressFromTo>([&](ProgressFromTo& a) {
+        a.initWithDuration(duration);
+        a._from = fromPercent;
+        a._to = toPercent;
+        return true;
+    });
 }
 
 void ProgressFromTo::update(float t) {

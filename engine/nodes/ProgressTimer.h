@@ -36,6 +36,7 @@ public:
     std::string getDescription() const override { return "ProgressTimer"; }
 
 protected:
+    friend struct Creation;
     ProgressTimer() = default;
 
 private:

@@ -17,24 +17,19 @@ SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect) {
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* tex, const Rect& rect) {
-    auto* f = new SpriteFrame();
-    f->_tex = tex;
-    if (tex) tex->retain();
-    f->_rect = rect;
-    f->autorelease();
-    return f;
-}
-
-SpriteFrame::~SpriteFrame() {
-    if (_tex) _tex->release();
+    return createWithInit<SpriteFrame>([&](SpriteFrame& f) {
+        f._tex.reset(tex);
+        f._rect = rect;
+        return true;
+    });
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    auto* s = new (std::nothrow) Sprite();
-    if (!s) return nullptr;
-    s->initWithFile(file);
-    s->autorelease();
-    return s;
+    // A missing image still gives a sprite, an empty one.
+    return createWithInit<Sprite>([&](Sprite& s) {
+        s.initWithFile(file);
+        return true;
+    });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* tex) {
@@ -42,11 +37,10 @@ Sprite* Sprite::createWithTexture(Texture2D* tex) {
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* tex, const Rect& rect) {
-    auto* s = new (std::nothrow) Sprite();
-    if (!s) return nullptr;
-    s->initWithTexture(tex, rect);
-    s->autorelease();
-    return s;
+    return createWithInit<Sprite>([&](Sprite& s) {
+        s.initWithTexture(tex, rect);
+        return true;
+    });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
@@ -54,9 +48,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     return createWithTexture(frame->getTexture(), frame->getRect());
 }
 
-Sprite::~Sprite() {
-    if (_texture) _texture->release();
-}
+Sprite::~Sprite() = default;
 
 bool Sprite::initWithFile(const std::string& file) {
     _anchor = Vec2::ANCHOR_MIDDLE;
@@ -81,10 +73,8 @@ void Sprite::setTexture(const std::string& file) {
 }
 
 void Sprite::setTexture(Texture2D* tex) {
-    if (tex == _texture) return;
-    if (tex) tex->retain();
-    if (_texture) _texture->release();
-    _texture = tex;
+    if (tex == _texture.get()) return;
+    _texture.reset(tex);
     if (tex && !tex->getPath().empty()) _file = tex->getPath();
 }
 
@@ -99,10 +89,10 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     setTextureRect(frame->getRect());
 }
 
-SpriteFrame* Sprite::getSpriteFrame() const { return SpriteFrame::createWithTexture(_texture, _rect); }
+SpriteFrame* Sprite::getSpriteFrame() const { return SpriteFrame::createWithTexture(_texture.get(), _rect); }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
-    return frame && frame->getTexture() == _texture && frame->getRect() == _rect;
+    return frame && frame->getTexture() == _texture.get() && frame->getRect() == _rect;
 }
 
 void Sprite::draw(Renderer& r, const AffineTransform& m, uint8_t opacity) {
@@ -112,13 +102,11 @@ void Sprite::draw(Renderer& r, const AffineTransform& m, uint8_t opacity) {
     float v0 = _rect.getMinY() / h, v1 = _rect.getMaxY() / h;
     if (_flipX) std::swap(u0, u1);
     if (_flipY) std::swap(v0, v1);
-    r.drawQuad(_texture, m, _contentSize, Color4B(_color, opacity), _blend, u0, v0, u1, v1);
+    r.drawQuad(_texture.get(), m, _contentSize, Color4B(_color, opacity), _blend, u0, v0, u1, v1);
 }
 
 Animation* Animation::create() {
-    auto* a = new Animation();
-    a->autorelease();
-    return a;
+    return createWithInit<Animation>([](Animation&) { return true; });
 }
 
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay,
@@ -144,33 +132,24 @@ void Animation::addSpriteFrameWithFile(const std::string& file) { addSpriteFrame
 
 Animate* Animate::create(Animation* a) {
     if (!a) return nullptr;
-    auto* act = new Animate();
-    act->_animation = a;
-    a->retain();
-    act->initWithDuration(a->getDuration() * float(std::max(1u, a->getLoops())));
-    act->autorelease();
-    return act;
-}
-
-Animate::~Animate() {
-    if (_animation) _animation->release();
-    if (_original) _original->release();
+    return createWithInit<Animate>([&](Animate& act) {
+        act._animation.reset(a);
+        act.initWithDuration(a->getDuration() * float(std::max(1u, a->getLoops())));
+        return true;
+    });
 }
 
 void Animate::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
-    if (_original) _original->release();
-    _original = nullptr;
-    if (auto* s = dynamic_cast<Sprite*>(t); s && _animation->getRestoreOriginalFrame()) {
-        _original = s->getSpriteFrame();
-        _original->retain();
-    }
+    _original.reset();
+    if (auto* s = dynamic_cast<Sprite*>(t); s && _animation->getRestoreOriginalFrame())
+        _original.reset(s->getSpriteFrame());
     _lastFrame = -1;
 }
 
 void Animate::stop() {
     if (_original && _target)
-        if (auto* s = dynamic_cast<Sprite*>(_target)) s->setSpriteFrame(_original);
+        if (auto* s = dynamic_cast<Sprite*>(_target)) s->setSpriteFrame(_original.get());
     ActionInterval::stop();
 }
 

@@ -14,13 +14,13 @@ public:
     static SpriteFrame* create(const std::string& file);
     static SpriteFrame* create(const std::string& file, const Rect& rect);
     static SpriteFrame* createWithTexture(Texture2D* tex, const Rect& rect);
-    ~SpriteFrame() override;
-    Texture2D* getTexture() const { return _tex; }
+    Texture2D* getTexture() const { return _tex.get(); }
     const Rect& getRect() const { return _rect; }
 
 private:
+    friend struct Creation;
     SpriteFrame() = default;
-    Texture2D* _tex = nullptr;
+    RefPtr<Texture2D> _tex;
     Rect _rect;
 };
 
@@ -40,7 +40,7 @@ public:
 
     void setTexture(const std::string& file);
     virtual void setTexture(Texture2D* tex);
-    Texture2D* getTexture() const { return _texture; }
+    Texture2D* getTexture() const { return _texture.get(); }
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return _rect; }
     void setSpriteFrame(SpriteFrame* frame);
@@ -58,7 +58,7 @@ public:
     std::string getDescription() const override { return "Sprite"; }
 
 protected:
-    Texture2D* _texture = nullptr;
+    RefPtr<Texture2D> _texture;
     Rect _rect;
     std::string _file;
     bool _flipX = false, _flipY = false;
@@ -83,6 +83,7 @@ public:
     const std::vector<SpriteFrame*>& getFrames() const { return _frames; }
 
 private:
+    friend struct Creation;
     Animation() = default;
     std::vector<SpriteFrame*> _frames;
     float _delay = 0;
@@ -94,16 +95,15 @@ private:
 class Animate : public ActionInterval {
 public:
     static Animate* create(Animation* a);
-    ~Animate() override;
     void startWithTarget(Node* t) override;
     void stop() override;
     void update(float t) override;
-    Animate* clone() const override { return create(_animation); }
-    Animation* getAnimation() const { return _animation; }
+    Animate* clone() const override { return create(_animation.get()); }
+    Animation* getAnimation() const { return _animation.get(); }
 
 private:
-    Animation* _animation = nullptr;
-    SpriteFrame* _original = nullptr;
+    RefPtr<Animation> _animation;
+    RefPtr<SpriteFrame> _original;
     int _lastFrame = -1;
 };
 

@@ -16,12 +16,14 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* s, const std::string& key) 
         SDL_FreeSurface(s);
         if (!rgba) return nullptr;
     }
-    auto* t = new Texture2D();
-    t->_surface = rgba;
-    t->_w = rgba->w;
-    t->_h = rgba->h;
-    t->_key = key;
-    t->autorelease();
+    Texture2D* t = createWithInit<Texture2D>([&](Texture2D& t) {
+        t._surface = rgba;
+        t._w = rgba->w;
+        t._h = rgba->h;
+        t._key = key;
+        return true;
+    });
+    if (!t) SDL_FreeSurface(rgba);
     return t;
 }
 

@@ -36,6 +36,7 @@ public:
     static inline std::function<void(void*)> releaseBackendHandle;
 
 private:
+    friend struct Creation;
     Texture2D() = default;
     SDL_Surface* _surface = nullptr;
     int _w = 0, _h = 0;

@@ -19,9 +19,7 @@ public:
     // Either `new HttpRequest()` (caller releases after send) or create() (autoreleased).
     HttpRequest() = default;
     static HttpRequest* create() {
-        auto* r = new HttpRequest();
-        r->autorelease();
-        return r;
+        return eng::createWithInit<HttpRequest>([](HttpRequest&) { return true; });
     }
 
     void setRequestType(Type type) { _type = type; }
