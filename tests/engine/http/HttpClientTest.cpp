@@ -200,9 +200,11 @@ TEST_F(HttpClientTest, ImmediateIsNotHeldBehindTheQueue) {
     auto slow = std::make_shared<Outcome>(), queuedFast = std::make_shared<Outcome>(),
          immediate = std::make_shared<Outcome>();
     request(server.url("/slow"), slow);
+    // The slow one holds the queue once the server has it; only then is the rest sent.
+    ASSERT_TRUE(waitFor([&] { return server.wasAsked("/slow"); }));
     request(server.url("/ok"), queuedFast);  // waits for the slow one
     request(server.url("/ok"), immediate, true);
-    ASSERT_TRUE(pumpUntil([&] { return immediate->called; }, 3s));
+    ASSERT_TRUE(pumpUntil([&] { return immediate->called; }));
     EXPECT_TRUE(immediate->ok);
     EXPECT_FALSE(slow->called);
     EXPECT_FALSE(queuedFast->called);
