@@ -7,10 +7,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <type_traits>
 
 #include "engine/services/AtomicFile.h"
 #include "engine/services/FileUtils.h"
@@ -121,6 +124,9 @@ void UserDefault::loadLocked() {
     m_loaded = true;
     m_dirty = false;
     m_blocked = false;
+    m_wrongType = false;
+    m_keptCopy = false;
+    m_loadedText.clear();
     m_values.clear();
     const std::string path = fileLocked();
     struct stat st {};
@@ -146,6 +152,8 @@ void UserDefault::loadLocked() {
     if (!parse(text, why)) {
         m_values.clear();
         setAside(why);
+    } else {
+        m_loadedText = std::move(text);
     }
 }
 
@@ -200,14 +208,68 @@ void UserDefault::setAside(const std::string& why) {
              path.c_str(), why.c_str(), err ? std::strerror(err) : "no free name");
 }
 
+namespace {
+
+// A value of another type read in the form it plainly has ("true", "999", 1); nothing
+// for anything else.
+template <typename T>
+std::optional<T> obviousForm(const std::variant<bool, std::int32_t, std::string>& v) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (const auto* s = std::get_if<std::string>(&v)) {
+            if (*s == "true") return true;
+            if (*s == "false") return false;
+        }
+        if (const auto* i = std::get_if<std::int32_t>(&v))
+            if (*i == 0 || *i == 1) return *i == 1;
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+        if (const auto* s = std::get_if<std::string>(&v)) {
+            std::int32_t n = 0;
+            const char* b = s->data();
+            const char* e = b + s->size();
+            if (b != e && *b == '+') ++b;
+            auto [end, ec] = std::from_chars(b, e, n);
+            if (ec == std::errc() && end == e && b != e) return n;
+        }
+    } else {
+        if (const auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
+        if (const auto* b = std::get_if<bool>(&v)) return std::string(*b ? "true" : "false");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 template <typename T>
 T UserDefault::get(const std::string& key, const T& def) {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoaded();
-    auto it = m_values.find(cleanKey(key));
+    const std::string k = cleanKey(key);
+    auto it = m_values.find(k);
     if (it == m_values.end()) return def;
     if (const T* v = std::get_if<T>(&it->second)) return *v;
+    // Written by hand or by another program: never let the type cost the player progress.
+    if (!m_wrongType) {
+        logLevel(LogLevel::Warn, kTag, "\"%s\" holds a value of another type", k.c_str());
+        m_wrongType = true;
+        keepCopyLocked();
+    }
+    if (auto v = obviousForm<T>(it->second)) return *v;
     return def;
+}
+
+void UserDefault::keepCopyLocked() {
+    if (m_keptCopy || m_loadedText.empty()) return;
+    const std::string path = fileLocked();
+    for (int n = 1; n <= kMaxDamaged; ++n) {
+        std::string target = path + ".damaged-" + std::to_string(n);
+        if (pathExists(target)) continue;
+        if (!writeFileAtomic(target, m_loadedText)) break;
+        logLevel(LogLevel::Warn, kTag, "store %s as loaded is kept as %s", path.c_str(), target.c_str());
+        m_keptCopy = true;
+        m_loadedText.clear();
+        return;
+    }
+    logLevel(LogLevel::Error, kTag, "store %s: no copy of the file as loaded could be kept", path.c_str());
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool def) { return get<bool>(key, def); }

@@ -46,6 +46,7 @@ private:
     void loadLocked();
     bool parse(const std::string& text, std::string& why);
     void setAside(const std::string& why);
+    void keepCopyLocked();
     void set(const std::string& key, Value value);
     template <typename T>
     T get(const std::string& key, const T& def);
@@ -57,6 +58,11 @@ private:
     bool m_dirty = false;
     // Set when a damaged file could not be moved away: flushing would overwrite it.
     bool m_blocked = false;
+    // A value was read as another type than the file holds: the file as it was loaded
+    // is kept as store.json.damaged-<n>, once.
+    bool m_wrongType = false;
+    bool m_keptCopy = false;
+    std::string m_loadedText;
 };
 
 }  // namespace eng

@@ -1,3 +1,6 @@
+#include <fstream>
+#include <iterator>
+
 #include "GameFixture.h"
 #include "SplashScreen.h"
 #include "app/AppDelegate.h"
@@ -128,4 +131,25 @@ TEST_F(Launch, DeeplyNestedLevelFilesAreRefusedNotACrash) {
     LevelData::setForTests(nested, nested);
     EXPECT_FALSE(LevelData::shared().level(1, c));
     LevelData::reset();
+}
+
+TEST_F(Launch, WrongTypedValuesNeverCostProgress) {
+    const std::string file = dir + "/store.json";
+    const std::string text =
+        R"({"isGameInstallOnce": "true", "currentSelectedLevel": 7, "TotalCoin": "777", "hint1": "lots"})";
+    std::ofstream(file) << text;
+    reopenStore();
+    AppDelegate app;
+    app.applicationDidFinishLaunching();
+    EXPECT_EQ(BridgeClass::getCoin(), 777) << "read as what it says, not a first install";
+    EXPECT_EQ(store()->getIntegerForKey("currentSelectedLevel"), 7);
+    EXPECT_EQ(BridgeClass::getHint1(), 0) << "no obvious form: the default";
+    BridgeClass::AddCoin(1);
+    store()->flush();
+    reopenStore();
+    EXPECT_EQ(BridgeClass::getCoin(), 778);
+    std::ifstream kept(file + ".damaged-1");
+    std::string copy((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(copy, text) << "the file as it was, before the first write over it";
+    EXPECT_FALSE(std::filesystem::exists(file + ".damaged-2"));
 }

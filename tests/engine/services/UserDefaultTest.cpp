@@ -39,7 +39,8 @@ protected:
 
 }  // namespace
 
-TEST_F(StoreTest, MissingKeysAndWrongTypesGiveTheDefault) {
+// A value of another type is read in its plain form ("true", "42", 1), else the default.
+TEST_F(StoreTest, MissingKeysGiveTheDefaultWrongTypesTheirPlainForm) {
     EXPECT_FALSE(store()->getBoolForKey("isGameInstallOnce"));
     EXPECT_TRUE(store()->getBoolForKey("isGameInstallOnce", true));
     EXPECT_EQ(store()->getIntegerForKey("TotalCoin"), 0);
@@ -50,15 +51,17 @@ TEST_F(StoreTest, MissingKeysAndWrongTypesGiveTheDefault) {
     store()->setBoolForKey("b", true);
     store()->setIntegerForKey("i", -7);
     store()->setStringForKey("s", "word");
+    store()->setStringForKey("t", "true");
+    store()->setStringForKey("n", "+42");
+    store()->setIntegerForKey("one", 1);
     struct Case {
         const char* key;
         bool asBool;
         int asInt;
         std::string asString;
     } cases[] = {
-        {"b", true, 99, "d"},
-        {"i", false, -7, "d"},
-        {"s", false, 99, "word"},
+        {"b", true, 99, "true"}, {"i", false, -7, "-7"},  {"s", false, 99, "word"},
+        {"t", true, 99, "true"}, {"n", false, 42, "+42"}, {"one", true, 1, "1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(store()->getBoolForKey(c.key, false), c.asBool) << c.key;
