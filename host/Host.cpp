@@ -133,6 +133,11 @@ private:
                          _paths.dataDir.c_str());
             return 1;
         }
+        // A second program on the same data would overwrite the first one's progress.
+        if (std::string why; !lockDirectory(_paths.dataDir, why)) {
+            std::fprintf(stderr, "letter-atlas: %s; not starting a second one on it\n", why.c_str());
+            return 1;
+        }
         if (!fs::is_directory(_paths.resources, ec))
             logLevel(LogLevel::Warn, kTag, "no resources directory at %s (use --resources)",
                      _paths.resources.c_str());

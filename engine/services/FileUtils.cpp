@@ -1,6 +1,7 @@
 #include "engine/services/FileUtils.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,22 @@ bool climbsOut(const std::string& name) {
 }
 
 }  // namespace
+
+bool lockDirectory(const std::string& dir, std::string& why) {
+    const std::string path = withSlash(dir) + ".letter-atlas.lock";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        why = errno == EWOULDBLOCK ? "another letter-atlas is already using " + dir
+                                   : "cannot lock " + path + ": " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    return true;  // the descriptor stays open: the lock lasts as long as the process
+}
 
 bool readInputFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& why) {
     out.clear();

@@ -11,6 +11,11 @@ namespace eng {
 // most `maxBytes` is read. On refusal `why` says what it is ("is a directory", ...).
 bool readInputFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& why);
 
+// Takes the process's exclusive lock on `dir` (a lock file inside it, held until the
+// process ends), so two programs never write the same store. False, with `why`, when
+// another process holds it.
+bool lockDirectory(const std::string& dir, std::string& why);
+
 class FileUtils {
 public:
     static FileUtils* getInstance();

@@ -2,6 +2,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -508,4 +510,40 @@ TEST(Journey, FreshInstallPlaysToLevelSixByTapsAndTheResumePointSurvives) {
     EXPECT_TRUE(storeHas(store, "\"isLevelUnlock7\": true")) << store;
     EXPECT_TRUE(storeHas(store, "\"progress_0_1\": 20")) << store;
     EXPECT_TRUE(storeHas(store, "\"currentSelectedLevel\": 7")) << store;
+}
+
+TEST(Program, ASecondProgramOnTheSameDataDirectoryExitsOne) {
+    TempDir dir;
+    const std::string data = dir / "data";
+    pid_t first = fork();
+    if (first == 0) {
+        int fd = open((dir / "first.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        execl(LA_BINARY, LA_BINARY, "--headless", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Until the first one holds its lock (bounded, so a fault fails instead of hanging).
+    bool held = false;
+    for (int i = 0; i < 2000 && !held; ++i) {
+        int fd = open((data + "/.letter-atlas.lock").c_str(), O_RDWR);
+        if (fd >= 0) {
+            held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+            if (!held) flock(fd, LOCK_UN);
+            close(fd);
+        }
+        if (!held) usleep(10000);
+    }
+    ASSERT_TRUE(held) << slurp(dir / "first.txt");
+    Result second = run({"--headless", "--frames", "3", "--data-dir", data});
+    EXPECT_EQ(second.code, 1);
+    EXPECT_NE(second.output.find("another letter-atlas is already using " + data), std::string::npos)
+        << second.output;
+    kill(first, SIGTERM);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "first.txt");
+    // Once it has gone, the data directory is free again.
+    EXPECT_EQ(run({"--headless", "--frames", "3", "--data-dir", data}).code, 0);
 }
