@@ -1,18 +1,16 @@
 // Bitmap-font description files: any text measures and draws without crashing.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "FuzzTempDir.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/nodes/Label.h"
 #include "engine/services/FileUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("la_fuzz_fnt_" + std::to_string(::getpid()));
+    static const std::filesystem::path& dir = fuzzTempDir();
     static int counter = 0;
     std::filesystem::create_directories(dir);
     // A fresh name each time: parsed fonts are cached by name.

@@ -1,16 +1,14 @@
 // The store file as written by anyone: it must load or be set aside, never crash.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 
+#include "FuzzTempDir.h"
 #include "engine/services/Log.h"
 #include "engine/services/UserDefault.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("la_fuzz_store_" + std::to_string(::getpid()));
+    static const std::filesystem::path dir = fuzzTempDir() / "store";
     static const bool quiet =
         (eng::Log::setSink([](eng::LogLevel, const std::string&, const std::string&) {}), true);
     (void)quiet;
