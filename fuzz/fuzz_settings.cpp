@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto r = host::Settings::load(path, [](const char*) -> const char* { return nullptr; });
     auto key = r.values.find("dictionary_api_key");
-    if (key != r.values.end() && key->second.size() >= 4) {
+    // A real key is long; a short one is found in the program's own words ("settings file").
+    if (key != r.values.end() && key->second.size() >= 16) {
         // What the program says of its own; the path it was given is not a leak.
         auto said = [&](std::string text) {
             for (std::size_t at; (at = text.find(path)) != std::string::npos;) text.erase(at, path.size());
