@@ -467,6 +467,9 @@ void Label::drawBMFont(Renderer& r, const AffineTransform& m, uint8_t opacity) {
               uint8_t(unsigned(opacity) * _textColor.a / 255));
     // An H's glyph box (outline included) is the capitals' visual box: centre it in the line.
     float inkShift = 0;
+    // One batch per font page: a list of banners draws a few calls, not one per glyph.
+    std::vector<std::vector<Vertex>> verts(_bm->pages.size());
+    std::vector<std::vector<int>> idx(_bm->pages.size());
     if (auto h = _bm->glyphs.find('H'); h != _bm->glyphs.end() && h->second.h > 0)
         inkShift = std::max(lh / 2 - (h->second.yoff + h->second.h / 2) * scale, -h->second.yoff * scale);
     for (std::size_t li = 0; li < _lines.size(); ++li) {
@@ -489,12 +492,24 @@ void Label::drawBMFont(Renderer& r, const AffineTransform& m, uint8_t opacity) {
                 float tw = float(tex->getPixelsWide()), th = float(tex->getPixelsHigh());
                 float gx = x + gl.xoff * scale, gy = lineTop - (gl.yoff + gl.h) * scale;
                 AffineTransform gm = m * AffineTransform{scale, 0, 0, scale, gx, gy};
-                r.drawQuad(tex, gm, Size(gl.w, gl.h), c, BlendFunc::ALPHA_NON_PREMULTIPLIED, gl.x / tw,
-                           gl.y / th, (gl.x + gl.w) / tw, (gl.y + gl.h) / th);
+                float u0 = gl.x / tw, v0 = gl.y / th, u1 = (gl.x + gl.w) / tw, v1 = (gl.y + gl.h) / th;
+                Vec2 bl = gm.apply({0, 0}), br = gm.apply({float(gl.w), 0}), tl = gm.apply({0, float(gl.h)}),
+                     tr = gm.apply({float(gl.w), float(gl.h)});
+                auto& v = verts[gl.page];
+                int base = static_cast<int>(v.size());
+                v.push_back({tl.x, tl.y, c, u0, v0});
+                v.push_back({tr.x, tr.y, c, u1, v0});
+                v.push_back({br.x, br.y, c, u1, v1});
+                v.push_back({bl.x, bl.y, c, u0, v1});
+                for (int k : {0, 1, 2, 0, 2, 3}) idx[gl.page].push_back(base + k);
             }
             x += gl.xadvance * scale;
         }
     }
+    for (std::size_t p = 0; p < verts.size(); ++p)
+        if (!verts[p].empty())
+            r.drawTriangles(_bm->pages[p], verts[p].data(), static_cast<int>(verts[p].size()), idx[p].data(),
+                            static_cast<int>(idx[p].size()), BlendFunc::ALPHA_NON_PREMULTIPLIED);
 }
 
 }  // namespace eng
