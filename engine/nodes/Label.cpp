@@ -508,8 +508,9 @@ void Label::drawBMFont(Renderer& r, const AffineTransform& m, uint8_t opacity) {
     }
     for (std::size_t p = 0; p < verts.size(); ++p)
         if (!verts[p].empty())
-            r.drawTriangles(_bm->pages[p], verts[p].data(), static_cast<int>(verts[p].size()), idx[p].data(),
-                            static_cast<int>(idx[p].size()), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+            r.drawTriangles(_bm->pages[p].get(), verts[p].data(), static_cast<int>(verts[p].size()),
+                            idx[p].data(), static_cast<int>(idx[p].size()),
+                            BlendFunc::ALPHA_NON_PREMULTIPLIED);
 }
 
 }  // namespace eng
