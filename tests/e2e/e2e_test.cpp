@@ -12,9 +12,9 @@
 #include <map>
 #include <sstream>
 
-#include "TempDir.h"
 #include "model/MapMarkers.h"
 #include "rules/PuzzleRules.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <map>
 
-#include "TempDir.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
 #include "host/CommandLine.h"
 #include "host/Replay.h"
 #include "host/Settings.h"
+#include "tests/support/TempDir.h"
 
 using namespace host;
 
@@ -28,28 +28,17 @@ Env envOf(std::map<std::string, std::string> vars) {
 }  // namespace
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto r = parse({"--window",
-                    "1024x768",
-                    "--fullscreen",
-                    "--headless",
-                    "--verbose",
-                    "--data-dir",
-                    "/d",
-                    "--resources=/r",
-                    "--settings",
-                    "s.json",
-                    "--seed",
-                    "42",
-                    "--now",
-                    "2026-03-01T08:30:00",
-                    "--replay",
-                    "x.txt",
-                    "--frames",
-                    "90",
-                    "--scene",
-                    "Map",
-                    "--level",
-                    "12"});
+    auto r = parse({"--window",     "1024x768",
+                    "--fullscreen", "--headless",
+                    "--verbose",    "--data-dir",
+                    "/d",           "--resources=/r",
+                    "--settings",   "s.json",
+                    "--seed",       "42",
+                    "--now",        "2026-03-01T08:30:00",
+                    "--replay",     "x.txt",
+                    "--frames",     "90",
+                    "--scene",      "Map",
+                    "--level",      "12"});
     ASSERT_TRUE(r.ok()) << r.error;
     const Options& o = r.options;
     ASSERT_TRUE(o.window);

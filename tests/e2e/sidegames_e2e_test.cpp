@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempDir.h"
 #include "rules/SudokuGenerator.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

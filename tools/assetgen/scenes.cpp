@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/MapMarkers.h"
 #include "style.h"
 
 namespace assetgen {
@@ -511,15 +512,8 @@ void festive(Canvas& c, Color a, Color b, uint64_t seed, bool tiles) {
 
 // ---- world map ------------------------------------------------------------
 
-// Marker points from the map's top-left; markers 0..9 are the regions.
-const double kMarkers[40][2] = {
-    {495.5, 1179.5}, {521.5, 969.5},  {360.5, 986.5},  {199.5, 948.5},  {84.5, 795.5},   {416.5, 847.5},
-    {242.5, 820.5},  {246.5, 712.5},  {161.5, 593.5},  {388.5, 591.5},  {189.5, 482.5},  {246.5, 351.5},
-    {388.5, 407.5},  {683.5, 591.5},  {587.5, 486.5},  {683.5, 591.5},  {587.5, 719.5},  {552.5, 821.5},
-    {734.5, 852.5},  {712.5, 969.5},  {807.5, 1044.5}, {917.5, 938.5},  {988.5, 885.5},  {1117.5, 863.5},
-    {1245.5, 772.5}, {1302.5, 720.5}, {1151.5, 629.5}, {1045.5, 757.5}, {828.5, 702.5},  {917.5, 644.5},
-    {946.5, 493.5},  {931.5, 351.5},  {1102.5, 426.5}, {1102.5, 547.5}, {1273.5, 561.5}, {1330.5, 456.5},
-    {1431.5, 557.5}, {1374.5, 720.5}, {1289.5, 938.5}, {1330.5, 1061.5}};
+// The game's own marker table: the art draws the pins where the screen puts them.
+constexpr const auto& kMarkers = map_markers::kPoints;
 
 // Land colours of the ten regions, then of the far lands.
 const uint32_t kBiome[10] = {0xF2F7FC, 0x7CC36A, 0xE2C36A, 0x8FB661, 0x5CC48A,
@@ -551,7 +545,7 @@ void worldMap(Canvas& c) {
                 }
             }
     };
-    for (int m = 0; m < 40; ++m) splat(kMarkers[m][0], kMarkers[m][1], 1.0, m);
+    for (int m = 0; m < map_markers::kCount; ++m) splat(kMarkers[m].x, kMarkers[m].y, 1.0, m);
     Rng rng(2024);
     for (int k = 0; k < 9; ++k) splat(rng.range(80, W - 80), rng.range(80, H - 80), 0.8, 40 + k);
 
@@ -601,7 +595,7 @@ void worldMap(Canvas& c) {
     };
     auto clearOfMarkers = [&](double x, double y) {
         for (auto& m : kMarkers)
-            if (std::hypot(m[0] - x, m[1] - y) < 55) return false;
+            if (std::hypot(m.x - x, m.y - y) < 55) return false;
         return true;
     };
     // Sea decorations.
@@ -678,7 +672,7 @@ void worldMap(Canvas& c) {
 void routePath(Canvas& c) {
     cairo_t* cr = c.cr();
     // The overlay sits 55 px lower in the map than its own top edge.
-    auto P = [](int i) { return std::array<double, 2>{kMarkers[i][0], kMarkers[i][1] - 55}; };
+    auto P = [](int i) { return std::array<double, 2>{kMarkers[i].x, kMarkers[i].y - 55}; };
     auto trace = [&] {
         cairo_new_path(cr);
         auto p0 = P(0);

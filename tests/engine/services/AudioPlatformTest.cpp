@@ -2,13 +2,13 @@
 
 #include <fstream>
 
-#include "TempDir.h"
 #include "engine/backend/headless/HeadlessAudio.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/Platform.h"
 #include "engine/services/SimpleAudioEngine.h"
+#include "tests/support/TempDir.h"
 
 using namespace eng;
 

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "TempDir.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
+#include "tests/support/TempDir.h"
 
 using eng::FileUtils;
 

@@ -15,9 +15,9 @@
 #include <random>
 #include <thread>
 
-#include "TempDir.h"
 #include "engine/services/Log.h"
 #include "engine/services/UserDefault.h"
+#include "tests/support/TempDir.h"
 
 using eng::UserDefault;
 

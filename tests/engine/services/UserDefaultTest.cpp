@@ -3,9 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempDir.h"
 #include "engine/services/Log.h"
 #include "engine/services/UserDefault.h"
+#include "tests/support/TempDir.h"
 
 using eng::UserDefault;
 
