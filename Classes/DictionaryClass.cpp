@@ -77,7 +77,7 @@ void DictionaryClass::callApi(std::string word) {
     const std::string key = AppSettings::get("dictionary_api_key");
     if (!cached.empty()) {
         // Cached before answers were bounded, it may be huge.
-        definitionLabel->setString(dictionary::boundedText(std::move(cached)));
+        definitionLabel->setString(dictionary::displayText(dictionary::boundedText(std::move(cached))));
     } else if (!(key.empty() && showBundled(word))) {
         std::string base = AppSettings::get("dictionary_base_url", "https://api.wordnik.com");
         if (base.empty()) {
@@ -123,7 +123,7 @@ void DictionaryClass::onHttpRequestCompleted(HttpClient*, HttpResponse* response
         showBundled(request->getTag());
         return;
     }
-    definitionLabel->setString(*text);
+    definitionLabel->setString(dictionary::displayText(*text));
     log("%d", definitionLabel->getStringNumLines());
     resizeToLabel();
     UserDefault* store = UserDefault::getInstance();
@@ -135,7 +135,7 @@ void DictionaryClass::onHttpRequestCompleted(HttpClient*, HttpResponse* response
 bool DictionaryClass::showBundled(const std::string& word) {
     std::optional<std::string> text = bundled::definitions().text(word);
     if (!text) return false;
-    definitionLabel->setString(*text);
+    definitionLabel->setString(dictionary::displayText(*text));
     resizeToLabel();
     return true;
 }

@@ -69,4 +69,17 @@ std::optional<std::string> definitionsText(const std::string& body) {
     return boundedText(std::move(text));
 }
 
+std::string displayText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool lineStart = true;
+    for (char c : text) {
+        if (lineStart && (c == ' ' || c == '\t')) continue;
+        if (c == '\r') continue;
+        out += c;
+        lineStart = c == '\n';
+    }
+    return out;
+}
+
 }  // namespace dictionary

@@ -31,4 +31,9 @@ inline constexpr std::size_t kMaxTextBytes = 4096;
 // Longer text is cut at a character boundary and ends with "...".
 std::string boundedText(std::string text);
 
+// The text as the popup shows it: no spaces or tabs at the start of any line (each sense
+// begins with one), no carriage returns; the blank lines before each sense stay. The
+// cached text keeps its own form.
+std::string displayText(const std::string& text);
+
 }  // namespace dictionary

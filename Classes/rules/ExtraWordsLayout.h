@@ -12,12 +12,13 @@ inline constexpr float kColumnStep = 150, kRowStep = 40;
 inline constexpr int kRowsPerColumn = 5, kColumnsPerBand = 4;
 inline constexpr std::size_t kWordsPerBand = kRowsPerColumn * kColumnsPerBand;
 
-// The panel ("extra_bg.png", 620 x 420 centred at (384.5, 338.5)) less a margin:
-// no word label may cross these edges. Its top stays below the close button.
+// The dark well of the panel ("extra_bg.png", 620 x 420 centred at (384.5, 338.5); the
+// well spans 88.5..680.5 x 152.5..452.5) less a margin: no word label may cross these
+// edges, so every word, scrolled or not, stays inside the well and below its header.
 struct Area {
     float left, right, bottom, top;
 };
-inline constexpr Area kWordArea{84.5f, 684.5f, 138.5f, 452.f};
+inline constexpr Area kWordArea{94.5f, 674.5f, 158.5f, 446.5f};
 
 struct Point {
     float x, y;

@@ -192,7 +192,9 @@ TEST_F(Dictionary, PagingThreeWords) {
         steps[i].tap();
         EXPECT_EQ(d->getCurrentIndex(), steps[i].index) << i;
         EXPECT_EQ(d->titleLabel->getString(), d->getWords()[steps[i].index]) << i;
-        EXPECT_EQ(d->definitionLabel->getString(), "\n\n " + d->getWords()[steps[i].index]) << i;
+        EXPECT_EQ(d->definitionLabel->getString(),
+                  dictionary::displayText("\n\n " + d->getWords()[steps[i].index]))
+            << i;
         EXPECT_EQ(d->previousArrow->isVisible(), steps[i].prev) << i;
         EXPECT_EQ(d->nextArrow->isVisible(), steps[i].next) << i;
     }
@@ -204,7 +206,7 @@ TEST_F(Dictionary, CachedWordShowsAtOnceAndSendsNothing) {
     eng::AppSettings::set("dictionary_base_url", "http://127.0.0.1:" + std::to_string(testhttp::deadPort()));
     store()->setStringForKey("dist_apple", "\n\n from the cache");
     DictionaryClass* d = open({"Apple"});
-    EXPECT_EQ(d->definitionLabel->getString(), "\n\n from the cache");
+    EXPECT_EQ(d->definitionLabel->getString(), dictionary::displayText("\n\n from the cache"));
     // Answers are only delivered in frames, so a request sent would still be pending.
     EXPECT_EQ(eng::HttpClient::getInstance()->cancel("apple"), 0);
     d->setWords({"apple"});
@@ -217,7 +219,7 @@ TEST_F(Dictionary, MixedCaseIsShownRequestedAndCachedInLowerCase) {
     EXPECT_EQ(d->titleLabel->getString(), "apple");
     ASSERT_TRUE(answered("apple"));
     const std::string text = "\n\n a round fruit\n\n a tree";
-    EXPECT_EQ(d->definitionLabel->getString(), text);
+    EXPECT_EQ(d->definitionLabel->getString(), dictionary::displayText(text));
     EXPECT_EQ(cached("apple"), text);
     EXPECT_FALSE(store()->hasKey("dist_Apple"));
 
@@ -281,7 +283,7 @@ TEST_F(Dictionary, FailedWordKeepsThePreviousTextAndIsAskedAgain) {
     ASSERT_TRUE(answered("pear"));
     next();
     ASSERT_TRUE(answered("broken"));
-    EXPECT_EQ(d->definitionLabel->getString(), "\n\n a sweet fruit");
+    EXPECT_EQ(d->definitionLabel->getString(), dictionary::displayText("\n\n a sweet fruit"));
     previous();
     next();
     EXPECT_TRUE(pumpUntil([&] {
@@ -297,11 +299,11 @@ TEST_F(Dictionary, LateAnswerForAnotherWordIsDropped) {
     ASSERT_TRUE(pumpUntil([&] { return server->wasAsked(pathFor("first")); }));
     next();
     ASSERT_TRUE(answered("second"));
-    EXPECT_EQ(d->definitionLabel->getString(), "\n\n second meaning");
+    EXPECT_EQ(d->definitionLabel->getString(), dictionary::displayText("\n\n second meaning"));
     server->release(pathFor("first"));
     ASSERT_TRUE(answered("first"));
     driver->step(2);
-    EXPECT_EQ(d->definitionLabel->getString(), "\n\n second meaning");
+    EXPECT_EQ(d->definitionLabel->getString(), dictionary::displayText("\n\n second meaning"));
     EXPECT_FALSE(store()->hasKey("dist_first"));
     EXPECT_EQ(cached("second"), "\n\n second meaning");
 }
@@ -439,7 +441,7 @@ TEST_F(Dictionary, FallbackOrderCacheWebBundled) {
                                      : c.shown == kNothing ? before
                                      : word == "apple"     ? web
                                                            : "\n\n a sweet fruit";
-        EXPECT_EQ(d->definitionLabel->getString(), expected);
+        EXPECT_EQ(d->definitionLabel->getString(), dictionary::displayText(expected));
         // Only a web answer is written; a bundled text stays replaceable.
         EXPECT_EQ(cached(word), c.shown == kCache || c.shown == kWeb ? expected : "");
         EXPECT_FLOAT_EQ(d->definitionLabel->getPositionY(), d->scrollView->getInnerContainerSize().height);
@@ -450,12 +452,12 @@ TEST_F(Dictionary, BundledTextGivesWayToALaterWebAnswer) {
     bundled::setForTests("apple\tBundled apple.\npear\tBundled pear.\n");
     eng::AppSettings::set("dictionary_api_key", "");
     DictionaryClass* d = open({"apple", "pear"});
-    EXPECT_EQ(d->definitionLabel->getString(), "\n\n Bundled apple.");
+    EXPECT_EQ(d->definitionLabel->getString(), dictionary::displayText("\n\n Bundled apple."));
     eng::AppSettings::set("dictionary_api_key", kKey);  // the player sets a key
     next();
     ASSERT_TRUE(answered("pear"));
     driver->step(2);
-    EXPECT_EQ(d->definitionLabel->getString(), "\n\n a sweet fruit");
+    EXPECT_EQ(d->definitionLabel->getString(), dictionary::displayText("\n\n a sweet fruit"));
     EXPECT_EQ(cached("pear"), "\n\n a sweet fruit");
     EXPECT_EQ(cached("apple"), "");
 }
@@ -470,7 +472,7 @@ TEST_F(Dictionary, LateFailureForAnotherWordShowsNothingOfIt) {
     server->release(pathFor("broken"));
     ASSERT_TRUE(answered("broken"));
     driver->step(2);
-    EXPECT_EQ(d->definitionLabel->getString(), "\n\n second meaning");
+    EXPECT_EQ(d->definitionLabel->getString(), dictionary::displayText("\n\n second meaning"));
 }
 
 TEST_F(Dictionary, EmptyBaseUrlShowsBundled) {
@@ -478,7 +480,7 @@ TEST_F(Dictionary, EmptyBaseUrlShowsBundled) {
     eng::AppSettings::set("dictionary_base_url", "");
     DictionaryClass* d = open({"apple"});
     EXPECT_EQ(eng::HttpClient::getInstance()->cancel("apple"), 0);
-    EXPECT_EQ(d->definitionLabel->getString(), "\n\n Bundled apple.");
+    EXPECT_EQ(d->definitionLabel->getString(), dictionary::displayText("\n\n Bundled apple."));
 }
 
 TEST_F(Dictionary, ShippedDefinitionsCoverTheFirstLevel) {
@@ -501,7 +503,7 @@ TEST_F(Dictionary, HugeAnswersAreCutAndDeeplyNestedOnesRefused) {
         EXPECT_GT(shown.size(), 1000u);
         EXPECT_LE(shown.size(), dictionary::kMaxTextBytes);
         EXPECT_EQ(shown.substr(shown.size() - 3), "...");
-        EXPECT_EQ(cached(word), shown) << "what is kept is bounded too";
+        EXPECT_EQ(dictionary::displayText(cached(word)), shown) << "what is kept is bounded too";
     }
     // A million nested arrays: refused like any answer that is not a list of definitions.
     DictionaryClass* d = open({"nested"});

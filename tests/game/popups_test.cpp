@@ -121,8 +121,13 @@ TEST_F(Popups, ExtraWordsEveryLabelInsideThePanel) {
             EXPECT_NEAR(panel.size.width, 620 * driver->horizontalRatio(), 1);
             eng::ScrollView* scroll = popup->getWordScroll();
             EXPECT_EQ(scroll != nullptr, count == 25);
+            // The dark well the white words sit on (drawn in the panel's art).
+            eng::Vec2 wellLow = driver->designToGL({88.5f, 152.5f}),
+                      wellHigh = driver->designToGL({680.5f, 452.5f});
+            eng::Rect well(wellLow, eng::Size(wellHigh.x - wellLow.x, wellHigh.y - wellLow.y));
             if (scroll) {
                 EXPECT_TRUE(inside(worldBox(scroll), panel));
+                EXPECT_TRUE(inside(worldBox(scroll), well)) << "scrolled words are clipped to the well";
             }
             for (std::size_t k = 0; k < count; ++k) {
                 eng::Label* l = popup->getWordLabels()[k];
@@ -137,6 +142,9 @@ TEST_F(Popups, ExtraWordsEveryLabelInsideThePanel) {
                     EXPECT_LE(box.getMaxX(), panel.getMaxX()) << k;
                 }
                 EXPECT_TRUE(inside(box, frame)) << k << " " << words[k];
+                if (!scroll) {
+                    EXPECT_TRUE(inside(box, well)) << k << " " << words[k] << " leaves the well";
+                }
             }
             if (count == 7) {
                 // The sixth and seventh words open the second column.

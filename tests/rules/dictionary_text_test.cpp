@@ -58,3 +58,18 @@ TEST(DictionaryText, AnswerBodies) {
     };
     for (const auto& c : cases) EXPECT_EQ(dictionary::definitionsText(c.body), c.text) << c.name;
 }
+
+TEST(DictionaryText, DisplayedWithoutLeadingSpaces) {
+    struct Case {
+        std::string text, shown;
+    };
+    const Case cases[] = {
+        {"\n\n a round fruit\n\n a tree", "\n\na round fruit\n\na tree"},
+        {"\n\n ", "\n\n"},
+        {"", ""},
+        {"no indent", "no indent"},
+        {"  \t two\r\n   three  words ", "two\nthree  words "},
+        {"\n\n \xC3\xA9t\xC3\xA9", "\n\n\xC3\xA9t\xC3\xA9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dictionary::displayText(c.text), c.shown) << c.text;
+}

@@ -764,16 +764,20 @@ void addUiPainters(const Register& add) {
 
     add("extra_bg.png", [](Canvas& c, const Item&) {
         panel(c, 6, 6, c.w() - 12, c.h() - 18, pal::violet, "EXTRA WORDS");
-        // The words are white: they sit on a deep well, like the dictionary's text.
+        // The words are white: they sit on a deep well, like the dictionary's text. The well
+        // fills the panel's body (design x 88.5..680.5, y 152.5..452.5), for the popup keeps
+        // every word 6 points inside it and its fourth column stands far to the right.
         cairo_t* cr = c.cr();
-        roundRect(cr, 30, 96, c.w() - 60, c.h() - 134, 22);
+        roundRect(cr, 14, 96, c.w() - 28, c.h() - 96 - 24, 18);
         setColor(cr, Color{0.23, 0.11, 0.35, 0.82});
         cairo_fill(cr);
     });
     add("dictionary_bg.png", [](Canvas& c, const Item&) {
         panel(c, 6, 6, c.w() - 12, c.h() - 18, pal::blue, "", 118);
         cairo_t* cr = c.cr();
-        roundRect(cr, 34, 134, c.w() - 68, 580, 22);
+        // The well reaches 20 px beyond the text area the popup scrolls (40..650 × 142..702
+        // here), so no line runs along its edge.
+        roundRect(cr, 20, 130, c.w() - 40, 594, 24);
         setColor(cr, Color{0.23, 0.11, 0.35, 0.82});
         cairo_fill(cr);
     });
