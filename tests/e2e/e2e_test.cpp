@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -546,4 +547,26 @@ TEST(Program, ASecondProgramOnTheSameDataDirectoryExitsOne) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "first.txt");
     // Once it has gone, the data directory is free again.
     EXPECT_EQ(run({"--headless", "--frames", "3", "--data-dir", data}).code, 0);
+}
+
+TEST(Program, OffscreenFramesDoNotPileUp) {
+    TempDir dir;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = open((dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        execl(LA_BINARY, LA_BINARY, "--headless", "--frames", "600", "--scene", "PlayAreaWord", "--data-dir",
+              (dir / "d").c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "out.txt");
+    // Unwaited GL frames took about 0.75 MB each: 600 of them went past 600 MB.
+#ifndef LA_SANITIZED_CHILD
+    EXPECT_LT(usage.ru_maxrss, 250 * 1024) << "KiB";
+#endif
 }

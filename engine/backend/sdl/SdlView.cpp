@@ -60,6 +60,9 @@ struct SdlView::Impl {
     bool offscreen = false;
     bool videoInited = false;
     bool presentPending = false;
+    // Offscreen GL: nothing else waits for the rasteriser, so unfinished frames would pile
+    // up without bound; each frame waits for the one before.
+    void (*glFinish)() = nullptr;
     bool background = false;
     bool mouseDown = false;
     std::map<SDL_FingerID, int> fingers;
@@ -164,6 +167,8 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(im.sdl, &info);
     im.name = info.name ? info.name : "unknown";
+    if (opts.offscreen && im.window && im.name.rfind("opengl", 0) == 0)
+        im.glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     if (!opts.offscreen && (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0)
         logLevel(LogLevel::Info, "sdl", "renderer has no target textures; screenshots may miss the frame");
 
@@ -193,6 +198,10 @@ void SdlView::syncFrameSize() {
 void SdlView::prepareFrame() {
     Impl& im = *_impl;
     if (im.presentPending) {
+        if (im.glFinish) {
+            SDL_RenderFlush(im.sdl);
+            im.glFinish();
+        }
         SDL_RenderPresent(im.sdl);
         im.presentPending = false;
     }
