@@ -274,7 +274,9 @@ TEST(WheelRules, SpeedRisesThenFallsToACrawlAndStopsAtMinusThree) {
     while (!wheel::stopsAt(f)) {
         f = wheel::nextFactor(f, true);
         ++frames;
-        if (f <= 0) EXPECT_FLOAT_EQ(wheel::speedFor(f), 0.02f);
+        if (f <= 0) {
+            EXPECT_FLOAT_EQ(wheel::speedFor(f), 0.02f);
+        }
     }
     EXPECT_NEAR(frames, (3.4 + 3.0) / 0.03, 2);
 }

@@ -420,7 +420,7 @@ protected:
         ADD_FAILURE() << "no seed gave the wanted angle";
         return nullptr;
     }
-    eng::Vec2 designInPopup(FortuneWheel* w, eng::Node* button) { return design(button); }
+    eng::Vec2 designInPopup(FortuneWheel*, eng::Node* button) { return design(button); }
 };
 
 TEST_F(BonusWheel, ASpinSavesItsMomentAndTheCooldownRunsAcrossVisits) {
