@@ -25,6 +25,7 @@
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
 #include "rules/BoardPacking.h"
+#include "rules/KeyboardTyping.h"
 #include "rules/ProgressionRules.h"
 #include "rules/PuzzleRules.h"
 #include "ui/UiHelpers.h"
@@ -309,6 +310,7 @@ void PlayAreaWord::aim(Sprite* segment, const Vec2& from, const Vec2& to) {
 bool PlayAreaWord::onTouchBegan(Touch* touch, Event*) {
     computeTouchPoint(touch);
     if (isPopupOpen() || levelDone) return true;
+    if (typing) return true;  // the typed word holds the wheel until it is released
 
     // Buttons, in the order of their table; the guarded ones rest while a letter is being picked.
     const bool free = !hintTargetMode;
@@ -366,7 +368,7 @@ bool PlayAreaWord::onTouchBegan(Touch* touch, Event*) {
 
 void PlayAreaWord::onTouchMoved(Touch* touch, Event* event) {
     GameScreen::onTouchMoved(touch, event);
-    if (isPopupOpen()) return;
+    if (isPopupOpen() || typing) return;
     Vec2 wp = wheelPoint(touch);
     if (!selectionLines.empty()) aim(selectionLines.back(), lineStart, wp);
     for (std::size_t i = 0; i < letterHighlights.size(); ++i) {
@@ -458,7 +460,12 @@ void PlayAreaWord::onTouchCancelled(Touch* touch, Event*) {
 
 void PlayAreaWord::judge(Touch* touch) {
     computeTouchPoint(touch);
-    if (isPopupOpen()) return;
+    if (isPopupOpen() || typing) return;
+    judgeWord();
+    log("Vec2(%2.0f,%2.0f)", touchPoint.x, touchPoint.y);
+}
+
+void PlayAreaWord::judgeWord() {
     const std::string word = wordLabel->getString();
     const LevelData& data = LevelData::shared();
     puzzle::Judgement j = puzzle::judge(
@@ -479,7 +486,122 @@ void PlayAreaWord::judge(Touch* touch) {
             scheduleOnce([this](float) { gameComplite(); }, 1.0f, "gameComplite");
     }
     if (!selectionLines.empty()) endSwipe();
-    log("Vec2(%2.0f,%2.0f)", touchPoint.x, touchPoint.y);
+}
+
+// ---- Keyboard
+
+void PlayAreaWord::onKeyReleased(EventKeyboard::KeyCode key, Event* event) {
+    if (!typeKey(key)) GameScreen::onKeyReleased(key, event);
+}
+
+// True when the key was the wheel's. Backspace and Escape are only while a typed word is
+// in progress; otherwise they stay the back key.
+bool PlayAreaWord::typeKey(EventKeyboard::KeyCode key) {
+    using K = EventKeyboard::KeyCode;
+    if (isPopupOpen() || levelDone || hintTargetMode) return false;
+    const bool swiping = !typing && !selectionLines.empty();
+    if (key >= K::KEY_A && key <= K::KEY_Z) {
+        // A new word waits for the last one's clear-out, as a swipe does.
+        if (swiping || (!typing && wordLabel->getNumberOfRunningActions() != 0)) return true;
+        std::string wheelNow;
+        std::vector<bool> taken;
+        for (std::size_t i = 0; i < letterLabels.size(); ++i) {
+            wheelNow += letterLabels[i]->getString();
+            taken.push_back(letterHighlights[i]->getTag() == kShownTag);
+        }
+        const int required = typing ? -1 : tutorialStep == 1 ? 1 : tutorialStep == 2 ? 2 : -1;
+        const char letter = static_cast<char>('A' + (static_cast<int>(key) - static_cast<int>(K::KEY_A)));
+        const int i = puzzle::typedLetter(wheelNow, taken, letter, required);
+        if (i >= 0) typeLetter(i);
+        return true;
+    }
+    if (key == K::KEY_RETURN || key == K::KEY_ENTER) {
+        if (typing) {
+            typing = false;
+            judgeWord();
+        }
+        return true;
+    }
+    if (key == K::KEY_SPACE) {
+        if (!typing && !swiping && btnShuffle->getNumberOfRunningActions() == 0) shuffle();
+        return true;
+    }
+    if (key == K::KEY_BACKSPACE && typing) {
+        untypeLetter();
+        return true;
+    }
+    if (key == kBackKey && typing) {
+        dropTypedWord();
+        return true;
+    }
+    return false;
+}
+
+// As a swipe's start and its steps forward; the dangling segment stays unseen (scale 0):
+// there is no finger to follow.
+void PlayAreaWord::typeLetter(int i) {
+    Sprite* h = letterHighlights[i];
+    playEffect(kLetterSound);
+    if (!typing) {
+        typing = true;
+        selectionLines.clear();
+        wordLabel->setString("");
+        wordLabel->setVisible(true);
+        bubbleLeft->setVisible(true);
+        bubbleRight->setVisible(true);
+    } else if (!selectionLines.empty()) {
+        aim(selectionLines.back(), lineStart, h->getPosition());
+    }
+    h->setVisible(true);
+    letterLabels[i]->setColor(Color3B::WHITE);
+    h->setTag(kShownTag);
+    lineStart = newSegment(i)->getPosition();
+    selectedLetters.push_back(i);
+    wordLabel->setString(wordLabel->getString() + letterLabels[i]->getString());
+    layoutBubble();
+}
+
+// As sliding back; taking off the only letter ends the typed word unjudged.
+void PlayAreaWord::untypeLetter() {
+    if (selectedLetters.size() <= 1) {
+        playEffect(kLetterSound);
+        dropTypedWord();
+        return;
+    }
+    playEffect(kLetterSound);
+    const int last = selectedLetters.back();
+    letterHighlights[last]->setTag(kHiddenTag);
+    letterLabels[last]->setColor(Color3B::BLACK);
+    letterHighlights[last]->setVisible(false);
+    selectedLetters.pop_back();
+    for (int k = 0; k < 2 && !selectionLines.empty(); ++k) {
+        selectionLines.back()->removeFromParent();
+        selectionLines.pop_back();
+    }
+    lineStart = newSegment(selectedLetters.back())->getPosition();
+    std::string text = wordLabel->getString();
+    if (!text.empty()) text.pop_back();
+    wordLabel->setString(text);
+    layoutBubble();
+}
+
+// Frees the letters and empties the bubble at once: nothing was judged.
+void PlayAreaWord::dropTypedWord() {
+    typing = false;
+    for (Sprite* seg : selectionLines) seg->removeFromParent();
+    selectionLines.clear();
+    for (int i : selectedLetters) {
+        letterHighlights[i]->setTag(kHiddenTag);
+        letterHighlights[i]->setVisible(false);
+        letterLabels[i]->setColor(Color3B::BLACK);
+    }
+    selectedLetters.clear();
+    wordLabel->setString("");
+    for (Sprite* cap : {bubbleLeft, bubbleRight}) {
+        cap->setPosition(designPoint(384, 496.5f));
+        cap->setVisible(false);
+    }
+    bubbleStretch->setScale(0);
 }
 
 void PlayAreaWord::nextTutorialStep() {

@@ -21,6 +21,8 @@ public:
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
+    // Spelling with the keyboard; other keys go to the screen's back-key rule.
+    void onKeyReleased(eng::EventKeyboard::KeyCode key, eng::Event* event) override;
     void update(float dt) override;
 
     void updateHintData();
@@ -43,6 +45,7 @@ public:
     bool hintTargetMode = false;
     bool hint1Pending = false, hint2Pending = false;
     bool levelDone = false;
+    bool typing = false;  // a word typed on the keyboard is in progress
     int stageNumber = 1;
     std::vector<eng::Vec2> letterSlots;
     std::vector<int> letterSlotOf;  // letter index → the slot it stands on (or is moving to)
@@ -92,6 +95,11 @@ private:
     void bubbleSuccess();
     void showNotice();
     void judge(eng::Touch* touch);
+    void judgeWord();
+    bool typeKey(eng::EventKeyboard::KeyCode key);
+    void typeLetter(int index);
+    void untypeLetter();
+    void dropTypedWord();
     void foundLevelWord(int index);
     void foundExtraWord(const std::string& word);
     void endSwipe();

@@ -59,6 +59,10 @@ public:
         Director::getInstance()->handleKey(kBackKey, true);
         Director::getInstance()->handleKey(kBackKey, false);
     }
+    void key(int code) override {
+        Director::getInstance()->handleKey(code, true);
+        Director::getInstance()->handleKey(code, false);
+    }
     bool screenshot(const std::string& path, std::string& why) override {
         if (_sdl) {
             if (Director::getInstance()->getTotalFrames() == 0) Director::getInstance()->drawScene();

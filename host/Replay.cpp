@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Touch.h"
 #include "engine/services/FileUtils.h"
 #include "host/CommandLine.h"
 
@@ -36,6 +37,24 @@ std::vector<std::string> tokens(const std::string& line) {
         out.push_back(t);
     }
     return out;
+}
+
+using Key = eng::EventKeyboard::KeyCode;
+constexpr int kBackCode = static_cast<int>(Key::KEY_BACK);
+
+// Script key names to engine key codes; -1 for an unknown name. Escape is the back key.
+int keyCodeFor(const std::string& name) {
+    if (name.size() == 1) {
+        const char c = name[0];
+        if (c >= 'a' && c <= 'z') return static_cast<int>(Key::KEY_A) + (c - 'a');
+        if (c >= 'A' && c <= 'Z') return static_cast<int>(Key::KEY_A) + (c - 'A');
+        return -1;
+    }
+    if (name == "back" || name == "escape") return kBackCode;
+    if (name == "return") return static_cast<int>(Key::KEY_RETURN);
+    if (name == "backspace") return static_cast<int>(Key::KEY_BACKSPACE);
+    if (name == "space") return static_cast<int>(Key::KEY_SPACE);
+    return -1;
 }
 
 bool endsWithPng(const std::string& s) {
@@ -146,8 +165,14 @@ ReplayScript parseReplay(const std::string& text, const std::string& fileName) {
             addSwipe(s.ops, pts, seconds, lineNo);
         } else if (cmd == "key") {
             if (args != 1) return fail("key needs one name: key back");
-            if (t[1] != "back") return fail("key: unknown key '" + t[1] + "' (known: back)");
-            s.ops.push_back({Kind::Back, {}, 0, "", lineNo});
+            const int code = keyCodeFor(t[1]);
+            if (code < 0)
+                return fail("key: unknown key '" + t[1] +
+                            "' (known: back, a to z, return, backspace, escape, space)");
+            if (code == kBackCode)
+                s.ops.push_back({Kind::Back, {}, 0, "", lineNo});
+            else
+                s.ops.push_back({Kind::Key, {}, 0, "", lineNo, code});
             s.ops.push_back({Kind::Frames, {}, 1, "", lineNo});
         } else if (cmd == "screenshot") {
             if (args != 1) return fail("screenshot needs one file name ending in .png (no spaces)");
@@ -198,6 +223,9 @@ ReplayPlayer::Status ReplayPlayer::advance(ReplayTarget& target) {
                 break;
             case Kind::Back:
                 target.backKey();
+                break;
+            case Kind::Key:
+                target.key(op.key);
                 break;
             case Kind::Frames:
                 _pending = op.frames;

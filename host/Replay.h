@@ -10,12 +10,13 @@
 namespace host {
 
 struct ReplayOp {
-    enum class Kind { Down, Move, Up, Back, Frames, Screenshot, Quit };
+    enum class Kind { Down, Move, Up, Back, Key, Frames, Screenshot, Quit };
     Kind kind;
     eng::Vec2 design;          // touches: 768 × 1024 design space, y up
     std::uint64_t frames = 0;  // Frames: how many to step
     std::string file;          // Screenshot
     int line = 0;
+    int key = 0;  // Key: the engine's key code
 };
 
 struct ReplayScript {
@@ -42,6 +43,8 @@ public:
     virtual void touchMove(const eng::Vec2& view) = 0;
     virtual void touchUp(const eng::Vec2& view) = 0;
     virtual void backKey() = 0;
+    // Any other key (an engine key code), pressed and released.
+    virtual void key(int code) = 0;
     // False with a reason when the picture cannot be written.
     virtual bool screenshot(const std::string& path, std::string& why) = 0;
     virtual eng::Size winSize() const = 0;

@@ -130,7 +130,8 @@ private:
         dispatcher->addEventListenerWithFixedPriority(_touch, -1000);
         _keys = eng::EventListenerKeyboard::create();
         _keys->onKeyReleased = [this](eng::EventKeyboard::KeyCode k, eng::Event* e) {
-            if (k == eng::EventKeyboard::KeyCode::KEY_BACK) _closing = true;
+            if (k == eng::EventKeyboard::KeyCode::KEY_BACK || k == eng::EventKeyboard::KeyCode::KEY_BACKSPACE)
+                _closing = true;
             e->stopPropagation();
         };
         _keys->onKeyPressed = [](eng::EventKeyboard::KeyCode, eng::Event* e) { e->stopPropagation(); };

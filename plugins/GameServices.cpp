@@ -93,7 +93,8 @@ private:
         _keys = eng::EventListenerKeyboard::create();
         _keys->onKeyPressed = [](eng::EventKeyboard::KeyCode, eng::Event* e) { e->stopPropagation(); };
         _keys->onKeyReleased = [this](eng::EventKeyboard::KeyCode k, eng::Event* e) {
-            if (k == eng::EventKeyboard::KeyCode::KEY_BACK) closeLater();
+            if (k == eng::EventKeyboard::KeyCode::KEY_BACK || k == eng::EventKeyboard::KeyCode::KEY_BACKSPACE)
+                closeLater();
             e->stopPropagation();
         };
         dispatcher->addEventListenerWithFixedPriority(_keys, -900);

@@ -45,7 +45,8 @@ void GameScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
 }
 
 void GameScreen::onKeyReleased(eng::EventKeyboard::KeyCode key, eng::Event*) {
-    if (key != kBackKey) return;
+    // Backspace is the back key too, unless a screen types with it (the puzzle).
+    if (key != kBackKey && key != eng::EventKeyboard::KeyCode::KEY_BACKSPACE) return;
     if (eng::Node* popup = getChildByTag(kPopupTag)) {
         // Only what the popup registered: the screen underneath keeps hearing its videos.
         if (auto* holder = dynamic_cast<VideoAdHandler*>(popup)) holder->detachAdListeners();

@@ -93,7 +93,34 @@ public:
         KEY_DOWN_ARROW,
         KEY_SPACE,
         KEY_ENTER,
-        KEY_OTHER
+        KEY_OTHER,
+        // Letters, for typing; a keyboard layout's own letter, not the physical key.
+        KEY_A,
+        KEY_B,
+        KEY_C,
+        KEY_D,
+        KEY_E,
+        KEY_F,
+        KEY_G,
+        KEY_H,
+        KEY_I,
+        KEY_J,
+        KEY_K,
+        KEY_L,
+        KEY_M,
+        KEY_N,
+        KEY_O,
+        KEY_P,
+        KEY_Q,
+        KEY_R,
+        KEY_S,
+        KEY_T,
+        KEY_U,
+        KEY_V,
+        KEY_W,
+        KEY_X,
+        KEY_Y,
+        KEY_Z
     };
     EventKeyboard(KeyCode k, bool pressed) : Event(Type::KEYBOARD), _key(k), _pressed(pressed) {}
     KeyCode getKeyCode() const { return _key; }

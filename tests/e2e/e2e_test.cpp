@@ -570,3 +570,73 @@ TEST(Program, OffscreenFramesDoNotPileUp) {
     EXPECT_LT(usage.ru_maxrss, 250 * 1024) << "KiB";
 #endif
 }
+
+namespace {
+
+// A store in which the first level (and its tutorial) is done.
+void pastTutorial(const TempDir& dir) {
+    std::filesystem::create_directories(dir / "data");
+    dir.write("data/store.json", "{\"isHintEnable\": true}");
+}
+
+// One "key" line per letter of the word, then Return.
+std::string typeLines(const std::string& word) {
+    std::string s;
+    for (char c : word) s += std::string("key ") + c + "\n";
+    return s + "key return\n";
+}
+
+}  // namespace
+
+TEST(Replay, TypedWordsSolveALevel) {
+    Level l = levelFromResources(12);
+    ASSERT_GE(l.words.size(), 2u);
+    std::string script = "wait 0.5\n";
+    for (const auto& w : l.words) script += typeLines(w) + "wait 0.6\n";
+    TempDir dir;
+    pastTutorial(dir);  // the tutorial is over
+    // Half the words first: they are saved as found.
+    std::string half = "wait 0.5\n" + typeLines(l.words[0]) + "wait 0.6\nquit\n";
+    Result first = replay(dir, 12, half);
+    ASSERT_EQ(first.code, 0) << first.output;
+    std::string store = slurp(dir / "data/store.json");
+    EXPECT_NE(store.find("\"cw_0\": \"" + l.words[0] + "\""), std::string::npos) << store;
+
+    Result done = replay(dir, 12, script + "wait 1.5\nscreenshot done.png\n");
+    ASSERT_EQ(done.code, 0) << done.output;
+    store = slurp(dir / "data/store.json");
+    // Only a solved level deletes its saved words.
+    EXPECT_EQ(store.find("\"cw_"), std::string::npos) << store;
+    EXPECT_EQ(slurp(dir / "done.png").substr(1, 3), "PNG");
+}
+
+TEST(Replay, TypedWrongWordShakesLikeASwipedOne) {
+    Level l = levelFromResources(2);
+    ASSERT_EQ(l.wheel, "RTA");
+    auto slots = puzzle::letterSlots(3);
+    auto at = [&](char c) {
+        auto k = l.wheel.find(c);
+        std::ostringstream o;
+        o << 384 - 206 + slots[k].x << " " << 272.62 - 206 + slots[k].y;
+        return o.str();
+    };
+    // "TRA" is no word. Both release on the fourth step of the script, so the frames after
+    // it can be compared: mid-shake, then after the shake and the clear-out.
+    const std::string swiped =
+        "wait 0.5\ndown " + at('T') + "\nmove " + at('R') + "\nmove " + at('A') + "\nup " + at('A') + "\n";
+    const std::string typed = "wait 0.5\nkey t\nkey r\nkey a\nkey return\n";
+    const std::string shots = "wait 0.05\nscreenshot mid.png\nwait 0.6\nscreenshot after.png\n";
+    std::map<std::string, std::string> png;
+    for (const auto& [name, script] : {std::pair{"swiped", swiped}, std::pair{"typed", typed}}) {
+        TempDir dir;
+        pastTutorial(dir);
+        Result r = replay(dir, 2, script + shots);
+        ASSERT_EQ(r.code, 0) << r.output;
+        png[std::string(name) + " mid"] = slurp(dir / "mid.png");
+        png[std::string(name) + " after"] = slurp(dir / "after.png");
+        ASSERT_EQ(png[std::string(name) + " mid"].substr(1, 3), "PNG");
+    }
+    EXPECT_TRUE(png["typed mid"] == png["swiped mid"]) << "the typed word's shake differs from the swipe's";
+    EXPECT_TRUE(png["typed after"] == png["swiped after"]);
+    EXPECT_FALSE(png["typed mid"] == png["typed after"]) << "no shake to be seen";
+}

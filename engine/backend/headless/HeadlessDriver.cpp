@@ -109,6 +109,11 @@ void HeadlessDriver::pressBack() {
     director()->handleKey(static_cast<int>(EventKeyboard::KeyCode::KEY_BACK), false);
 }
 
+void HeadlessDriver::pressKey(EventKeyboard::KeyCode key) {
+    director()->handleKey(static_cast<int>(key), true);
+    director()->handleKey(static_cast<int>(key), false);
+}
+
 void HeadlessDriver::walk(Node* n, const std::function<void(Node*)>& fn) {
     if (!n) return;
     fn(n);

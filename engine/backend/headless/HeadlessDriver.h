@@ -45,6 +45,8 @@ public:
     // Down at the first point, moves through the others (with a frame between), up at the last.
     void swipe(const std::vector<Vec2>& design, int movesPerSegment = 3);
     void pressBack();
+    // A key pressed and released (no frame in between), like the back key.
+    void pressKey(EventKeyboard::KeyCode key);
     // Touches already in GL (window) coordinates, for screens laid out in their own space.
     void touchBeganGL(const Vec2& gl, int id = 0);
     void touchEndedGL(const Vec2& gl, int id = 0);

@@ -17,6 +17,24 @@ namespace eng {
 
 namespace {
 constexpr int kBackKey = static_cast<int>(EventKeyboard::KeyCode::KEY_BACK);
+constexpr int kNoKey = static_cast<int>(EventKeyboard::KeyCode::KEY_NONE);
+
+// The keys the game listens to: Escape and the Android back key are the back key;
+// Backspace, Return, keypad Enter, Space and the letters are their own (screens treat
+// Backspace as the back key unless they use it). Letters held with Ctrl, Alt or the
+// system key are shortcuts of the desktop, not typing.
+int keyCodeFor(const SDL_Keysym& key) {
+    using K = EventKeyboard::KeyCode;
+    const SDL_Keycode k = key.sym;
+    if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) return kBackKey;
+    if (k == SDLK_BACKSPACE) return static_cast<int>(K::KEY_BACKSPACE);
+    if (k == SDLK_RETURN) return static_cast<int>(K::KEY_RETURN);
+    if (k == SDLK_KP_ENTER) return static_cast<int>(K::KEY_ENTER);
+    if (k == SDLK_SPACE) return static_cast<int>(K::KEY_SPACE);
+    if (k >= SDLK_a && k <= SDLK_z && !(key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+        return static_cast<int>(K::KEY_A) + static_cast<int>(k - SDLK_a);
+    return kNoKey;
+}
 
 // Sets an environment variable for the duration of a scope (SDL reads it at init).
 class ScopedEnv {
@@ -442,10 +460,10 @@ void SdlView::pollEvents() {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                SDL_Keycode k = e.key.keysym.sym;
-                if (k != SDLK_ESCAPE && k != SDLK_BACKSPACE && k != SDLK_AC_BACK) break;
-                if (e.type == SDL_KEYDOWN && e.key.repeat) break;  // one back per press
-                d->handleKey(kBackKey, e.type == SDL_KEYDOWN);
+                const int code = keyCodeFor(e.key.keysym);
+                if (code == kNoKey) break;
+                if (e.type == SDL_KEYDOWN && e.key.repeat) break;  // one key per press
+                d->handleKey(code, e.type == SDL_KEYDOWN);
                 break;
             }
             default:

@@ -38,10 +38,11 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
-SDL_Event key(Uint32 type, SDL_Keycode k, bool repeat = false) {
+SDL_Event key(Uint32 type, SDL_Keycode k, bool repeat = false, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat;
     return e;
 }
@@ -87,7 +88,9 @@ public:
 
 using Input = SdlFixture;
 
-TEST_F(Input, MouseFingersAndBackKeysReachTheDirectorInDesignPoints) {
+static std::string code(EventKeyboard::KeyCode k) { return std::to_string(static_cast<int>(k)); }
+
+TEST_F(Input, MouseFingersAndKeysReachTheDirectorInDesignPoints) {
     ASSERT_NE(makeView(1200, 600), nullptr);
     view->setDesignResolutionSize(1024, 768, ResolutionPolicy::EXACT_FIT);
     runScene();
@@ -132,15 +135,34 @@ TEST_F(Input, MouseFingersAndBackKeysReachTheDirectorInDesignPoints) {
         key(SDL_KEYDOWN, SDLK_BACKSPACE),
         key(SDL_KEYDOWN, SDLK_AC_BACK),
         key(SDL_KEYDOWN, SDLK_a),
+        key(SDL_KEYUP, SDLK_z),
+        key(SDL_KEYDOWN, SDLK_q, false, KMOD_LCTRL),  // a shortcut, not typing
+        key(SDL_KEYDOWN, SDLK_a, true),
+        key(SDL_KEYDOWN, SDLK_RETURN),
+        key(SDL_KEYDOWN, SDLK_KP_ENTER),
+        key(SDL_KEYDOWN, SDLK_SPACE),
+        key(SDL_KEYDOWN, SDLK_F1),
     };
     for (auto& e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     view->pollEvents();
 
     std::vector<Seen> want = {
-        {"began 0", {256, 192}}, {"moved 0", {512, 384}}, {"ended 0", {512, 384}},
-        {"began 1", {512, 576}}, {"began 2", {256, 384}}, {"ended 1", {512, 576}},
-        {"ended 2", {256, 384}}, {"down 6", {}},          {"up 6", {}},
-        {"down 6", {}},          {"down 6", {}},
+        {"began 0", {256, 192}},
+        {"moved 0", {512, 384}},
+        {"ended 0", {512, 384}},
+        {"began 1", {512, 576}},
+        {"began 2", {256, 384}},
+        {"ended 1", {512, 576}},
+        {"ended 2", {256, 384}},
+        {"down 6", {}},
+        {"up 6", {}},
+        {"down " + code(EventKeyboard::KeyCode::KEY_BACKSPACE), {}},
+        {"down 6", {}},
+        {"down " + code(EventKeyboard::KeyCode::KEY_A), {}},
+        {"up " + code(EventKeyboard::KeyCode::KEY_Z), {}},
+        {"down " + code(EventKeyboard::KeyCode::KEY_RETURN), {}},
+        {"down " + code(EventKeyboard::KeyCode::KEY_ENTER), {}},
+        {"down " + code(EventKeyboard::KeyCode::KEY_SPACE), {}},
     };
     ASSERT_EQ(seen.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
