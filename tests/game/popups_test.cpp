@@ -103,7 +103,7 @@ protected:
 // ---- Extra words
 
 TEST_F(Popups, ExtraWordsEveryLabelInsideThePanel) {
-    if (!haveResources) GTEST_SKIP() << "needs the generated images and font for real sizes";
+    ASSERT_TRUE(haveResources) << "the generated images and font are missing (the build makes them)";
     std::vector<std::string> pool = {"WIZARDRY", "SWALLOWS", "MOWN", "AXE",
                                      "QUIZZES",  "WOMBAT",   "JAZZ", "MUMMY"};
     for (eng::Size window : {eng::Size{768, 1024}, eng::Size{1080, 1920}}) {

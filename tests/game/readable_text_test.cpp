@@ -47,8 +47,7 @@ protected:
     void SetUp() override {
         eng::Director::purge();
         res = resourcesDir();
-        if (!std::filesystem::exists(res + "/CALIBRIB.TTF"))
-            GTEST_SKIP() << "no generated resources in " << res;
+        ASSERT_TRUE(std::filesystem::exists(res + "/CALIBRIB.TTF")) << "no generated resources in " << res;
         eng::FileUtils::getInstance()->addSearchPath(res + "/", true);
         eng::SdlViewOptions o;
         o.offscreen = true;

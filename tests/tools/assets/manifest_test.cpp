@@ -89,7 +89,7 @@ TEST(Manifest, CoversEveryResourceNameInTheGameCode) {
     ASSERT_TRUE(m) << error;
     namespace fs = std::filesystem;
     fs::path classes = fs::path(LA_SOURCE_DIR) / "Classes";
-    if (!fs::exists(classes)) GTEST_SKIP() << "no game code yet";
+    ASSERT_TRUE(fs::is_directory(classes)) << classes << " is missing";
     const std::regex literal(R"re("([^"\n]*\.(png|jpg|plist|fnt|ttf|TTF|mp3|json))")re");
     std::vector<std::string> unknown;
     for (const auto& entry : fs::recursive_directory_iterator(classes)) {
