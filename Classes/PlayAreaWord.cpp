@@ -182,6 +182,37 @@ void PlayAreaWord::buildBoard(const std::vector<std::string>& spell) {
         }
         wordBoxes.push_back(boxes);
     }
+    fitBoard(p.scale);
+}
+
+void PlayAreaWord::fitBoard(float ruleScale) {
+    // The rows' own box in the container: the rule starts every row at one x, so with
+    // rows of unequal width (and the gaps between words) the rows are not centred on
+    // the container's art; the container is anchored on the rows instead.
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool any = false;
+    for (const auto& word : wordBoxes)
+        for (Sprite* b : word) {
+            Vec2 at = b->getPosition();
+            Size s = b->getContentSize();
+            if (!any) minX = maxX = at.x, minY = maxY = at.y;
+            minX = std::min(minX, at.x - s.width / 2), maxX = std::max(maxX, at.x + s.width / 2);
+            minY = std::min(minY, at.y - s.height / 2), maxY = std::max(maxY, at.y + s.height / 2);
+            any = true;
+        }
+    Size cs = wordContainer->getContentSize();
+    if (!any || cs.width <= 0 || cs.height <= 0 || maxX <= minX || maxY <= minY) return;
+    wordContainer->setAnchorPoint({(minX + maxX) / 2 / cs.width, (minY + maxY) / 2 / cs.height});
+    // The free band: 24 points from the sides, below the top bar, above the word bubble;
+    // the container stands at its middle (design y 739).
+    const float bandW = 720 * horizontalRatio(),
+                bandH = 2 * std::min(935 - 739.f, 739 - 540.f) * verticalRatio();
+    const float base = ruleScale * meanRatio();
+    const float fit = std::min(bandW / ((maxX - minX) * base), bandH / ((maxY - minY) * base));
+    // Never larger than the rule lays a board out at its biggest (scale 1); a board the
+    // window cannot hold shrinks until it can.
+    boardFit = std::min(fit, std::max(1.f, 1 / ruleScale));
+    wordContainer->setScale(base * boardFit);
 }
 
 void PlayAreaWord::buildWheel() {

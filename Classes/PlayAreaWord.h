@@ -38,6 +38,7 @@ public:
     int coinWordIndex = -1;
     std::vector<eng::Sprite*> coinSprites;
     int blockCount = 0, lineCount = 0, maxLineBlocks = 0, minBlock = 20, maxBlockPerLine = 7;
+    float boardFit = 1;  // the container's scale over the one the row packing gives
     std::vector<int> selectedLetters;
     std::vector<eng::Sprite*> selectionLines;
     eng::Vec2 lineStart;
@@ -78,6 +79,9 @@ protected:
 
 private:
     void buildBoard(const std::vector<std::string>& spell);
+    // Centres the laid-out rows in the space between the top bar and the word bubble and
+    // lets a small board grow into it (or a board wider than the window shrink to fit).
+    void fitBoard(float ruleScale);
     void buildWheel();
     void buildBubble();
     void buildButtons();

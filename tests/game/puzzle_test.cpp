@@ -206,6 +206,38 @@ protected:
     PlayAreaWord* play = nullptr;
 };
 
+TEST_F(Puzzle, BoardsSitCentredBetweenTheTopBarAndTheBubble) {
+    for (eng::Size window : {eng::Size{768, 1024}, eng::Size{1080, 1920}, eng::Size{720, 1280}}) {
+        start(window);
+        int level = kFirstPackLevel;
+        for (const auto& c : packCases()) {
+            ASSERT_TRUE(open(level++)) << c.what;
+            float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+            for (std::size_t w = 0; w < play->wordBoxes.size(); ++w)
+                for (std::size_t j = 0; j < play->wordBoxes[w].size(); ++j) {
+                    eng::Rect r = play->wordBoxes[w][j]->getBoundingBox();
+                    eng::Vec2 lo =
+                        toDesign(play->wordContainer->convertToWorldSpace({r.getMinX(), r.getMinY()}));
+                    eng::Vec2 hi =
+                        toDesign(play->wordContainer->convertToWorldSpace({r.getMaxX(), r.getMaxY()}));
+                    minX = std::min(minX, lo.x), maxX = std::max(maxX, hi.x);
+                    minY = std::min(minY, lo.y), maxY = std::max(maxY, hi.y);
+                }
+            SCOPED_TRACE(testing::Message() << window.width << "x" << window.height << " " << c.what);
+            EXPECT_NEAR((minX + maxX) / 2, 384, 0.5) << "margins " << minX << " and " << 768 - maxX;
+            EXPECT_NEAR((minY + maxY) / 2, 739, 0.5);
+            EXPECT_GE(minX, 23.9f);
+            EXPECT_LE(maxX, 744.1f);
+            EXPECT_GE(minY, 539.9f) << "clear of the word bubble";
+            EXPECT_LE(maxY, 935.1f) << "clear of the top bar";
+            // A board grows at most to the rule's largest size.
+            EXPECT_LE(
+                play->wordContainer->getScale(),
+                std::max(c.scale, 1.f) * (driver->horizontalRatio() + driver->verticalRatio()) / 2 + 1e-4f);
+        }
+    }
+}
+
 TEST_F(Puzzle, RowPackingPlacesTheBoxes) {
     start({1080, 1920});  // a mean ratio other than 1 shows which ratio the container takes
     int level = kFirstPackLevel;
@@ -215,7 +247,7 @@ TEST_F(Puzzle, RowPackingPlacesTheBoxes) {
         EXPECT_EQ(play->maxBlockPerLine, c.maxBlockPerLine) << c.what;
         EXPECT_EQ(play->minBlock, c.minBlock) << c.what;
         const float mean = (driver->horizontalRatio() + driver->verticalRatio()) / 2;
-        EXPECT_FLOAT_EQ(play->wordContainer->getScale(), c.scale * mean) << c.what;
+        EXPECT_FLOAT_EQ(play->wordContainer->getScale(), c.scale * mean * play->boardFit) << c.what;
         ASSERT_EQ(play->wordBoxes.size(), c.origins.size()) << c.what;
         for (std::size_t i = 0; i < c.origins.size(); ++i) {
             ASSERT_EQ(play->wordBoxes[i].size(), static_cast<std::size_t>(c.lengths[i]));
