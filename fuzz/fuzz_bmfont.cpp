@@ -8,11 +8,20 @@
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/nodes/Label.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path& dir = fuzzTempDir();
+    // One driver for the whole run: building one per input would be most of the time spent.
+    static eng::HeadlessDriver* driver = [] {
+        eng::Log::setSink([](eng::LogLevel, const std::string&, const std::string&) {});
+        std::filesystem::create_directories(dir);
+        auto* d = new eng::HeadlessDriver();
+        eng::FileUtils::getInstance()->addSearchPath(dir.string(), true);
+        d->runScene(eng::Scene::create());
+        return d;
+    }();
     static int counter = 0;
-    std::filesystem::create_directories(dir);
     // A fresh name each time: parsed fonts are cached by name.
     char buf[32];
     std::snprintf(buf, sizeof buf, "f%d.fnt", counter++);
@@ -21,14 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(dir / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    eng::HeadlessDriver driver;
-    eng::FileUtils::getInstance()->addSearchPath(dir.string(), true);
-    driver.runScene(eng::Scene::create());
     auto* l = eng::Label::createWithBMFont(name, "Hello, World 123\nsecond line");
     l->setBMFontSize(17);
     l->setMaxLineWidth(40);
-    driver.scene()->addChild(l);
-    driver.step();
+    driver->scene()->addChild(l);
+    driver->step();
+    l->removeFromParent();
+    eng::Label::clearFontCache();
     std::filesystem::remove(dir / name);
     return 0;
 }

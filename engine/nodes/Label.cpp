@@ -74,6 +74,14 @@ float num(const std::string& line, const std::string& key, float def = 0) {
     return end == v.c_str() ? def : f;
 }
 
+// A number of a font file as an integer in [lo, hi], or nothing: the file may say anything.
+bool whole(const std::string& line, const std::string& key, long lo, long hi, long& out) {
+    float f = num(line, key, std::nanf(""));
+    if (!(f >= float(lo) && f <= float(hi))) return false;
+    out = long(f);
+    return true;
+}
+
 std::shared_ptr<BMFontData> loadBMFont(const std::string& fnt) {
     auto& cache = bmCache();
     if (auto it = cache.find(fnt); it != cache.end()) return it->second;
@@ -94,19 +102,22 @@ std::shared_ptr<BMFontData> loadBMFont(const std::string& fnt) {
             data->lineHeight = num(line, "lineHeight", 32);
             data->base = num(line, "base", 26);
         } else if (tag == "page") {
-            int id = static_cast<int>(num(line, "id"));
-            if (id < 0 || id > 64) continue;
+            long id = 0;
+            if (!whole(line, "id", 0, 64, id)) continue;
             if (int(data->pages.size()) <= id) data->pages.resize(id + 1);
             data->pages[id].reset(TextureCache::getInstance()->addImage(dir + attr(line, "file")));
         } else if (tag == "char") {
-            uint32_t id = static_cast<uint32_t>(num(line, "id"));
-            data->glyphs[id] = {num(line, "x"),        num(line, "y"),
-                                num(line, "width"),    num(line, "height"),
-                                num(line, "xoffset"),  num(line, "yoffset"),
-                                num(line, "xadvance"), static_cast<int>(num(line, "page"))};
+            long id = 0, page = 0;
+            if (!whole(line, "id", 0, 0x10FFFF, id)) continue;
+            // A glyph on a page that cannot exist still measures; it draws nothing.
+            if (!attr(line, "page").empty() && !whole(line, "page", 0, 64, page)) page = -1;
+            data->glyphs[uint32_t(id)] = {
+                num(line, "x"),       num(line, "y"),       num(line, "width"),    num(line, "height"),
+                num(line, "xoffset"), num(line, "yoffset"), num(line, "xadvance"), int(page)};
         } else if (tag == "kerning") {
-            data->kerning[{static_cast<uint32_t>(num(line, "first")),
-                           static_cast<uint32_t>(num(line, "second"))}] = num(line, "amount");
+            long first = 0, second = 0;
+            if (whole(line, "first", 0, 0x10FFFF, first) && whole(line, "second", 0, 0x10FFFF, second))
+                data->kerning[{uint32_t(first), uint32_t(second)}] = num(line, "amount");
         }
     }
     if (data->glyphs.empty()) {
