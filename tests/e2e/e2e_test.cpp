@@ -328,6 +328,27 @@ TEST(Replay, SolvingLevelOneInTheTutorialOrderClearsTheSavedWords) {
     EXPECT_EQ(slurp(dir / "done.png").substr(1, 3), "PNG");
 }
 
+TEST(Program, InstantAdsPayAtOnceAndOffAdsNeverPlay) {
+    // The shop's "Watch video" button (design 515, 555 once the scroll area is at its top).
+    // Seed 2 sends the request to the Unity Ads placement, which pays only through a video.
+    struct Case {
+        const char* mode;
+        const char* coins;
+    };
+    for (auto c : {Case{"instant", "\"TotalCoin\": 50"}, Case{"off", "\"TotalCoin\": 0"}}) {
+        TempDir dir;
+        std::filesystem::create_directories(dir / "data");
+        dir.write("data/store.json", R"({"isGameInstallOnce": true, "TotalCoin": 0, "isAdsEnable": true})");
+        dir.write("r.txt", "wait 1\ntap 515 555\nwait 0.5\nquit\n");
+        Result r = run({"--headless", "--seed", "2", "--scene", "ShopScreen", "--replay", "r.txt",
+                        "--data-dir", dir / "data"},
+                       {{"LETTER_ATLAS_ADS", c.mode}}, dir.path);
+        ASSERT_EQ(r.code, 0) << c.mode << ": " << r.output;
+        std::string store = slurp(dir / "data/store.json");
+        EXPECT_NE(store.find(c.coins), std::string::npos) << c.mode << ": " << store;
+    }
+}
+
 TEST(Program, LevelOptionWritesTheResumeKeysOfThatLevel) {
     TempDir dir;
     // Level 150: region 1, whose stages hold 5, 5, 5, 10, 10, 10, 10 ... levels, so stage 6.
