@@ -64,6 +64,9 @@ float num(const Dict& d, const char* key, float def = 0) {
     return v;
 }
 
+// A number of the file as a whole number in [lo, hi]; outside it the default.
+int wholeIn(float v, int lo, int hi, int def) { return v >= float(lo) && v <= float(hi) ? int(v) : def; }
+
 std::string str(const Dict& d, const char* key) {
     auto it = d.find(key);
     return it == d.end() ? std::string() : it->second;
@@ -140,7 +143,7 @@ bool ParticleSystem::initWithPlistData(const std::string& xml, const std::string
         makeEmpty();
         return false;
     }
-    int maxParticles = int(std::clamp(num(d, "maxParticles"), 0.f, float(kMaxParticlesCap)));
+    int maxParticles = wholeIn(num(d, "maxParticles"), 0, kMaxParticlesCap, 0);
     if (maxParticles <= 0)
         logLevel(LogLevel::Warn, "engine", "particle file %s has no maxParticles; it emits nothing",
                  name.c_str());
@@ -181,7 +184,8 @@ bool ParticleSystem::initWithPlistData(const std::string& xml, const std::string
     _startColorVar = color(d, "startColorVariance");
     _endColor = color(d, "finishColor");
     _endColorVar = color(d, "finishColorVariance");
-    _blend = blendFrom(int(num(d, "blendFuncSource", 770)), int(num(d, "blendFuncDestination", 771)));
+    _blend = blendFrom(wholeIn(num(d, "blendFuncSource", 770), 0, 0xFFFF, 770),
+                       wholeIn(num(d, "blendFuncDestination", 771), 0, 0xFFFF, 771));
     _emissionRate = _totalParticles > 0 ? float(_totalParticles) / std::max(_life, 0.001f) : 0.f;
 
     std::string tex = str(d, "textureFileName");
