@@ -36,16 +36,22 @@ std::string dirOf(const std::string& path) {
 }  // namespace
 
 bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
+    std::string why;
+    if (writeFileAtomic(path, data, size, why)) return true;
+    logLevel(LogLevel::Error, "file", "atomic write of %s failed: %s", path.c_str(), why.c_str());
+    return false;
+}
+
+bool writeFileAtomic(const std::string& path, const void* data, size_t size, std::string& why) {
     if (path.empty() || path.back() == '/') {
-        logLevel(LogLevel::Error, "file", "atomic write: not a file path: \"%s\"", path.c_str());
+        why = "not a file path";
         return false;
     }
     // One fixed name per target: a leftover from a killed write is simply overwritten.
     const std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        logLevel(LogLevel::Error, "file", "atomic write: cannot create %s: %s", tmp.c_str(),
-                 std::strerror(errno));
+        why = "cannot create " + tmp + ": " + std::strerror(errno);
         return false;
     }
     bool ok = writeAll(fd, static_cast<const char*>(data), size);
@@ -63,7 +69,7 @@ bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
         err = errno;
     }
     if (!ok) {
-        logLevel(LogLevel::Error, "file", "atomic write of %s failed: %s", path.c_str(), std::strerror(err));
+        why = std::strerror(err);
         ::unlink(tmp.c_str());
         return false;
     }

@@ -343,7 +343,17 @@ bool UserDefault::flush() {
     text += '\n';
     FileUtils::getInstance()->createDirectory(m_dir);
     const std::string path = fileLocked();
-    if (!writeFileAtomic(path, text)) return false;
+    std::string why;
+    if (!writeFileAtomic(path, text.data(), text.size(), why)) {
+        logLevel(m_flushFailing ? LogLevel::Debug : LogLevel::Error, kTag,
+                 "could not save progress to %s (%s); the game plays on and saves it all at the next "
+                 "successful save",
+                 path.c_str(), why.c_str());
+        m_flushFailing = true;
+        return false;
+    }
+    if (m_flushFailing) logLevel(LogLevel::Info, kTag, "progress saved again to %s", path.c_str());
+    m_flushFailing = false;
     m_dirty = false;
     return true;
 }

@@ -29,6 +29,9 @@ public:
     void deleteValueForKey(const std::string& key);
     bool hasKey(const std::string& key);
 
+    // Writes the whole store. On failure the previous file stays as it was, what is in
+    // memory stays to be written by the next flush, and one error line says so (the
+    // repeats while it keeps failing are debug lines).
     bool flush();
 
     // Loads `<dir>/store.json` at once, dropping what is in memory. Until called, the
@@ -63,6 +66,8 @@ private:
     bool m_wrongType = false;
     bool m_keptCopy = false;
     std::string m_loadedText;
+    // Saving fails (full disk, read-only directory): said once, not at every flush.
+    bool m_flushFailing = false;
 };
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 
 #include "model/MapMarkers.h"
 #include "rules/PuzzleRules.h"
+#include "tests/support/StorageFault.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -346,6 +347,39 @@ TEST(Program, InstantAdsPayAtOnceAndOffAdsNeverPlay) {
         ASSERT_EQ(r.code, 0) << c.mode << ": " << r.output;
         std::string store = slurp(dir / "data/store.json");
         EXPECT_NE(store.find(c.coins), std::string::npos) << c.mode << ": " << store;
+    }
+}
+
+// A data directory that fills up or turns read-only mid-game: the game plays on (a
+// found word, the back key, the menu), one error line says progress is not saved, the
+// exit status says so too, and the progress saved before is there, whole.
+TEST(Replay, FailedSavesKeepTheSavedProgressAndTheGamePlaysOn) {
+    const int levelNumber = 2;
+    Level l = levelFromResources(levelNumber);
+    std::string swipe = swipeLine(l, l.words.empty() ? "" : l.words[0]);
+    ASSERT_FALSE(swipe.empty());
+    for (auto kind : {StorageFault::FullDisk, StorageFault::ReadOnlyDir}) {
+        SCOPED_TRACE(StorageFault::name(kind));
+        TempDir dir;
+        std::filesystem::create_directories(dir / "data");
+        // Larger than the full disk lets a file grow, so every save of it fails; the
+        // program's own output stays well inside.
+        const std::string saved =
+            "{\"isHintEnable\": true, \"TotalCoin\": 777, \"note\": \"" + std::string(6000, 'w') + "\"}";
+        dir.write("data/store.json", saved);
+        Result r;
+        {
+            StorageFault fault(kind, dir / "data", 4096);
+            r = replay(dir, levelNumber, "wait 0.5\n" + swipe + "wait 1\nkey back\nwait 1\nquit\n");
+        }
+        EXPECT_EQ(r.code, 1) << r.output;
+        EXPECT_EQ(slurp(dir / "data/store.json"), saved);
+        int errors = 0;
+        std::istringstream lines(r.output);
+        for (std::string line; std::getline(lines, line);) errors += line.rfind("E ", 0) == 0;
+        EXPECT_EQ(errors, 1) << r.output;
+        EXPECT_NE(r.output.find("could not save progress to " + dir / "data/store.json"), std::string::npos)
+            << r.output;
     }
 }
 
