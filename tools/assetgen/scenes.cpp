@@ -469,15 +469,18 @@ void landscape(Canvas& c, int region, int variant, uint64_t seed) {
 void festive(Canvas& c, Color a, Color b, uint64_t seed, bool tiles) {
     cairo_t* cr = c.cr();
     double W = c.w(), H = c.h();
+    // Laid out for the 1024-point design height round the image's middle, so a taller image
+    // (for tall windows) only adds more of the same above and below.
+    const double cy = H / 2 - 0.08 * 1024, reach = std::max(H, 1024.0);
     cairo_rectangle(cr, 0, 0, W, H);
-    radialFill(cr, W / 2, H * 0.42, H * 0.8, a, b);
+    radialFill(cr, W / 2, cy, 0.8 * 1024, a, b);
     cairo_fill(cr);
     cairo_save(cr);
     cairo_new_path(cr);
     for (int i = 0; i < 20; ++i) {
         double t = i * 2 * M_PI / 20;
-        cairo_move_to(cr, W / 2, H * 0.42);
-        cairo_arc(cr, W / 2, H * 0.42, H, t - 0.07, t + 0.07);
+        cairo_move_to(cr, W / 2, cy);
+        cairo_arc(cr, W / 2, cy, reach, t - 0.07, t + 0.07);
         cairo_close_path(cr);
     }
     setColor(cr, Color{1, 1, 1, 0.06});

@@ -837,18 +837,69 @@ void addUiPainters(const Register& add) {
         ribbon(c, 20, 8, c.w() - 40, c.h() - 24, pal::yellow, false);
         drawText(c, "SHOP", c.w() / 2.0, c.h() / 2.0 - 6, labelStyle(50, shade(pal::orange, -0.45)));
     });
+    // The shop stands its one offer high in a tall scroll area, which leaves the lower part of
+    // the screen empty. The offer's image is therefore three panels tall: the offer card in the
+    // middle band (where the sprite's centre puts it), nothing above, and below it a card that
+    // says what coins buy, so offer and card together fill the middle of the screen.
     add("panel.png", [](Canvas& c, const Item&) {
-        panel(c, 8, 8, c.w() - 16, c.h() - 22, pal::orange, "", 0);
+        const double top = 250;  // the offer card's band
+        panel(c, 8, top + 8, c.w() - 16, 250 - 22, pal::orange, "", 0);
         for (int i = 0; i < 7; ++i)
-            coin(c, 95 + (i % 3) * 40 + (i / 3) * 12, 150 - (i / 3) * 26 - (i % 2) * 6, 26);
+            coin(c, 95 + (i % 3) * 40 + (i / 3) * 12, top + 150 - (i / 3) * 26 - (i % 2) * 6, 26);
         TextStyle t = labelStyle(52, shade(pal::orange, -0.5));
         t.fill = pal::yellow;
         t.fillBottom = pal::orange;
-        drawText(c, "+50", 250, 125, t);
+        drawText(c, "+50", 250, top + 125, t);
+
+        cairo_t* cr = c.cr();
+        const double cardY = 2 * top + 24, cardH = 200;
+        roundRect(cr, 40, cardY, c.w() - 80, cardH, 26);
+        setColor(cr, Color{1, 1, 1, 0.13});
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 2);
+        setColor(cr, Color{1, 1, 1, 0.35});
+        cairo_stroke(cr);
+        TextStyle head = labelStyle(34, pal::ink);
+        drawText(c, "Coins buy hints", c.w() / 2.0, cardY + 38, head);
+        struct Row {
+            Color base;
+            const char* what;
+            const char* price;
+            bool letter;
+        };
+        const Row rows[] = {{pal::orange, "Reveal a letter", "100", false},
+                            {pal::pink, "Reveal the letter you pick", "200", true}};
+        for (int i = 0; i < 2; ++i) {
+            const Row& r = rows[i];
+            double y = cardY + 100 + i * 62, x = 96;
+            PathFn disc = [&](cairo_t* k) { circle(k, x, y, 24); };
+            shadow(c, disc, 0, 2, 3, kShadow);
+            glossy(c, disc, r.base, 0.25, -0.2, 2);
+            if (r.letter) {
+                TextStyle a;
+                a.font = Font::Display;
+                a.size = 26;
+                a.fill = pal::white;
+                drawText(c, "A", x, y + 1, a);
+            } else {
+                drawIcon(c, icon::bulb, x, y, 28);
+            }
+            TextStyle w;
+            w.font = Font::Display;
+            w.size = 27;
+            w.fill = pal::white;
+            w.shadowDy = 2;
+            double tw = textWidth(r.what, w);
+            drawText(c, r.what, 140 + tw / 2, y + 1, w);
+            coin(c, c.w() - 160, y, 17);
+            drawText(c, r.price, c.w() - 110, y + 1, w);
+        }
     });
     add("watch_ad.png", [](Canvas& c, const Item&) {
+        // The tag stands at the top; the image reaches down past the bottom of the taller
+        // offer image's card band, where the tag is anchored.
         cairo_t* cr = c.cr();
-        PathFn tag = [&](cairo_t* k) { roundRect(k, 20, 6, c.w() - 40, c.h() - 12, 24); };
+        PathFn tag = [&](cairo_t* k) { roundRect(k, 20, 6, c.w() - 40, 190 - 12, 24); };
         shadow(c, tag, 0, 3, 5, kShadow);
         glossy(c, tag, pal::red, 0.15, -0.2, 2);
         TextStyle t = labelStyle(34, shade(pal::red, -0.5));
