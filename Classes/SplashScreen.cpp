@@ -21,11 +21,10 @@ bool SplashScreen::init() {
     logo->runAction(Sequence::create(EaseSineIn::create(ScaleTo::create(0.2f, 1.2f * r.vertical)),
                                      ScaleTo::create(0.2f, r.vertical)));
     scheduleUpdate();
-    // Kept alive until the posted work has run, whatever happens to the scene meanwhile.
-    retain();
-    Director::getInstance()->postToMainThread([this] {
-        scheduleOnce([this](float) { unZipFile(); }, kFallbackSeconds, "unZipFile");
-        release();
+    // Kept alive until the posted work has run, whatever happens to the scene meanwhile;
+    // a Director purged first drops the work, and the hold with it.
+    Director::getInstance()->postToMainThread([self = RefPtr<SplashScreen>(this)] {
+        self->scheduleOnce([s = self.get()](float) { s->unZipFile(); }, kFallbackSeconds, "unZipFile");
     });
     return true;
 }

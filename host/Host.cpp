@@ -16,6 +16,8 @@
 #include "engine/backend/sdl/SdlView.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Texture2D.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
@@ -118,6 +120,13 @@ public:
     HostRun(const Options& opts, const Paths& paths) : _opts(opts), _paths(paths) {}
 
     int run() {
+        int code = runSteps();
+        releaseCaches();
+        return code;
+    }
+
+private:
+    int runSteps() {
         for (auto step : {&HostRun::prepareDataDir, &HostRun::loadScript, &HostRun::checkStartOptions,
                           &HostRun::openView})
             if (std::optional<int> code = (this->*step)()) return *code;
@@ -127,7 +136,14 @@ public:
         return finish();
     }
 
-private:
+    // The process-wide caches are emptied on the way out, so a leak check at exit sees
+    // only what was really lost.
+    static void releaseCaches() {
+        Director::purge();
+        Label::clearFontCache();
+        TextureCache::getInstance()->removeAllTextures();
+    }
+
     std::optional<int> prepareDataDir() {
         namespace fs = std::filesystem;
         std::error_code ec;

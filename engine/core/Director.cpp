@@ -43,6 +43,8 @@ Director::~Director() {
     setNotificationNode(nullptr);
     for (auto& t : _touches) t.second->release();
     _touches.clear();
+    // While the Director still stands: what posted work holds may clean up through it.
+    _scheduler.dropPostedFunctions();
     AutoreleasePool::current().clear();
     _actions.removeAllActions();
     _scheduler.unscheduleAll();

@@ -108,6 +108,12 @@ void Scheduler::runPostedFunctions() {
     for (auto& f : fns) f();
 }
 
+void Scheduler::dropPostedFunctions() {
+    std::vector<std::function<void()>> fns;
+    std::lock_guard<std::mutex> lock(_postMutex);
+    fns.swap(_posted);
+}
+
 void Scheduler::runUpdates(float dt) {
     // Entries added during the loop wait for the next frame; removed ones are skipped.
     std::size_t n = _updates.size();

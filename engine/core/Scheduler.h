@@ -33,6 +33,8 @@ public:
     // Safe from any thread; the function runs on the main thread at the start of the next frame.
     void performFunctionInMainThread(std::function<void()> fn);
     void runPostedFunctions();
+    // Destroys posted functions unrun (with whatever they hold), for a frame that never comes.
+    void dropPostedFunctions();
     void runUpdates(float dt);
     void runTimers(float dt);
 

@@ -148,6 +148,8 @@ void Label::clearFontCache() {
         if (f) TTF_CloseFont(f);
     fontCache().clear();
     bmCache().clear();
+    // Opened again on the next font asked for.
+    if (TTF_WasInit()) TTF_Quit();
 }
 
 Label::Label() { _anchor = Vec2::ANCHOR_MIDDLE; }

@@ -45,12 +45,6 @@ Result run(const std::vector<std::string>& args, const std::map<std::string, std
         setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
         for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-#ifdef LA_SANITIZED_CHILD
-        // The GL driver is unloaded at exit, so its own allocations show up as leaks
-        // no suppression can name; memory errors are still caught.
-        std::string lsan = getenv("LSAN_OPTIONS") ? getenv("LSAN_OPTIONS") : "";
-        setenv("LSAN_OPTIONS", (lsan + (lsan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-#endif
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
         std::vector<char*> argv{const_cast<char*>(LA_BINARY)};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -281,11 +275,12 @@ std::string swipeLine(const Level& l, const std::string& word) {
     return o.str();
 }
 
-Result replay(const TempDir& dir, int level, const std::string& script) {
+Result replay(const TempDir& dir, int level, const std::string& script,
+              const std::map<std::string, std::string>& env = {}) {
     dir.write("r.txt", script);
     return run({"--headless", "--window", "768x1024", "--scene", "PlayAreaWord", "--level",
                 std::to_string(level), "--replay", "r.txt", "--data-dir", dir / "data"},
-               {}, dir.path);
+               env, dir.path);
 }
 
 }  // namespace
@@ -694,4 +689,28 @@ TEST(Replay, TypedWrongWordShakesLikeASwipedOne) {
     EXPECT_TRUE(png["typed mid"] == png["swiped mid"]) << "the typed word's shake differs from the swipe's";
     EXPECT_TRUE(png["typed after"] == png["swiped after"]);
     EXPECT_FALSE(png["typed mid"] == png["typed after"]) << "no shake to be seen";
+}
+
+// A few hundred frames of the puzzle (a word found, its animations run) and a normal
+// shutdown. Sanitizer builds force leak detection on whatever the caller set, so
+// anything the game loses on the way out (its texture and font caches above all) fails.
+TEST(Program, APuzzleRunShutsDownWithNothingLeaked) {
+    Level l = levelFromResources(2);
+    std::string swipe = swipeLine(l, l.words.empty() ? "" : l.words[0]);
+    ASSERT_FALSE(swipe.empty()) << "level 2 in " << LA_RESOURCES;
+    TempDir dir;
+    pastTutorial(dir);
+    std::map<std::string, std::string> env;
+#ifdef LA_SANITIZED_CHILD
+    auto adding = [](const char* name, const std::string& more) {
+        const char* v = getenv(name);
+        return (v && *v ? std::string(v) + ":" : std::string()) + more;
+    };
+    env["ASAN_OPTIONS"] = adding("ASAN_OPTIONS", "detect_leaks=1");
+    env["LSAN_OPTIONS"] = adding("LSAN_OPTIONS", "detect_leaks=1:exitcode=23");
+#endif
+    Result r = replay(dir, 2, "wait 0.5\n" + swipe + "wait 5\n", env);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("LeakSanitizer"), std::string::npos) << r.output;
+    EXPECT_NE(slurp(dir / "data/store.json").find("\"cw_0\": \"" + l.words[0] + "\""), std::string::npos);
 }

@@ -34,9 +34,6 @@ int play(const TempDir& dir, const std::string& scene, const std::string& now, c
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (dir / "home").c_str(), 1);
         setenv("LETTER_ATLAS_ADS", "off", 1);
-#ifdef LA_SANITIZED_CHILD
-        setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-#endif
         if (chdir(dir.path.c_str()) != 0) _exit(127);
         std::string seedText = std::to_string(seed);
         std::vector<std::string> args = {LA_BINARY,  "--headless", "--window",   "768x1024",  "--scene",

@@ -32,6 +32,7 @@ protected:
     }
     void TearDown() override {
         TextureCache::getInstance()->removeAllTextures();
+        Label::clearFontCache();
         fs::remove_all(dir);
     }
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Texture2D.h"
 #include "engine/services/JniHelper.h"
 #include "engine/services/Random.h"
@@ -34,6 +35,7 @@ protected:
         detachAllAdListeners();
         driver.reset();
         eng::TextureCache::getInstance()->removeAllTextures();
+        eng::Label::clearFontCache();
         eng::UserDefault::destroyInstance();
         eng::JniHelper::unregisterAll();
         plugin::AdPlugin::setNetwork(nullptr);

@@ -32,7 +32,7 @@ wait 0.2
 SCRIPT
 cd "$work"
 set +e
-env -i PATH=/usr/bin:/bin HOME="$work/home" LSAN_OPTIONS=detect_leaks=0 \
+env -i PATH=/usr/bin:/bin HOME="$work/home" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
   "$p/bin/letter-atlas" --headless --window 768x1024 --data-dir "$work/data" \
   --replay "$work/run.txt" >"$work/out.txt" 2>&1
 code=$?

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,6 +57,31 @@ private:
     std::string _old;
     bool _had = false;
 };
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LA_LEAK_REPORTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LA_LEAK_REPORTS 1
+#endif
+#endif
+
+// LeakSanitizer reports at exit, after SDL has unloaded the GL driver, so the driver's own
+// allocations would have no library name for a suppression to match. In sanitizer builds
+// every library loaded by now (the driver with it) stays loaded until exit.
+void keepLibrariesForLeakReports() {
+#ifdef LA_LEAK_REPORTS
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const auto& n : names) dlopen(n.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
 
 void applyGLAttributes() {
     const GLContextAttrs& a = GLView::getGLContextAttrs();
@@ -182,6 +209,7 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn) {
         delete v;
         return nullptr;
     }
+    keepLibrariesForLeakReports();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(im.sdl, &info);
     im.name = info.name ? info.name : "unknown";

@@ -13,6 +13,7 @@
 #include "engine/core/GLView.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Texture2D.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
@@ -66,6 +67,7 @@ protected:
     void TearDown() override {
         eng::Director::purge();
         eng::TextureCache::getInstance()->removeAllTextures();
+        eng::Label::clearFontCache();
         eng::FileUtils::getInstance()->setSearchPaths({});
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
