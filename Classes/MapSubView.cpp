@@ -125,7 +125,7 @@ void MapSubView::buildStage(int k, int& level) {
                     Color3B::BLACK, 0);
 
         // A level the file lacks (or cannot hold) shows its number alone; the puzzle
-        // still opens on it with its stand-in level.
+        // opened on it says so and goes back to the menu.
         LevelContent content;
         bool known = data.level(level, content);
         std::vector<Vec2> places =

@@ -17,6 +17,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/services/Log.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
 #include "model/GameGlobals.h"
@@ -35,6 +36,9 @@ using namespace eng;
 namespace {
 const char* kFont = "CALIBRIB.TTF";
 const char* kLetterSound = "letter_select_1.mp3";
+const char* kLevelDataMessage =
+    "This level could not be loaded: the game's level files are missing or damaged. Reinstalling the game "
+    "restores them; your progress is kept.";
 
 std::string fmt(const char* f, int v) {
     char buf[64];
@@ -114,7 +118,20 @@ bool PlayAreaWord::init() {
 
     // Rows of letter boxes, with the words already found restored.
     LevelContent content;
-    data.level(whichLevel, content);
+    // Missing or damaged level data cannot be played: the stand-in level fills the
+    // screen for its one frame, then the player is told and taken back to the menu.
+    if (!data.level(whichLevel, content) || !data.loaded()) {
+        logLevel(LogLevel::Error, "game",
+                 "level %d cannot be played: the level files are missing or damaged; back to the main menu",
+                 whichLevel);
+        scheduleOnce(
+            [this](float) {
+                Platform::messageBox(kLevelDataMessage, "Letter Atlas");
+                leaveScene();
+                Director::getInstance()->replaceScene(MainScreen::createScene());
+            },
+            0, "levelDataMissing");
+    }
     buildBoard(content.spell);
 
     // Letter wheel, word bubble and the buttons.

@@ -138,7 +138,16 @@ void* Label::openFont(const std::string& file, int pixelSize) {
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
-    if (!f) logLevel(LogLevel::Warn, "engine", "font not found or unreadable: %s", file.c_str());
+    if (!f) {
+        // Text stays readable in the system's DejaVu Sans (Debian's fonts-dejavu-core).
+        static const char* const kFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        f = TTF_OpenFont(kFallback, pixelSize);
+        bool first = true;
+        for (const auto& [k, v] : cache) first = first && k.first != file;
+        if (first)
+            logLevel(LogLevel::Warn, "engine", "font not found or unreadable: %s%s", file.c_str(),
+                     f ? "; text shown in DejaVu Sans instead" : "; its text is not shown");
+    }
     cache[key] = f;
     return f;
 }

@@ -25,7 +25,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* tex, const Rect& rect) {
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    // A missing image still gives a sprite, an empty one.
+    // A missing image still gives a sprite, showing the placeholder.
     return createWithInit<Sprite>([&](Sprite& s) {
         s.initWithFile(file);
         return true;
@@ -54,7 +54,12 @@ bool Sprite::initWithFile(const std::string& file) {
     _anchor = Vec2::ANCHOR_MIDDLE;
     _file = file;
     Texture2D* t = TextureCache::getInstance()->addImage(file);
-    if (!t) return false;
+    if (!t) {
+        // Missing art shows as the placeholder (the cache logged the file once).
+        if (Texture2D* p = TextureCache::getInstance()->placeholder())
+            initWithTexture(p, Rect(Vec2(), p->getContentSize()));
+        return false;
+    }
     return initWithTexture(t, Rect(Vec2(), t->getContentSize()));
 }
 

@@ -56,6 +56,25 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     return t;
 }
 
+Texture2D* TextureCache::placeholder() {
+    const std::string key = "<missing image>";
+    if (auto it = _textures.find(key); it != _textures.end()) return it->second;
+    constexpr int kSide = 64, kCell = 16;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < kSide; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < kSide; ++x)
+            row[x] = ((x / kCell + y / kCell) % 2) ? SDL_MapRGBA(s->format, 255, 0, 255, 255)
+                                                   : SDL_MapRGBA(s->format, 0, 0, 0, 255);
+    }
+    Texture2D* t = Texture2D::createWithSurface(s, key);
+    if (!t) return nullptr;
+    t->retain();
+    _textures[key] = t;
+    return t;
+}
+
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
     auto it = _textures.find(file);
     return it == _textures.end() ? nullptr : it->second;

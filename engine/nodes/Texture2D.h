@@ -51,6 +51,9 @@ public:
     // Null when the file is missing or cannot be decoded (logged once per name).
     Texture2D* addImage(const std::string& file);
     Texture2D* getTextureForKey(const std::string& file) const;
+    // What a sprite shows for an image it cannot load: a 64 x 64 magenta and black
+    // checker, plain to see, never mistaken for art.
+    Texture2D* placeholder();
     void removeAllTextures();
     std::size_t size() const { return _textures.size(); }
 

@@ -45,8 +45,9 @@ TEST_F(HeadlessNodes, SpriteTakesTheImageSizeAndSharesTheTexture) {
     EXPECT_EQ(a->getTexture(), b->getTexture());
     EXPECT_EQ(a->getAnchorPoint(), Vec2(0.5f, 0.5f));
     Sprite* missing = Sprite::create("nope.png");
-    ASSERT_NE(missing, nullptr);  // an empty sprite, never a crash
-    EXPECT_EQ(missing->getContentSize(), Size(0, 0));
+    ASSERT_NE(missing, nullptr);  // the placeholder, never a crash
+    EXPECT_EQ(missing->getTexture(), eng::TextureCache::getInstance()->placeholder());
+    EXPECT_EQ(missing->getContentSize(), Size(64, 64));
     EXPECT_TRUE(driver.logged("nope.png"));
 }
 

@@ -26,7 +26,8 @@ const char* kLevels = R"({"LEVEL_1": {"SPELL": ["SAW", "WAS"], "WORDS": "ASW"},
                           "LEVEL_2": {"SPELL": ["ART", "RAT", "TAR"], "WORDS": "RTA"},
                           "LEVEL_3": {"SPELL": ["GOD", "DOG"], "WORDS": "DOG"},
                           "LEVEL_4": {"SPELL": ["SAP", "SPA"], "WORDS": "SAP"},
-                          "LEVEL_5": {"SPELL": ["DOG", "GOD"], "WORDS": "DGO"}})";
+                          "LEVEL_5": {"SPELL": ["DOG", "GOD"], "WORDS": "DGO"},
+                          "LEVEL_1000": {"SPELL": ["END", "DEN"], "WORDS": "NED"}})";
 const char* kExtra = R"({"extra": ["saw", "was", "art", "rat", "tar"]})";
 
 template <class T>

@@ -278,3 +278,26 @@ TEST(SdlPlatformTest, MessageBoxAndClipboardWithoutADisplayOnlyLog) {
     EXPECT_TRUE(cap.contains("No network"));
     EXPECT_TRUE(cap.contains("clipboard"));
 }
+
+// A damaged sound file (music or effect) is silence and one warning per file, never a crash.
+TEST_F(Audio, DamagedSoundsAreSilentWithOneWarningPerFile) {
+    ScopedAudioDriver drv("dummy");
+    auto a = SdlAudio::create();
+    auto* sdl = dynamic_cast<SdlAudio*>(a.get());
+    ASSERT_NE(sdl, nullptr);
+    if (!sdl->hasDevice()) GTEST_SKIP() << "SDL has no dummy audio driver here";
+    std::ofstream(dir + "/broken.mp3") << "ID3\x03garbage that is no audio";
+    std::ofstream(dir + "/empty.wav");
+    Log::Capture cap;
+    for (int i = 0; i < 3; ++i) {
+        for (const char* f : {"broken.mp3", "empty.wav"}) {
+            unsigned id = a->playEffect(f, false, 1.0f, 0, 1);
+            EXPECT_FALSE(sdl->isEffectPlaying(id)) << f;
+        }
+    }
+    a->playBackgroundMusic("broken.mp3", true);
+    EXPECT_FALSE(a->isBackgroundMusicPlaying());
+    int warnings = 0;
+    for (const auto& e : cap.entries()) warnings += e.level == LogLevel::Warn;
+    EXPECT_EQ(warnings, 2) << "broken.mp3 and empty.wav, however often played";
+}
