@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "MainScreen.h"
 #include "SettingScreen.h"
@@ -134,9 +135,11 @@ void Sudoku::makeDay() {
 }
 
 void Sudoku::printSudoku() {
+    // The answer is a developer's trace: a player who started the game from a terminal must not see it.
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) std::printf("%d ", solution[i][j]);
-        std::printf("\n");
+        std::string row;
+        for (int j = 0; j < n; ++j) row += std::to_string(solution[i][j]) + " ";
+        log("%s", row.c_str());
     }
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {

@@ -81,6 +81,15 @@ private:
     SdlView* _sdl;
 };
 
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    if (ec) return path;
+    p = p.lexically_normal();
+    if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+    return p.string();
+}
+
 bool anyScreenshot(const ReplayScript& s, int& line) {
     for (const auto& op : s.ops)
         if (op.kind == ReplayOp::Kind::Screenshot) {
@@ -153,6 +162,10 @@ private:
                          _paths.dataDir.c_str());
             return 1;
         }
+        // The cache path the game is given lives under the data directory, and the game takes a
+        // relative full name as one under its search paths: every path the game sees is absolute.
+        _paths.dataDir = absolutePath(_paths.dataDir);
+        _paths.resources = absolutePath(_paths.resources);
         // A second program on the same data would overwrite the first one's progress.
         if (std::string why; !lockDirectory(_paths.dataDir, why)) {
             std::fprintf(stderr, "letter-atlas: %s; not starting a second one on it\n", why.c_str());
@@ -344,7 +357,7 @@ private:
     }
 
     const Options& _opts;
-    const Paths& _paths;
+    Paths _paths;  // made absolute before anything reads them
     ReplayScript _script;
     std::optional<ReplayPlayer> _player;
     AppDelegate* _app = nullptr;

@@ -242,6 +242,21 @@ TEST(Program, PlainLaunchShowsTheSplashThenTheMenuWithinItsLimits) {
     EXPECT_FALSE(std::filesystem::exists(dir / "data2/cache/Resources")) << "--scene unpacks nothing";
 }
 
+// A data directory typed relative to where the game starts holds the cache the game reads its
+// fonts and particles from after the splash: the screens are the same as with the full path.
+TEST(Program, ARelativeDataDirectoryDrawsTheSameScreensAsAFullOne) {
+    TempDir dir;
+    dir.write("r.txt", "wait 3.0\ntap 384 530\nwait 1.5\nscreenshot map.png\n");
+    Result relative = run({"--headless", "--replay", "r.txt", "--data-dir", "./rel/data"}, {}, dir.path);
+    ASSERT_EQ(relative.code, 0) << relative.output;
+    EXPECT_EQ(relative.output.find("not found"), std::string::npos) << relative.output;
+    std::string seen = slurp(dir / "map.png");
+    ASSERT_EQ(seen.substr(1, 3), "PNG");
+    Result full = run({"--headless", "--replay", "r.txt", "--data-dir", dir / "full"}, {}, dir.path);
+    ASSERT_EQ(full.code, 0) << full.output;
+    EXPECT_TRUE(slurp(dir / "map.png") == seen) << "the world map differs with a relative --data-dir";
+}
+
 namespace {
 
 struct Level {

@@ -91,6 +91,13 @@ TEST(SideGameReplay, TheDaysSudokuIsKeptThroughTheDayAndRenewedTheNext) {
     ASSERT_TRUE(first.boolean("10-3-2026"));
     std::string givens = first.grid("sudoku_m_");
     EXPECT_EQ(std::count(givens.begin(), givens.end(), '0'), 40);
+    // A player who started the game from a terminal must not read the answer there.
+    std::string answer = first.grid("sudoku_a_"), output = slurp(dir / "output.txt");
+    for (int row = 0; row < 9; ++row) {
+        std::string printed;
+        for (int col = 0; col < 9; ++col) printed += std::string(1, answer[row * 9 + col]) + " ";
+        EXPECT_EQ(output.find(printed), std::string::npos) << "row " << row << " of the answer: " << output;
+    }
 
     ASSERT_EQ(play(dir, "Sudoku", "2026-03-10T21:30:00", "wait 0.5\n", 2), 0);
     EXPECT_EQ(Store(dir / "data/store.json").grid("sudoku_m_"), givens);
