@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -578,6 +578,25 @@ TEST(Journey, FreshInstallPlaysToLevelSixByTapsAndTheResumePointSurvives) {
     EXPECT_TRUE(storeHas(store, "\"currentSelectedLevel\": 7")) << store;
 }
 
+namespace {
+// Whether the process holds a flock() on the file ("N: FLOCK ADVISORY WRITE PID MAJ:MIN:INODE ...").
+bool holdsFlock(pid_t pid, const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    const std::string inode = ":" + std::to_string(st.st_ino);
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream in(line);
+        std::string n, kind, mode, access, owner, where;
+        in >> n >> kind >> mode >> access >> owner >> where;
+        if (kind == "FLOCK" && owner == std::to_string(pid) && where.size() > inode.size() &&
+            where.compare(where.size() - inode.size(), inode.size(), inode) == 0)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
 TEST(Program, ASecondProgramOnTheSameDataDirectoryExitsOne) {
     TempDir dir;
     const std::string data = dir / "data";
@@ -590,15 +609,12 @@ TEST(Program, ASecondProgramOnTheSameDataDirectoryExitsOne) {
         execl(LA_BINARY, LA_BINARY, "--headless", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Until the first one holds its lock (bounded, so a fault fails instead of hanging).
+    // Until the first one holds its lock, read from /proc/locks: trying the lock here would
+    // make the first program fail if it came to lock at that moment. Bounded, so a fault
+    // fails instead of hanging.
     bool held = false;
-    for (int i = 0; i < 2000 && !held; ++i) {
-        int fd = open((data + "/.letter-atlas.lock").c_str(), O_RDWR);
-        if (fd >= 0) {
-            held = flock(fd, LOCK_EX | LOCK_NB) != 0;
-            if (!held) flock(fd, LOCK_UN);
-            close(fd);
-        }
+    for (int i = 0; i < 6000 && !held; ++i) {
+        held = holdsFlock(first, data + "/.letter-atlas.lock");
         if (!held) usleep(10000);
     }
     ASSERT_TRUE(held) << slurp(dir / "first.txt");

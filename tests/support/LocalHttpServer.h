@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -100,9 +101,6 @@ private:
             if (::poll(&p, 1, 20) <= 0) continue;
             int fd = ::accept(_listen, nullptr, nullptr);
             if (fd < 0) continue;
-            timeval tv{2, 0};
-            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
             _connections.emplace_back([this, fd] {
                 serve(fd);
                 ::close(fd);
@@ -110,10 +108,23 @@ private:
         }
     }
 
+    // Until the socket is ready or the server stops. A client slowed down by a busy machine
+    // is waited for as long as it takes; only the end of the test ends the wait.
+    bool ready(int fd, short events) const {
+        while (!_stop) {
+            pollfd p{fd, events, 0};
+            int n = ::poll(&p, 1, 20);
+            if (n > 0) return true;
+            if (n < 0 && errno != EINTR) return false;
+        }
+        return false;
+    }
+
     void serve(int fd) {
         std::string in;
         char buf[4096];
         while (in.find("\r\n\r\n") == std::string::npos && in.size() < 65536) {
+            if (!ready(fd, POLLIN)) return;
             ssize_t n = ::recv(fd, buf, sizeof buf, 0);
             if (n <= 0) return;
             in.append(buf, static_cast<size_t>(n));
@@ -146,7 +157,9 @@ private:
         for (const auto& h : reply.headers) out += h + "\r\n";
         out += "\r\n" + reply.body;
         for (size_t sent = 0; sent < out.size();) {
-            ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            if (!ready(fd, POLLOUT)) return;
+            ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
             if (n <= 0) return;
             sent += static_cast<size_t>(n);
         }

@@ -35,7 +35,9 @@ Reply route(const std::string& path) {
     if (path == "/moved") return {302, "", {}, {"Location: /ok"}};
     if (path == "/tofile") return {302, "", {}, {"Location: file:///etc/hostname"}};
     if (path == "/huge") return {200, std::string(HttpClient::kMaxResponseBytes + 1, 'x'), 0ms, {}};
-    if (path == "/slow") return {200, kJson, 10s, {}};
+    // Answers only long after any test has finished waiting: no test outcome can hang on
+    // how fast a busy machine runs (the server's end cuts the wait short).
+    if (path == "/slow") return {200, kJson, 1h, {}};
     return {404, "", 0ms, {}};
 }
 
@@ -80,8 +82,9 @@ class HttpClientTest : public ::testing::Test {
 protected:
     void TearDown() override { HttpClient::destroyInstance(); }
 
-    // Steps frames until `done` or the limit; bounded so a fault fails instead of hanging.
-    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+    // Steps frames until `done`. The limit only turns a fault into a failure instead of a
+    // hang; it is far beyond what any answer takes, however busy the machine.
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
         auto end = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -92,7 +95,7 @@ protected:
     }
 
     template <class Pred>
-    static bool waitFor(Pred pred, std::chrono::milliseconds limit = 3s) {
+    static bool waitFor(Pred pred, std::chrono::milliseconds limit = 60s) {
         auto end = std::chrono::steady_clock::now() + limit;
         while (!pred()) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -216,7 +219,7 @@ TEST_F(HttpClientTest, ReadTimeOutEndsASlowAnswer) {
     HttpClient::getInstance()->setTimeoutForRead(1);
     auto out = std::make_shared<Outcome>();
     request(server.url("/slow"), out);
-    ASSERT_TRUE(pumpUntil([&] { return out->called; }, 4s));
+    ASSERT_TRUE(pumpUntil([&] { return out->called; }));
     EXPECT_FALSE(out->ok);
     EXPECT_EQ(out->code, -1);
     EXPECT_NE(out->error.find("timed out"), std::string::npos) << out->error;
@@ -224,6 +227,7 @@ TEST_F(HttpClientTest, ReadTimeOutEndsASlowAnswer) {
 
 TEST_F(HttpClientTest, DestroyAbortsInFlightDropsQueuedAndDeliversNothing) {
     LocalServer server(route);
+    HttpClient::getInstance()->setTimeoutForRead(600);  // a destroy that waited would wait this long
     auto a = std::make_shared<Outcome>(), b = std::make_shared<Outcome>(), c = std::make_shared<Outcome>();
     request(server.url("/slow"), a);        // in flight
     request(server.url("/ok"), b);          // queued behind it
@@ -233,7 +237,7 @@ TEST_F(HttpClientTest, DestroyAbortsInFlightDropsQueuedAndDeliversNothing) {
 
     auto start = std::chrono::steady_clock::now();
     HttpClient::destroyInstance();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);  // the server would hold them for 10 s
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
     driver.step(10);
     for (auto* o : {&a, &b, &c}) {
         EXPECT_FALSE((*o)->called);
@@ -271,7 +275,7 @@ TEST_F(HttpClientTest, SurvivesTheDirectorGoingAway) {
     {
         HeadlessDriver next;  // purges the Director and the frame hook with it
         request(server.url("/ok"), later, true);
-        auto end = std::chrono::steady_clock::now() + 5s;
+        auto end = std::chrono::steady_clock::now() + 60s;
         while (!later->called && std::chrono::steady_clock::now() < end) {
             next.step();
             std::this_thread::sleep_for(1ms);
