@@ -1,4 +1,5 @@
 // Settings files: loaded, or refused with a message; the API key never reaches a message.
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto r = host::Settings::load(path, [](const char*) -> const char* { return nullptr; });
     auto key = r.values.find("dictionary_api_key");
-    // A real key is long; a short one is found in the program's own words ("settings file").
-    if (key != r.values.end() && key->second.size() >= 16) {
+    // A real key is a long run of letters and digits; a short one, or one with spaces or
+    // punctuation, can be found in the program's own words ("settings file : the value").
+    auto keyLike = [](const std::string& k) {
+        if (k.size() < 16) return false;
+        for (unsigned char c : k)
+            if (!std::isalnum(c)) return false;
+        return true;
+    };
+    if (key != r.values.end() && keyLike(key->second)) {
         // What the program says of its own; the path it was given is not a leak.
         auto said = [&](std::string text) {
             for (std::size_t at; (at = text.find(path)) != std::string::npos;) text.erase(at, path.size());

@@ -195,7 +195,8 @@ bool ParticleSystem::initWithPlistData(const std::string& xml, const std::string
                  tex.c_str());
     } else if (!tex.empty()) {
         std::string beside = dir.empty() ? tex : dir + "/" + tex;
-        if (std::filesystem::exists(beside)) t = TextureCache::getInstance()->addImage(beside);
+        std::error_code ec;
+        if (std::filesystem::exists(beside, ec)) t = TextureCache::getInstance()->addImage(beside);
         if (!t) t = TextureCache::getInstance()->addImage(tex);
     }
     if (!t && !str(d, "textureImageData").empty())
