@@ -37,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     driver->step();
     l->removeFromParent();
     eng::Label::clearFontCache();
+    // The driver records every log line; a long run must not keep them all.
+    driver->clearRecords();
+
     std::filesystem::remove(dir / name);
     return 0;
 }

@@ -20,5 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     driver->step(5);
     ps->removeFromParent();
     driver->step();
+    // The driver records every log line; a long run must not keep them all.
+    driver->clearRecords();
     return 0;
 }
