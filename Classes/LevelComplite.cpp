@@ -105,6 +105,8 @@ void LevelComplite::buildLayout() {
     name->setAnchorPoint(Vec2(0.5f, 1));
     name->setAlignment(TextHAlignment::CENTER);
     name->setMaxLineWidth(500);
+    fitOnOneLine(name);
+    stageName = name;
 
     btnShop = createSprite(this, "btn_shop.png", designPoint(665, 139), 0, 0);
     btnShop->setScale(0);

@@ -32,6 +32,8 @@ public:
     eng::Sprite* getExtraButton() const { return btnExtra; }
     eng::Sprite* getHand() const { return hand; }
     eng::Label* getStageCounter() const { return stageCounter; }
+    eng::Label* getStageName() const { return stageName; }
+    eng::Sprite* getBanner() const { return banner; }
     eng::ProgressTimer* getProgressFill() const { return fill; }
     // True when this visit recorded a first completion (not a replay).
     bool isFirstCompletion() const { return firstCompletion; }
@@ -53,6 +55,7 @@ private:
     void leaveTo(eng::Scene* scene, bool fade);
 
     eng::Sprite* banner = nullptr;
+    eng::Label* stageName = nullptr;
     eng::Sprite* btnShop = nullptr;
     eng::Sprite* btnBack = nullptr;
     eng::Sprite* btnMap = nullptr;

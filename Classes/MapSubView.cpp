@@ -29,6 +29,7 @@ constexpr const char* kClosedBanner = "map_1 title_close.png";
 constexpr const char* kLetterFont = "CALIBRIB.TTF";
 constexpr float kClosedNameSize = 33, kOpenNameSize = 40;
 const Color3B kCurrentTint(0, 255, 0);
+constexpr const char* kCurrentGloss = "level_current.png";
 
 // Letter places measured from the button image's top left, by letter count.
 const std::vector<std::vector<Vec2>> kLetterLayout = {
@@ -105,6 +106,7 @@ void MapSubView::buildStage(int k, int& level) {
     name->setAnchorPoint(Vec2(0.5f, 1));
     name->setAlignment(TextHAlignment::CENTER);
     name->setMaxLineWidth(550);
+    fitOnOneLine(name);
     bannerNames[k] = name;
 
     const LevelData& data = LevelData::shared();
@@ -136,7 +138,10 @@ void MapSubView::buildStage(int k, int& level) {
                                         places[i].y, 100, Color3B::BLACK, 0);
             letter->setVisible(unlocked);
         }
-        if (unlocked && !progression::isLevelUnlocked(level + 1)) b->setColor(kCurrentTint);
+        if (unlocked && !progression::isLevelUnlocked(level + 1)) {
+            b->setColor(kCurrentTint);
+            createSprite(b, kCurrentGloss, Vec2(size.width / 2, size.height / 2), 0, 0);
+        }
     }
 }
 
@@ -144,6 +149,7 @@ void MapSubView::openStage(int k) {
     if (k < 0 || k >= kStagesPerRegion) return;
     banners[k]->loadTextureNormal(kOpenBanner);
     bannerNames[k]->setBMFontSize(kOpenNameSize);
+    fitOnOneLine(bannerNames[k]);
     float drop = stageDrop(k) * verticalRatio();
     for (int below = k + 1; below < kStagesPerRegion; ++below)
         banners[below]->runAction(MoveBy::create(0.5f, Vec2(0, -drop)));
@@ -163,6 +169,7 @@ void MapSubView::bannerTapped(int k) {
         banners[i]->stopAllActions();
         banners[i]->loadTextureNormal(kClosedBanner);
         bannerNames[i]->setBMFontSize(kClosedNameSize);
+        fitOnOneLine(bannerNames[i]);
         banners[i]->setPosition(bannerPlace(i));
         if (i == k) continue;
         for (ImageButton* b : levelButtons[i]) {

@@ -30,6 +30,9 @@ public:
     eng::ImageButton* getBanner(int stage) const {
         return stage >= 0 && stage < 10 ? banners[stage] : nullptr;
     }
+    eng::Label* getStageName(int stage) const {
+        return stage >= 0 && stage < 10 ? bannerNames[stage] : nullptr;
+    }
     // The level buttons of a stage, in level order.
     const std::vector<eng::ImageButton*>& getLevelButtons(int stage) const { return levelButtons[stage]; }
     eng::ImageButton* getLevelButton(int level) const;

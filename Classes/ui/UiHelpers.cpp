@@ -59,6 +59,16 @@ eng::Label* createLabelWithBMFont(eng::Node* parent, const std::string& text, co
     return l;
 }
 
+void fitOnOneLine(eng::Label* label, float minShare) {
+    if (!label || !label->isBMFont()) return;
+    const float full = label->getBMFontSize();
+    // Small steps keep the size as near the original as the text allows.
+    for (float size = full; label->getStringNumLines() > 1 && size * 0.97f >= full * minShare;) {
+        size *= 0.97f;
+        label->setBMFontSize(size);
+    }
+}
+
 eng::Node* AddParticle(eng::Node* parent, const std::string& plist, const eng::Vec2& position, bool stop,
                        bool removeWhenFinished, int zOrder) {
     if (eng::ParticleSystem* p = eng::ParticleSystem::create(plist)) {

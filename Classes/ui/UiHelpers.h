@@ -29,6 +29,9 @@ eng::Label* createLabel(eng::Node* parent, const std::string& text, const std::s
                         float fontSize, const eng::Color3B& color, int tag);
 eng::Label* createLabelWithBMFont(eng::Node* parent, const std::string& text, const std::string& fnt, float x,
                                   float y, float fontSize, int tag);
+// Shrinks a bitmap-font label until its text fits on one line of its maximum line width, to no
+// less than `minShare` of its size (a longer text wraps as before): a title banner holds one line.
+void fitOnOneLine(eng::Label* label, float minShare = 0.6f);
 // The particle system (an empty node where particles are not available).
 eng::Node* AddParticle(eng::Node* parent, const std::string& plist, const eng::Vec2& position, bool stop,
                        bool removeWhenFinished, int zOrder);

@@ -203,9 +203,13 @@ TEST_F(Journey, FreshListOpensStageZeroWithLevelOneCurrent) {
         EXPECT_EQ(b->getTag(), j + 1);
         EXPECT_FLOAT_EQ(b->getScale(), MapSubView::kOpenScale);
         EXPECT_EQ(b->getColor() == eng::Color3B(0, 255, 0), j == 0) << "level " << j + 1;
-        int shownLetters = 0;
-        for (eng::Node* c : b->getChildren()) shownLetters += c->isVisible();
+        int shownLetters = 0, gloss = 0;
+        for (eng::Node* c : b->getChildren()) {
+            if (dynamic_cast<eng::Label*>(c)) shownLetters += c->isVisible();
+            if (auto* s = dynamic_cast<eng::Sprite*>(c)) gloss += image(s) == "level_current.png";
+        }
         EXPECT_EQ(shownLetters, j == 0 ? 1 + 3 : 1) << "number, and letters once unlocked";
+        EXPECT_EQ(gloss, j == 0 ? 1 : 0) << "the current level is lit, level " << j + 1;
     }
     for (int k = 1; k < 10; ++k) {
         EXPECT_NEAR(list->getBanner(k)->getPositionY(), (1933 - 130.f * k - 275) * vr, 0.5f)
@@ -332,6 +336,27 @@ TEST_F(Journey, ListBackAndShop) {
     list = open<MapSubView>();
     driver->tap(design(list->getBackButton()));
     EXPECT_NE(waitFor<MapView>(), nullptr);
+}
+
+// Stage names stay on one line on their banners, closed and open (ribbon art: x 80 to 688).
+TEST_F(Journey, StageNamesFitTheirBannersOnOneLine) {
+    for (int region = 0; region < 10; ++region)
+        for (int stage = 0; stage < 10; ++stage) {
+            whichView = region;
+            subLavel = stage;
+            MapSubView* list = open<MapSubView>();
+            ASSERT_NE(list, nullptr);
+            for (int k = 0; k < 10; ++k) {
+                if (k != stage && stage != 0) continue;  // the closed sizes once per region
+                eng::Label* name = list->getStageName(k);
+                ASSERT_NE(name, nullptr);
+                SCOPED_TRACE(name->getString());
+                EXPECT_EQ(name->getStringNumLines(), 1);
+                EXPECT_GE(name->getBMFontSize(), 30.f);
+                EXPECT_GE(name->getBoundingBox().getMinX(), 80.f);
+                EXPECT_LE(name->getBoundingBox().getMaxX(), 688.f);
+            }
+        }
 }
 
 TEST_F(Journey, ClosedStagesDrawNothing) {
@@ -540,6 +565,25 @@ TEST_F(Complete, AfterTheLastLevelNextStartsOverAtTheMenu) {
         ASSERT_NE(list, nullptr) << way;
         EXPECT_EQ(progression::currentSelection(), (progression::Selection{1, 0, 0}));
     }
+}
+
+// Every stage's name stands on one line inside the banner's ribbon (ribbon art: x 80 to 688,
+// y 98 to 198 from the image's foot), at a size that still reads as the title.
+TEST_F(Complete, EveryStageNameFitsTheBannerOnOneLine) {
+    for (int region = 0; region < 10; ++region)
+        for (int stage = 0; stage < 10; ++stage) {
+            LevelComplite* lc = solve(progression::firstLevelOfStage(region, stage));
+            ASSERT_NE(lc, nullptr);
+            eng::Label* name = lc->getStageName();
+            SCOPED_TRACE(name->getString());
+            EXPECT_EQ(name->getStringNumLines(), 1);
+            EXPECT_GE(name->getBMFontSize(), 30.f);
+            eng::Rect box = name->getBoundingBox();
+            EXPECT_GE(box.getMinX(), 80.f);
+            EXPECT_LE(box.getMaxX(), 688.f);
+            EXPECT_GE(box.getMinY(), 98.f);
+            EXPECT_LE(box.getMaxY(), 198.f);
+        }
 }
 
 TEST_F(Complete, ButtonsLeadOnAndIgnoreTapsWhileTheyMove) {

@@ -658,6 +658,33 @@ void addUiPainters(const Register& add) {
         setColor(cr, Color{1, 1, 1, 0.35});
         cairo_fill(cr);
     });
+    // Laid over the current level's green-tinted button (untinted itself): a deeper green face,
+    // a rim and a gloss, so the button reads as a lit game button and black letters stay sharp.
+    add("level_current.png", [](Canvas& c, const Item&) {
+        cairo_t* cr = c.cr();
+        double r = c.w() / 2.0;
+        circle(cr, r, r, r - 12);
+        radialFill(cr, r, r * 0.7, r * 1.05, rgb(0x58D86A, 0.55), rgb(0x12893A, 0.85));
+        cairo_fill(cr);
+        circle(cr, r, r, r - 12);
+        linearV(cr, r, 2 * r - 12, rgb(0x0B5E26, 0), rgb(0x0B5E26, 0.45));
+        cairo_fill(cr);
+        circle(cr, r, r, r - 17);
+        cairo_set_line_width(cr, 10);
+        setColor(cr, rgb(0x0C6A2B, 0.9));
+        cairo_stroke(cr);
+        circle(cr, r, r, r - 11);
+        cairo_set_line_width(cr, 3);
+        setColor(cr, rgb(0xFFFFFF, 0.85));
+        cairo_stroke(cr);
+        cairo_save(cr);
+        cairo_translate(cr, r, r * 0.5);
+        cairo_scale(cr, 1.0, 0.48);
+        cairo_arc(cr, 0, 0, r * 0.66, 0, 2 * M_PI);
+        cairo_restore(cr);
+        linearV(cr, r * 0.18, r * 0.82, rgb(0xFFFFFF, 0.6), rgb(0xFFFFFF, 0.04));
+        cairo_fill(cr);
+    });
     add("hand.png", [](Canvas& c, const Item&) {
         PathFn blob = [&](cairo_t* k) { circle(k, c.w() / 2.0, c.h() / 2.0 + 4, 36); };
         shadow(c, blob, 0, 6, 10, Color{0, 0, 0, 0.25});
@@ -837,76 +864,108 @@ void addUiPainters(const Register& add) {
         ribbon(c, 20, 8, c.w() - 40, c.h() - 24, pal::yellow, false);
         drawText(c, "SHOP", c.w() / 2.0, c.h() / 2.0 - 6, labelStyle(50, shade(pal::orange, -0.45)));
     });
-    // The shop stands its one offer high in a tall scroll area, which leaves the lower part of
-    // the screen empty. The offer's image is therefore three panels tall: the offer card in the
-    // middle band (where the sprite's centre puts it), nothing above, and below it a card that
-    // says what coins buy, so offer and card together fill the middle of the screen.
+    // The shop's one offer is the screen's centre: the sprite's middle (where the layout puts
+    // it, beside the video button) carries a glowing offer card, and below it a card of what
+    // coins buy reaches down to the foot of the screen, so tall windows keep no empty half.
+    // The image is 1020 tall with the offer's band in its middle; nothing is drawn above it.
     add("panel.png", [](Canvas& c, const Item&) {
-        const double top = 250;  // the offer card's band
-        panel(c, 8, top + 8, c.w() - 16, 250 - 22, pal::orange, "", 0);
-        for (int i = 0; i < 7; ++i)
-            coin(c, 95 + (i % 3) * 40 + (i / 3) * 12, top + 150 - (i / 3) * 26 - (i % 2) * 6, 26);
-        TextStyle t = labelStyle(52, shade(pal::orange, -0.5));
+        cairo_t* cr = c.cr();
+        const double mid = c.h() / 2.0;            // the sprite's centre on screen
+        const double btnX = 481, btnY = mid - 20;  // where the video button stands over it
+        // Light behind the offer, so the eye goes there first.
+        cairo_save(cr);
+        cairo_new_path(cr);
+        for (int i = 0; i < 16; ++i) {
+            double a = i * 2 * M_PI / 16;
+            cairo_move_to(cr, c.w() / 2.0, mid - 10);
+            cairo_arc(cr, c.w() / 2.0, mid - 10, 420, a - 0.09, a + 0.09);
+            cairo_close_path(cr);
+        }
+        radialFill(cr, c.w() / 2.0, mid - 10, 420, Color{1, 0.93, 0.55, 0.5}, Color{1, 0.9, 0.5, 0});
+        cairo_fill(cr);
+        cairo_restore(cr);
+        circle(cr, c.w() / 2.0, mid - 10, 330);
+        radialFill(cr, c.w() / 2.0, mid - 10, 330, Color{1, 0.95, 0.7, 0.45}, Color{1, 0.9, 0.6, 0});
+        cairo_fill(cr);
+
+        const double cardTop = mid - 137, cardH = 268;
+        panel(c, 8, cardTop, c.w() - 16, cardH, pal::orange, "", 0);
+        // The slot the button sits in: a soft green well round it.
+        roundRect(cr, btnX - 142, btnY - 56, 284, 112, 56);
+        setColor(cr, rgb(0x35C27A, 0.16));
+        cairo_fill(cr);
+        for (int i = 0; i < 9; ++i)
+            coin(c, 64 + (i % 3) * 46 + (i / 3) * 14, mid + 40 - (i / 3) * 30 - (i % 2) * 7, 31);
+        TextStyle t = labelStyle(70, shade(pal::orange, -0.5));
         t.fill = pal::yellow;
         t.fillBottom = pal::orange;
-        drawText(c, "+50", 250, top + 125, t);
+        drawText(c, "+50", 282, mid - 6, t);
+        TextStyle sub;
+        sub.font = Font::Display;
+        sub.size = 26;
+        sub.fill = shade(pal::orange, -0.5);
+        drawText(c, "coins for a short video", c.w() / 2.0, cardTop + cardH - 34, sub);
 
-        cairo_t* cr = c.cr();
-        const double cardY = 2 * top + 24, cardH = 200;
-        roundRect(cr, 40, cardY, c.w() - 80, cardH, 26);
+        const double cardY = cardTop + cardH + 44, hintsH = 300;
+        roundRect(cr, 40, cardY, c.w() - 80, hintsH, 28);
         setColor(cr, Color{1, 1, 1, 0.13});
         cairo_fill_preserve(cr);
         cairo_set_line_width(cr, 2);
         setColor(cr, Color{1, 1, 1, 0.35});
         cairo_stroke(cr);
-        TextStyle head = labelStyle(34, pal::ink);
-        drawText(c, "Coins buy hints", c.w() / 2.0, cardY + 38, head);
+        TextStyle head = labelStyle(36, pal::ink);
+        drawText(c, "Coins buy hints", c.w() / 2.0, cardY + 44, head);
         struct Row {
             Color base;
             const char* what;
             const char* price;
-            bool letter;
+            int kind;  // 0 bulb, 1 letter, 2 grid
         };
-        const Row rows[] = {{pal::orange, "Reveal a letter", "100", false},
-                            {pal::pink, "Reveal the letter you pick", "200", true}};
-        for (int i = 0; i < 2; ++i) {
+        const Row rows[] = {{pal::orange, "Reveal a letter", "100", 0},
+                            {pal::pink, "Reveal the letter you pick", "200", 1},
+                            {pal::teal, "Check the daily sudoku", "200", 2}};
+        for (int i = 0; i < 3; ++i) {
             const Row& r = rows[i];
-            double y = cardY + 100 + i * 62, x = 96;
-            PathFn disc = [&](cairo_t* k) { circle(k, x, y, 24); };
+            double y = cardY + 112 + i * 66, x = 98;
+            PathFn disc = [&](cairo_t* k) { circle(k, x, y, 26); };
             shadow(c, disc, 0, 2, 3, kShadow);
             glossy(c, disc, r.base, 0.25, -0.2, 2);
-            if (r.letter) {
+            if (r.kind == 1) {
                 TextStyle a;
                 a.font = Font::Display;
-                a.size = 26;
+                a.size = 28;
                 a.fill = pal::white;
                 drawText(c, "A", x, y + 1, a);
             } else {
-                drawIcon(c, icon::bulb, x, y, 28);
+                drawIcon(c, r.kind == 0 ? icon::bulb : icon::grid, x, y, 30);
             }
             TextStyle w;
             w.font = Font::Display;
-            w.size = 27;
+            w.size = 28;
             w.fill = pal::white;
             w.shadowDy = 2;
             double tw = textWidth(r.what, w);
-            drawText(c, r.what, 140 + tw / 2, y + 1, w);
-            coin(c, c.w() - 160, y, 17);
-            drawText(c, r.price, c.w() - 110, y + 1, w);
+            drawText(c, r.what, 144 + tw / 2, y + 1, w);
+            coin(c, c.w() - 160, y, 18);
+            drawText(c, r.price, c.w() - 108, y + 1, w);
         }
+        (void)btnX;
     });
     add("watch_ad.png", [](Canvas& c, const Item&) {
-        // The tag stands at the top; the image reaches down past the bottom of the taller
-        // offer image's card band, where the tag is anchored.
-        cairo_t* cr = c.cr();
+        // The tag stands at the top; the image reaches down to where it is anchored in the
+        // offer image, so the tag peeks out above the offer card's top edge.
         PathFn tag = [&](cairo_t* k) { roundRect(k, 20, 6, c.w() - 40, 190 - 12, 24); };
         shadow(c, tag, 0, 3, 5, kShadow);
         glossy(c, tag, pal::red, 0.15, -0.2, 2);
         TextStyle t = labelStyle(34, shade(pal::red, -0.5));
-        drawText(c, "FREE", c.w() / 2.0, 36, t);
-        (void)cr;
+        drawText(c, "FREE", c.w() / 2.0, 38, t);
     });
-    add("price_btn.png", [](Canvas& c, const Item&) { pillButton(c, pal::green, ""); });
+    // The video button: a large green pill with a camera mark at its left; the label
+    // "Watch video" stands in its middle.
+    add("price_btn.png", [](Canvas& c, const Item&) {
+        pillButton(c, pal::green, "");
+        drawIcon(c, icon::camera, 33, c.h() / 2.0 - 1.5, 28);
+    });
 
     add("plus.png", [](Canvas& c, const Item&) { roundButton(c, pal::orange, icon::plus, 0.55); });
     add("spelling_panel.png", [](Canvas& c, const Item&) {
