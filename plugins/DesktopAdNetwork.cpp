@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
@@ -173,7 +174,36 @@ private:
     eng::EventListenerKeyboard* _keys = nullptr;
 };
 
+// A short note near the foot of the screen that a requested video cannot be had; it takes no
+// touch and fades by itself. A new request restarts it rather than stacking a second one.
+void showNoVideoNotice() {
+    eng::Node* root = overlayRoot();
+    root->removeChildByName(DesktopAdNetwork::kNoticeNodeName);
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    float unit = std::min(win.width / 768.f, win.height / 1024.f);
+    eng::Label* text = overlayLabel(DesktopAdNetwork::kNoVideoText, 28 * unit);
+    if (!text) return;
+    eng::Size box(text->getContentSize().width + 64 * unit, 68 * unit);
+    eng::Node* notice = overlayShape(box, box.height / 2, eng::Color4B(36, 22, 64, 235), kAccent, 3 * unit);
+    if (!notice) notice = eng::LayerColor::create(eng::Color4B(36, 22, 64, 235), box.width, box.height);
+    notice->setName(DesktopAdNetwork::kNoticeNodeName);
+    notice->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
+    notice->setPosition(win.width / 2, win.height * 0.14f);
+    text->setPosition(notice->getContentSize().width / 2, notice->getContentSize().height / 2);
+    notice->addChild(text);
+    notice->setOpacity(0);
+    notice->runAction(eng::Sequence::create(eng::FadeIn::create(0.15f), eng::DelayTime::create(1.8f),
+                                            eng::FadeOut::create(0.35f), eng::RemoveSelf::create()));
+    root->addChild(notice, 50);
+}
+
 }  // namespace
+
+bool DesktopAdNetwork::isNoticeShowing() const {
+    auto* d = eng::Director::peekInstance();
+    eng::Node* root = d ? d->getNotificationNode() : nullptr;
+    return root && root->getChildByName(kNoticeNodeName);
+}
 
 bool DesktopAdNetwork::parseMode(const std::string& text, Mode& out) {
     if (text.empty() || text == "simulated")
@@ -308,6 +338,7 @@ void DesktopAdNetwork::chartboostCache(const std::string&) {}
 void DesktopAdNetwork::playHostVideo(const std::string& network, std::function<void()> onPaid) {
     if (_opt.mode == Mode::Off) {
         eng::log("ads are off; no %s video", network.c_str());
+        showNoVideoNotice();
         return;
     }
     showVideo(network + " rewarded video", [onPaid = std::move(onPaid)](bool completed) {

@@ -5,7 +5,8 @@
 // Afterwards it sends the notifications a real network would send.
 // The `ads` setting picks a mode: `simulated` (as above), `instant` (every ad
 // completes on the next frame and pays, for scripts and replays) or `off` (no
-// banner, no full-screen ad, no video is ever ready).
+// banner, no full-screen ad, no video is ever ready; a rewarded video asked of the host
+// gets a short "no video" note instead).
 #include <set>
 #include <string>
 
@@ -46,6 +47,10 @@ public:
     static constexpr const char* kVideoCloseName = "ad_video_close";
     static std::string bannerNodeName(const std::string& placement) { return "ad_banner_" + placement; }
     bool isVideoShowing() const;
+    // With ads off, a rewarded video asked of the host shows this note for about two seconds.
+    static constexpr const char* kNoticeNodeName = "ad_notice";
+    static constexpr const char* kNoVideoText = "No video available right now";
+    bool isNoticeShowing() const;
 
 private:
     // `done(completed)` runs after the overlay is gone.

@@ -10,7 +10,9 @@
 #include "engine/services/AppSettings.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SimpleAudioEngine.h"
+#include "host/HostMethods.h"
 #include "platform/BridgeClass.h"
+#include "plugins/DesktopAdNetwork.h"
 #include "ui/GameScreen.h"
 
 namespace {
@@ -281,6 +283,40 @@ TEST_F(Popups, ShopVideoWithAdsOffOnlyClicks) {
     EXPECT_EQ(BridgeClass::getCoin(), 100);
     EXPECT_EQ(driver->audio().effectFiles(), (std::vector<std::string>{"btn_click.mp3", "btn_click.mp3"}));
     EXPECT_GT(shop->getVideoButton()->getNumberOfRunningActions(), 0);
+}
+
+// The desktop with ads off: the host's stand-in has no video to give, says so for a moment,
+// and what the draw pays stays as it is (AppLovin's 50 coins, nothing for the other path).
+TEST_F(Popups, ShopVideoWithDesktopAdsOffSaysNoVideoAndPaysOnlyWhatTheDrawPays) {
+    for (int bit : {0, 1}) {
+        openHost();
+        plugin::DesktopAdNetwork::Options o;
+        o.mode = plugin::DesktopAdNetwork::Mode::Off;
+        plugin::AdPlugin::setNetwork(std::make_unique<plugin::DesktopAdNetwork>(o));
+        auto* net = static_cast<plugin::DesktopAdNetwork*>(plugin::AdPlugin::network());
+        HostContext ctx;
+        ctx.cacheDir = dir + "/cache";
+        registerDesktopHostMethods(ctx);
+        auto* shop = openPopup<ShopScreen>(1024);
+        seedForLowBit(bit);
+        shop->callBackFun(shop->getVideoButton());
+        driver->step();
+        EXPECT_TRUE(net->isNoticeShowing()) << "draw " << bit + 1;
+        EXPECT_FALSE(net->isVideoShowing());
+        driver->stepSeconds(1.0f);
+        seedForLowBit(bit);
+        shop->callBackFun(shop->getVideoButton());  // a second ask restarts the one note
+        driver->step();
+        auto* root = driver->director()->getNotificationNode();
+        int notes = 0;
+        for (eng::Node* c : root->getChildren())
+            notes += c->getName() == plugin::DesktopAdNetwork::kNoticeNodeName;
+        EXPECT_EQ(notes, 1);
+        driver->stepSeconds(3.0f);
+        EXPECT_FALSE(net->isNoticeShowing()) << "the note goes by itself";
+        EXPECT_EQ(BridgeClass::getCoin(), bit == 0 ? 100 : 200) << "draw " << bit + 1 << ", asked twice";
+        EXPECT_TRUE(popupOpen()) << "the shop stays usable";
+    }
 }
 
 TEST_F(Popups, ShopClosedLosesPendingRewardAndHandsTheNetworksBack) {
