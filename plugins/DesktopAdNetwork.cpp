@@ -174,8 +174,8 @@ private:
     eng::EventListenerKeyboard* _keys = nullptr;
 };
 
-// A short note near the foot of the screen that a requested video cannot be had; it takes no
-// touch and fades by itself. A new request restarts it rather than stacking a second one.
+// A short note at the foot of the screen (below the wheel and the offers) that a requested video cannot be
+// had; it takes no touch and fades by itself. A new request restarts it rather than stacking a second one.
 void showNoVideoNotice() {
     eng::Node* root = overlayRoot();
     root->removeChildByName(DesktopAdNetwork::kNoticeNodeName);
@@ -188,7 +188,7 @@ void showNoVideoNotice() {
     if (!notice) notice = eng::LayerColor::create(eng::Color4B(36, 22, 64, 235), box.width, box.height);
     notice->setName(DesktopAdNetwork::kNoticeNodeName);
     notice->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
-    notice->setPosition(win.width / 2, win.height * 0.14f);
+    notice->setPosition(win.width / 2, win.height * 0.06f);
     text->setPosition(notice->getContentSize().width / 2, notice->getContentSize().height / 2);
     notice->addChild(text);
     notice->setOpacity(0);
