@@ -364,15 +364,13 @@ bool PlayAreaWord::onTouchBegan(Touch* touch, Event*) {
     const bool free = !hintTargetMode;
     if (hits(btnShop)) openShop();
     if (free && hits(btnBack)) {
-        playEffect(kClickSound);
+        tapFeedback(btnBack);
         leaveScene();
-        ScaleInOutEffectOnce(btnBack);
         Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MainScreen::createScene()));
     }
     if (free && hits(btnLevel)) {
-        playEffect(kClickSound);
+        tapFeedback(btnLevel);
         detachAdListeners();
-        ScaleInOutEffectOnce(btnLevel);
         Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MapSubView::createScene()));
     }
     if (free && hits(btnDictionary)) openDictionary();
@@ -767,8 +765,7 @@ void PlayAreaWord::addParticle(const Vec2& position) {
 // ---- Shuffle
 
 void PlayAreaWord::shuffle() {
-    playEffect(kClickSound);
-    ScaleInOutEffectOnce(btnShuffle);
+    tapFeedback(btnShuffle);
     const int n = static_cast<int>(letterHighlights.size());
     std::vector<int> order(n);
     for (int i = 0; i < n; ++i) order[i] = i;
@@ -804,23 +801,33 @@ std::vector<Sprite*> PlayAreaWord::hiddenBoxes() const {
     return out;
 }
 
+// Takes what a hint of that kind (1 or 2) costs: one of the player's hints, else its price in
+// coins; with neither nothing is taken and the answer says a video is due.
+puzzle::HintPayment PlayAreaWord::chargeHint(int kind) {
+    const bool first = kind == 1;
+    const puzzle::HintPayment pay = first ? puzzle::payHint1(BridgeClass::getHint1(), BridgeClass::getCoin())
+                                          : puzzle::payHint2(BridgeClass::getHint2(), BridgeClass::getCoin());
+    if (pay == puzzle::HintPayment::Hint) {
+        if (first)
+            BridgeClass::deductHint1(1);
+        else
+            BridgeClass::deductHint2(1);
+    } else if (pay == puzzle::HintPayment::Coins) {
+        BridgeClass::DeductCoin(first ? puzzle::kHint1Price : puzzle::kHint2Price);
+    }
+    return pay;
+}
+
 void PlayAreaWord::useHint1() {
     std::vector<Sprite*> hidden = hiddenBoxes();
     if (!hidden.empty()) {
         playEffect("hint_jiggle.mp3");
         ScaleInOutEffectOnce(btnHint1);
-        switch (puzzle::payHint1(BridgeClass::getHint1(), BridgeClass::getCoin())) {
-            case puzzle::HintPayment::Hint:
-                BridgeClass::deductHint1(1);
-                break;
-            case puzzle::HintPayment::Coins:
-                BridgeClass::DeductCoin(puzzle::kHint1Price);
-                break;
-            case puzzle::HintPayment::Video:
-                isAdComplite = false;
-                hint1Pending = true;
-                BridgeClass::showVideoButtonAds(1);
-                return;
+        if (chargeHint(1) == puzzle::HintPayment::Video) {
+            isAdComplite = false;
+            hint1Pending = true;
+            BridgeClass::showVideoButtonAds(1);
+            return;
         }
         Sprite* box = hidden[Random::randomInt(0, static_cast<int>(hidden.size()) - 1)];
         box->setTag(kShownTag);
@@ -840,8 +847,7 @@ void PlayAreaWord::useHint1() {
 
 void PlayAreaWord::useHint2() {
     if (hiddenBoxes().empty()) return;
-    ScaleInOutEffectOnce(btnHint2);
-    playEffect(kClickSound);
+    tapFeedback(btnHint2);
     updateHintData();
     if (puzzle::payHint2(BridgeClass::getHint2(), BridgeClass::getCoin()) == puzzle::HintPayment::Video) {
         isAdComplite = false;
@@ -869,17 +875,8 @@ bool PlayAreaWord::pickHintLetter(Touch* touch) {
                 Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.0f), nullptr));
             hintTargetMode = false;
             hintOverlay->setVisible(false);
-            switch (puzzle::payHint2(BridgeClass::getHint2(), BridgeClass::getCoin())) {
-                case puzzle::HintPayment::Hint:
-                    BridgeClass::deductHint2(1);
-                    break;
-                case puzzle::HintPayment::Coins:
-                    BridgeClass::DeductCoin(puzzle::kHint2Price);
-                    break;
-                case puzzle::HintPayment::Video:
-                    // The hint was chosen while it could be paid; a wallet emptied since pays nothing.
-                    break;
-            }
+            // The hint was chosen while it could be paid; a wallet emptied since pays nothing.
+            chargeHint(2);
             updateHintData();
             return true;
         }
@@ -969,30 +966,23 @@ void PlayAreaWord::onBack() {
 
 // ---- Popups
 
-void PlayAreaWord::openShop() {
-    playEffect(kClickSound);
-    ScaleInOutEffectOnce(btnShop);
-    openPopup(ShopScreen::create(), 1024 * verticalRatio());
+template <class Popup>
+Popup* PlayAreaWord::openFrom(Node* button, float startY) {
+    tapFeedback(button);
+    Popup* popup = Popup::create();
+    openPopup(popup, startY);
+    return popup;
 }
+
+void PlayAreaWord::openShop() { openFrom<ShopScreen>(btnShop, 1024 * verticalRatio()); }
 
 void PlayAreaWord::openDictionary() {
-    playEffect(kClickSound);
-    ScaleInOutEffectOnce(btnDictionary);
-    auto* popup = DictionaryClass::create();
-    openPopup(popup, 1024 * verticalRatio());
-    if (popup) popup->setWords(foundWords);
+    if (auto* popup = openFrom<DictionaryClass>(btnDictionary, 1024 * verticalRatio()))
+        popup->setWords(foundWords);
 }
 
-void PlayAreaWord::openSettings() {
-    playEffect(kClickSound);
-    ScaleInOutEffectOnce(btnSetting);
-    openPopup(SettingScreen::create(), 1024 * verticalRatio());
-}
+void PlayAreaWord::openSettings() { openFrom<SettingScreen>(btnSetting, 1024 * verticalRatio()); }
 
 void PlayAreaWord::openExtraWords() {
-    playEffect(kClickSound);
-    ScaleInOutEffectOnce(btnExtra);
-    auto* popup = ExtraWords::create();
-    openPopup(popup, -1024);
-    if (popup) popup->setWords(foundExtraWords);
+    if (auto* popup = openFrom<ExtraWords>(btnExtra, -1024)) popup->setWords(foundExtraWords);
 }

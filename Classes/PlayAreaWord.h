@@ -8,6 +8,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "platform/VideoAdHandler.h"
+#include "rules/PuzzleRules.h"
 #include "ui/GameScreen.h"
 
 class PlayAreaWord : public GameScreen, public VideoAdHandler {
@@ -118,6 +119,10 @@ private:
     void openDictionary();
     void openSettings();
     void openExtraWords();
+    static puzzle::HintPayment chargeHint(int kind);
+    // A popup button's tap: the feedback, then the popup slides in from startY.
+    template <class Popup>
+    Popup* openFrom(eng::Node* button, float startY);
 
     // What the hint buttons showed last, so they are rebuilt only on a change.
     int _hintShown[2] = {-2, -2};
