@@ -424,21 +424,7 @@ void PlayAreaWord::onTouchMoved(Touch* touch, Event* event) {
         if (h->getTag() == kShownTag && selectedLetters.size() >= 2 &&
             selectedLetters[selectedLetters.size() - 2] == li) {
             // Step back onto the letter before the last: the last one leaves the swipe.
-            playEffect(kLetterSound);
-            int last = selectedLetters.back();
-            letterHighlights[last]->setTag(kHiddenTag);
-            letterLabels[last]->setColor(Color3B::BLACK);
-            letterHighlights[last]->setVisible(false);
-            selectedLetters.pop_back();
-            for (int k = 0; k < 2 && !selectionLines.empty(); ++k) {
-                selectionLines.back()->removeFromParent();
-                selectionLines.pop_back();
-            }
-            Sprite* seg = newSegment(li);
-            lineStart = seg->getPosition();
-            std::string text = wordLabel->getString();
-            if (!text.empty()) text.pop_back();
-            wordLabel->setString(text);
+            takeBackLastLetter();
         } else if (!selectionLines.empty() && h->getTag() == kHiddenTag) {
             playEffect(kLetterSound);
             h->setVisible(true);
@@ -614,6 +600,12 @@ void PlayAreaWord::untypeLetter() {
         dropTypedWord();
         return;
     }
+    takeBackLastLetter();
+    layoutBubble();
+}
+
+// The last letter of a word of two or more leaves it; the line runs on from the one before.
+void PlayAreaWord::takeBackLastLetter() {
     playEffect(kLetterSound);
     const int last = selectedLetters.back();
     letterHighlights[last]->setTag(kHiddenTag);
@@ -628,7 +620,6 @@ void PlayAreaWord::untypeLetter() {
     std::string text = wordLabel->getString();
     if (!text.empty()) text.pop_back();
     wordLabel->setString(text);
-    layoutBubble();
 }
 
 // Frees the letters and empties the bubble at once: nothing was judged.

@@ -120,6 +120,7 @@ private:
     void openSettings();
     void openExtraWords();
     static puzzle::HintPayment chargeHint(int kind);
+    void takeBackLastLetter();
     // A popup button's tap: the feedback, then the popup slides in from startY.
     template <class Popup>
     Popup* openFrom(eng::Node* button, float startY);
