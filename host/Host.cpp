@@ -151,6 +151,7 @@ private:
         Director::purge();
         Label::clearFontCache();
         TextureCache::getInstance()->removeAllTextures();
+        SdlView::shutdownSdl();
     }
 
     std::optional<int> prepareDataDir() {

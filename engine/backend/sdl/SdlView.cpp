@@ -132,6 +132,8 @@ SdlView::~SdlView() {
     if (_impl->videoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void SdlView::shutdownSdl() { SDL_Quit(); }
+
 SdlView* SdlView::create(const SdlViewOptions& optsIn) {
     SdlViewOptions opts = optsIn;
     if (opts.width < 1 || opts.height < 1 || opts.width > 16384 || opts.height > 16384) {

@@ -24,6 +24,9 @@ public:
     // Null (with a log line) when SDL cannot give a renderer at all.
     static SdlView* create(const SdlViewOptions& opts);
     ~SdlView() override;
+    // Ends SDL as a whole (its desktop-bus connection too), once the program is done with
+    // every view and sound.
+    static void shutdownSdl();
 
     void pollEvents() override;
     Renderer& renderer() override;
