@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -208,11 +209,16 @@ struct ThreadFonts {
 };
 
 // One set per thread: FreeType faces are not shared across threads. They
-// live until the process ends.
+// live until the process ends, listed where a leak check still finds them after
+// their threads are gone.
 ThreadFonts& threadFonts() {
+    static std::mutex m;
+    static auto* all = new std::vector<ThreadFonts*>();
     thread_local ThreadFonts* tf = [] {
         auto* t = new ThreadFonts();
         FT_Init_FreeType(&t->lib);
+        std::lock_guard<std::mutex> lock(m);
+        all->push_back(t);
         return t;
     }();
     return *tf;
