@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -74,6 +76,27 @@ std::string cleanKey(const std::string& key) {
     return out;
 }
 
+constexpr int kOddValuesNamed = 10;
+
+// A JSON number that is a whole 32-bit integer written another way (100.0, 1e2).
+std::optional<std::int32_t> wholeNumber(const rapidjson::Value& v) {
+    if (!v.IsNumber()) return std::nullopt;
+    const double d = v.GetDouble();
+    if (!std::isfinite(d) || d != std::trunc(d) || d < double(INT32_MIN) || d > double(INT32_MAX))
+        return std::nullopt;
+    return static_cast<std::int32_t>(d);
+}
+
+const char* kindOf(const rapidjson::Value& v) {
+    if (v.IsNull()) return "null";
+    if (v.IsArray()) return "an array";
+    if (v.IsObject()) return "an object";
+    if (!v.IsNumber()) return "of an unknown kind";
+    const double d = v.GetDouble();
+    if (!(d >= double(INT32_MIN) && d <= double(INT32_MAX))) return "a number beyond 32 bits";
+    return d == std::trunc(d) ? "a decimal number" : "a fraction";
+}
+
 bool pathExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
@@ -126,6 +149,7 @@ void UserDefault::loadLocked() {
     m_blocked = false;
     m_wrongType = false;
     m_keptCopy = false;
+    m_oddValues = false;
     m_loadedText.clear();
     m_values.clear();
     const std::string path = fileLocked();
@@ -154,6 +178,8 @@ void UserDefault::loadLocked() {
         setAside(why);
     } else {
         m_loadedText = std::move(text);
+        // The next flush writes the store without the dropped values: keep the file as it was.
+        if (m_oddValues) keepCopyLocked();
     }
 }
 
@@ -171,20 +197,32 @@ bool UserDefault::parse(const std::string& text, std::string& why) {
         why = "top level is not a JSON object";
         return false;
     }
+    int odd = 0;
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
         std::string key(it->name.GetString(), it->name.GetStringLength());
         const auto& v = it->value;
-        if (v.IsBool())
+        if (v.IsBool()) {
             m_values[key] = v.GetBool();
-        else if (v.IsInt())
+        } else if (v.IsInt()) {
             m_values[key] = static_cast<std::int32_t>(v.GetInt());
-        else if (v.IsString())
+        } else if (v.IsString()) {
             m_values[key] = std::string(v.GetString(), v.GetStringLength());
-        else {
-            why = "value of \"" + key + "\" is not a boolean, 32-bit integer or string";
-            return false;
+        } else {
+            // Hand edits and other JSON tools write 100.0 or null: such a value costs at
+            // most its own key, never the rest of the progress.
+            const std::optional<std::int32_t> whole = wholeNumber(v);
+            if (whole) m_values[key] = *whole;
+            if (++odd <= kOddValuesNamed) {
+                const std::string outcome = whole ? "read as " + std::to_string(*whole) : "dropped";
+                logLevel(LogLevel::Warn, kTag, "store value of \"%s\" is %s; %s", key.c_str(), kindOf(v),
+                         outcome.c_str());
+            }
         }
     }
+    if (odd > kOddValuesNamed)
+        logLevel(LogLevel::Warn, kTag, "%d more store values of an odd type read or dropped the same way",
+                 odd - kOddValuesNamed);
+    m_oddValues = odd > 0;
     return true;
 }
 

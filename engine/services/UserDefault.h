@@ -10,8 +10,8 @@ namespace eng {
 
 // Key-value store of booleans, 32-bit integers and strings kept in
 // `<data dir>/store.json`. Writes stay in memory until flush(), which replaces the
-// file atomically. A damaged file is set aside (renamed, never deleted) and the store
-// starts empty.
+// file atomically. A file that is not a JSON object is set aside (renamed, never
+// deleted) and the store starts empty; a value of an odd type costs only its own key.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -65,6 +65,9 @@ private:
     // is kept as store.json.damaged-<n>, once.
     bool m_wrongType = false;
     bool m_keptCopy = false;
+    // The file held values of an odd type (100.0, null, an array): read as the integer
+    // they plainly are or dropped, and the file as loaded kept beside it.
+    bool m_oddValues = false;
     std::string m_loadedText;
     // Saving fails (full disk, read-only directory): said once, not at every flush.
     bool m_flushFailing = false;

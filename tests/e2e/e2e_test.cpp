@@ -448,7 +448,7 @@ TEST(Program, DeeplyNestedInputNeverCrashes) {
     Result s = run({"--headless", "--frames", "2", "--data-dir", dir / "d", "--settings", settings});
     EXPECT_EQ(s.code, 2) << s.output;
     EXPECT_NE(s.output.find(settings), std::string::npos) << s.output;
-    // The store: set aside as damaged, and the game starts afresh (and keeps starting).
+    // The store: its one value is dropped (the file kept beside it), and the game keeps starting.
     std::filesystem::create_directories(dir / "data");
     dir.write("data/store.json", "{\"TotalCoin\": " + nested + "}");
     for (int run_ = 0; run_ < 2; ++run_) {
@@ -458,6 +458,50 @@ TEST(Program, DeeplyNestedInputNeverCrashes) {
     EXPECT_EQ(slurp(dir / "data/store.json.damaged-1").size(), nested.size() + 15);
     EXPECT_FALSE(std::filesystem::exists(dir / "data/store.json.damaged-2"));
     EXPECT_NE(slurp(dir / "data/store.json").find("\"isGameInstallOnce\": true"), std::string::npos);
+}
+
+// A player at level 500 whose store holds one value written as a decimal (or null) keeps
+// every level: the menu's Play opens the same world map as with the plain integers.
+TEST(Program, AnOddStoreValueCostsOnlyItsOwnKey) {
+    auto storeText = [](const std::string& progress, const std::string& extra) {
+        std::string s =
+            "{\"isGameInstallOnce\": true, \"isHintEnable\": true, \"TotalCoin\": 1234, "
+            "\"currentSelectedLevel\": 500, \"currentSelectedSubLavel\": 9, "
+            "\"currentSelectedWhichView\": 4";
+        for (int i = 1; i <= 500; ++i) s += ", \"isLevelUnlock" + std::to_string(i) + "\": true";
+        for (int r = 0; r <= 4; ++r) s += ", \"isMapUnlock" + std::to_string(r) + "\": true";
+        for (int r = 0; r <= 4; ++r)
+            for (int st = 0; st < 10; ++st)
+                if (r < 4 || st < 9)
+                    s += ", \"progress_" + std::to_string(r) + "_" + std::to_string(st) +
+                         "\": " + (r == 0 && st == 0 ? progress : "100");
+        return s + ", \"progress_4_9\": 95" + extra + "}";
+    };
+    TempDir dir;
+    dir.write("r.txt", "wait 3.0\ntap 384 530\nwait 1.5\nscreenshot map.png\n");
+    std::filesystem::create_directories(dir / "plain");
+    dir.write("plain/store.json", storeText("100", ""));
+    Result plain = run({"--headless", "--replay", "r.txt", "--data-dir", dir / "plain"}, {}, dir.path);
+    ASSERT_EQ(plain.code, 0) << plain.output;
+    const std::string expected = slurp(dir / "map.png");
+    ASSERT_EQ(expected.substr(1, 3), "PNG");
+
+    const std::string odd = storeText("100.0", ", \"hint1\": null, \"hint2\": 99999999999999999999999");
+    std::filesystem::create_directories(dir / "odd");
+    dir.write("odd/store.json", odd);
+    Result r = run({"--headless", "--replay", "r.txt", "--data-dir", dir / "odd"}, {}, dir.path);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("set aside"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"progress_0_0\" is a decimal number; read as 100"), std::string::npos)
+        << r.output;
+    EXPECT_TRUE(slurp(dir / "map.png") == expected) << "the world map differs from the plain store's";
+    EXPECT_EQ(slurp(dir / "odd/store.json.damaged-1"), odd) << "the file as it was, kept beside it";
+    std::string store = slurp(dir / "odd/store.json");
+    for (const char* kept : {"\"currentSelectedLevel\": 500", "\"isLevelUnlock500\": true",
+                             "\"progress_0_0\": 100,", "\"TotalCoin\": 1234", "\"isMapUnlock4\": true"})
+        EXPECT_NE(store.find(kept), std::string::npos) << kept;
+    EXPECT_EQ(store.find("\"hint1\""), std::string::npos);
+    EXPECT_EQ(store.find("\"hint2\""), std::string::npos);
 }
 
 // ---- the whole journey, by taps and swipes only

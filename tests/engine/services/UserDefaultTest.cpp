@@ -144,10 +144,7 @@ TEST_F(StoreTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         {"garbage", "\x89PNG not json at all"},
         {"truncated", "{\"hint1\": 4, \"TotalCoin\": 5"},
         {"array", "[1, 2, 3]"},
-        {"double value", "{\"hint1\": 4, \"TotalCoin\": 1.5}"},
-        {"null value", "{\"hint1\": null}"},
-        {"64-bit value", "{\"TotalCoin\": 4294967296}"},
-        {"nested object", "{\"a\": {\"b\": 1}}"},
+        {"number", "4"},
         {"bad utf-8", "{\"a\": \"\xc3\x28\"}"},
         {"empty file", ""},
     };
@@ -172,6 +169,44 @@ TEST_F(StoreTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(store()->getIntegerForKey("hint1"), 1);
     }
     EXPECT_EQ(damagedFiles().size(), std::size(cases));
+}
+
+// A value the store cannot hold costs that one key: a whole number written as a decimal
+// is the integer, anything else is missing; the file as it was is kept beside it.
+TEST_F(StoreTest, OddValuesCostOnlyTheirOwnKey) {
+    const std::string text = R"({
+  "isLevelUnlock500": true, "currentSelectedLevel": 500, "cw_0": "ART",
+  "progress_0_0": 100.0, "hint2": -3e0, "big": 2147483647.0,
+  "fraction": 1.5, "null": null, "array": [1, 2], "object": {"a": {"b": 1}},
+  "u32": 4294967296, "i64": -2147483649, "huge": 99999999999999999999999, "tiny": 1e-300,
+  "TotalCoin": 1e30
+})";
+    std::ofstream(dir / "store.json", std::ios::binary) << text;
+    eng::Log::Capture cap;
+    reload();
+    EXPECT_TRUE(store()->getBoolForKey("isLevelUnlock500"));
+    EXPECT_EQ(store()->getIntegerForKey("currentSelectedLevel"), 500);
+    EXPECT_EQ(store()->getStringForKey("cw_0"), "ART");
+    EXPECT_EQ(store()->getIntegerForKey("progress_0_0", -1), 100);
+    EXPECT_EQ(store()->getIntegerForKey("hint2", 0), -3);
+    EXPECT_EQ(store()->getIntegerForKey("big", 0), INT32_MAX);
+    for (const char* dropped :
+         {"fraction", "null", "array", "object", "u32", "i64", "huge", "tiny", "TotalCoin"})
+        EXPECT_FALSE(store()->hasKey(dropped)) << dropped;
+    EXPECT_FALSE(cap.contains("set aside"));
+    EXPECT_TRUE(cap.contains("\"progress_0_0\" is a decimal number; read as 100"));
+    EXPECT_TRUE(cap.contains("\"null\" is null; dropped"));
+    EXPECT_TRUE(cap.contains("\"huge\" is a number beyond 32 bits; dropped"));
+    EXPECT_EQ(slurp(dir / "store.json.damaged-1"), text) << "kept as loaded, before any write over it";
+
+    // The next save writes what was kept, and the copy stays the only one.
+    store()->setIntegerForKey("TotalCoin", 600);
+    ASSERT_TRUE(store()->flush());
+    reload();
+    EXPECT_EQ(store()->getIntegerForKey("progress_0_0"), 100);
+    EXPECT_EQ(store()->getIntegerForKey("TotalCoin"), 600);
+    EXPECT_EQ(store()->getIntegerForKey("currentSelectedLevel"), 500);
+    EXPECT_EQ(damagedFiles(), std::vector<std::string>{"store.json.damaged-1"});
 }
 
 TEST_F(StoreTest, DamagedStoreThatCannotBeSetAsideIsNeverOverwritten) {
