@@ -1,5 +1,7 @@
 // Picture-word cards: each shows the thing its hint word names, as a colour
 // emoji where one fits, or a small drawing where none does.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -7,33 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "rules/PicWordRules.h"
 #include "style.h"
 
 namespace assetgen {
 namespace {
-
-// The first and second hint word of picture puzzles 1..100.
-const char* const kHint1[100] = {
-    "FACE",  "SAND",  "EAR",   "JELLY", "PEN",     "CORK",  "LIP",   "ALPHA", "DATA",  "MAN",
-    "KING",  "CORN",  "JUMP",  "COCK",  "RAIL",    "CAR",   "SEA",   "HAIR",  "TEA",   "POT",
-    "RAIN",  "HEDGE", "PEN",   "MONK",  "PEA",     "CELL",  "JAY",   "SPY",   "ICE",   "KNIGHT",
-    "SNOW",  "NET",   "DOOR",  "GOLD",  "LAWN",    "CHECK", "LAW",   "NECK",  "CAR",   "JAIL",
-    "PEA",   "KNEE",  "FRY",   "HAIR",  "CLOTHES", "EYE",   "CART",  "MOUSE", "FOOT",  "TAXI",
-    "CANDY", "PINK",  "HEART", "LOVE",  "KEY",     "FORK",  "GREEN", "MISS",  "LIME",  "GRATE",
-    "NOTE",  "LADY",  "SPACE", "SUN",   "CAN",     "JAZZ",  "LAND",  "BULL",  "DOLL",  "PAW",
-    "OAT",   "COCOA", "SPEAR", "OAR",   "FIRE",    "BEE",   "TABLE", "LIP",   "SWEAT", "CAKE",
-    "TREE",  "POUR",  "AIR",   "SPAR",  "PINE",    "EAR",   "SEE",   "HYDRA", "STEAM", "WIND",
-    "ILL",   "SEA",   "PLATE", "STRAW", "PINE",    "EYE",   "GUM",   "FLASH", "CROSS", "WHIRL"};
-const char* const kHint2[100] = {
-    "BOOK",  "WITCH", "RING",  "FISH",  "SILL",  "SCREW", "STICK", "BET",  "BASE",  "HOLE",   "PIN",   "DOG",
-    "ROPE",  "PIT",   "ROAD",  "PET",   "SAW",   "NET",   "SPOON", "LUCK", "BOW",   "HOG",    "KNEE",  "KEY",
-    "POLE",  "PHONE", "WALK",  "GLASS", "BOX",   "MARE",  "GLOBE", "WORK", "WEIGH", "FISH",   "DRY",   "BOOK",
-    "SUIT",  "LACE",  "GO",    "BAIT",  "NUTS",  "CAP",   "DAY",   "CUT",  "PIN",   "SCREAM", "WHEEL", "TRAP",
-    "PRINT", "DOUGH", "CANE",  "EYE",   "BURN",  "SICK",  "BOARD", "LIFT", "HOUSE", "CHIEF",  "STONE", "FULL",
-    "BOOK",  "BUG",   "SHIP",  "FLOUR", "KNOT",  "MINE",  "SLID",  "HORN", "HOUSE", "PURR",   "MEAL",  "NUT",
-    "MINT",  "RANGE", "FLY",   "HIND",  "CLOTH", "SINK",  "SHIRT", "WALK", "HOUSE", "RIDGE",  "PORT",  "ROW",
-    "CONE",  "DRUM",  "HORSE", "ANT",   "BOAT",  "DOE",   "EAGLE", "SON",  "MAIL",  "BERRY",  "APPLE", "LAND",
-    "SHOE",  "LIGHT", "SING",  "POOL"};
 
 // Emoji for each word, best first; later ones stand in if the font lacks one.
 const std::map<std::string, std::vector<uint32_t>>& emojiTable() {
@@ -347,7 +327,11 @@ void alpha(Canvas& c) {
     drawText(c, "\xCE\xB1", c.w() / 2.0, c.h() / 2.0 - 10, t);  // Greek small alpha
 }
 
-void picture(Canvas& c, const std::string& word) {
+// The game's table spells puzzle 1's second word "book"; the card and its picture
+// go by the word, whatever its case.
+void picture(Canvas& c, std::string word) {
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
     card(c, hashName(word));
     double cx = c.w() / 2.0, cy = c.h() / 2.0 - 6;
     if (word == "ALPHA") return alpha(c);
@@ -377,8 +361,8 @@ void picture(Canvas& c, const std::string& word) {
 }  // namespace
 
 void addPicturePainters(const Register& add) {
-    add("pic_1_%d.png", [](Canvas& c, const Item& it) { picture(c, kHint1[it.index[0] - 1]); });
-    add("pic_2_%d.png", [](Canvas& c, const Item& it) { picture(c, kHint2[it.index[0] - 1]); });
+    add("pic_1_%d.png", [](Canvas& c, const Item& it) { picture(c, picword::kHints1[it.index[0] - 1]); });
+    add("pic_2_%d.png", [](Canvas& c, const Item& it) { picture(c, picword::kHints2[it.index[0] - 1]); });
 }
 
 }  // namespace assetgen
