@@ -1,7 +1,5 @@
 #include "SettingScreen.h"
 
-#include <cstdio>
-
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/services/AppSettings.h"
@@ -9,6 +7,7 @@
 #include "engine/services/Platform.h"
 #include "engine/services/SimpleAudioEngine.h"
 #include "platform/BridgeClass.h"
+#include "rules/UrlQuery.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -19,23 +18,6 @@ bool isMusic = true;
 namespace {
 
 const char* switchFile(bool on) { return on ? "on.png" : "off.png"; }
-
-// Query values are percent-encoded so a settings value cannot add or change
-// other parts of the address.
-std::string encodeQueryValue(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -82,7 +64,8 @@ void SettingScreen::showSwitch(int tag, bool on) {
 
 std::string SettingScreen::storePageURL(const std::string& base, const std::string& packageId) {
     if (base.empty()) return "";
-    return base + (base.find('?') == std::string::npos ? "?id=" : "&id=") + encodeQueryValue(packageId);
+    return base + (base.find('?') == std::string::npos ? "?id=" : "&id=") +
+           urlquery::encodeQueryValue(packageId);
 }
 
 void SettingScreen::callBackFun(Ref* sender) {

@@ -2,34 +2,15 @@
 
 #include <rapidjson/document.h>
 
-#include <cstdio>
+#include "rules/UrlQuery.h"
 
 namespace moregames {
-
-namespace {
-
-std::string encodeQueryValue(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string requestUrl(const std::string& baseUrl, const std::string& packageId) {
     std::string base = baseUrl;
     while (!base.empty() && base.back() == '/') base.pop_back();
     if (base.empty()) return "";
-    return base + kPath + "?package_name=" + encodeQueryValue(packageId);
+    return base + kPath + "?package_name=" + urlquery::encodeQueryValue(packageId);
 }
 
 std::optional<List> parseAnswer(const std::string& body) {
