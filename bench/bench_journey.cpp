@@ -1,14 +1,8 @@
 // The level list: building a region's hundred buttons (about 900 labels) and a steady
 // frame of it once its stage has popped in, to set beside the puzzle's frame.
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-
+#include "BenchSetup.h"
 #include "MapSubView.h"
 #include "MapView.h"
-#include "engine/backend/headless/HeadlessDriver.h"
-#include "engine/backend/sdl/SdlView.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "model/GameGlobals.h"
 #include "model/LevelData.h"
@@ -21,11 +15,8 @@ namespace {
 // The last region with every level unlocked and its largest stage open: the most the
 // list ever shows.
 void prepare(HeadlessDriver&) {
-    static const std::string data = (std::filesystem::temp_directory_path() / "la_bench_journey").string();
-    std::filesystem::create_directories(data);
-    FileUtils::getInstance()->addSearchPath(LA_RESOURCES_DIR);
+    bench::useDataDirectory("la_bench_journey");
     UserDefault* store = UserDefault::getInstance();
-    store->setDataDirectory(data);
     for (int n = 1; n <= 1000; ++n) store->setBoolForKey(keys::isLevelUnlock(n), true);
     for (int r = 0; r < 10; ++r) store->setBoolForKey(keys::isMapUnlock(r), true);
     whichView = 9;
@@ -50,14 +41,7 @@ BENCHMARK(BM_BuildLevelList)->Unit(benchmark::kMillisecond);
 static void BM_LevelListFrameOffscreen(benchmark::State& state) {
     HeadlessDriver d;
     prepare(d);
-    SdlViewOptions o;
-    o.offscreen = true;
-    SdlView* view = SdlView::create(o);
-    if (!view) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
-    d.director()->setOpenGLView(view);
+    if (!bench::attachOffscreenView(d, state)) return;
     d.runScene(MapSubView::createScene());
     d.stepSeconds(2);  // the stage's buttons have popped in; the labels are rasterised
     for (auto _ : state) d.director()->mainLoop();
@@ -67,14 +51,7 @@ BENCHMARK(BM_LevelListFrameOffscreen)->Unit(benchmark::kMillisecond);
 static void BM_WorldMapFrameOffscreen(benchmark::State& state) {
     HeadlessDriver d;
     prepare(d);
-    SdlViewOptions o;
-    o.offscreen = true;
-    SdlView* view = SdlView::create(o);
-    if (!view) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
-    d.director()->setOpenGLView(view);
+    if (!bench::attachOffscreenView(d, state)) return;
     d.runScene(MapView::createScene());
     d.stepSeconds(1);
     for (auto _ : state) d.director()->mainLoop();

@@ -1,12 +1,6 @@
 // Building the puzzle scene for a large level (20 words, 8 letters) and one frame of it.
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-
+#include "BenchSetup.h"
 #include "PlayAreaWord.h"
-#include "engine/backend/headless/HeadlessDriver.h"
-#include "engine/backend/sdl/SdlView.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "model/LevelData.h"
 
@@ -16,10 +10,7 @@ namespace {
 const int kLargeLevel = 980;  // 8 letters, 20 words
 
 void prepare(HeadlessDriver&) {
-    static const std::string data = (std::filesystem::temp_directory_path() / "la_bench_puzzle").string();
-    std::filesystem::create_directories(data);
-    FileUtils::getInstance()->addSearchPath(LA_RESOURCES_DIR);
-    UserDefault::getInstance()->setDataDirectory(data);
+    bench::useDataDirectory("la_bench_puzzle");
     UserDefault::getInstance()->setBoolForKey("isHintEnable", true);
     UserDefault::getInstance()->setIntegerForKey("currentSelectedLevel", kLargeLevel);
     UserDefault::getInstance()->setIntegerForKey("currentSelectedSubLavel", 7);
@@ -65,14 +56,7 @@ BENCHMARK(BM_PuzzleFrameHeadless)->Unit(benchmark::kMillisecond);
 static void BM_PuzzleFrameOffscreen(benchmark::State& state) {
     HeadlessDriver d;
     prepare(d);
-    SdlViewOptions o;
-    o.offscreen = true;
-    SdlView* view = SdlView::create(o);
-    if (!view) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
-    d.director()->setOpenGLView(view);
+    if (!bench::attachOffscreenView(d, state)) return;
     d.runScene(PlayAreaWord::createScene());
     d.step(5);
     for (auto _ : state) d.director()->mainLoop();

@@ -1,16 +1,11 @@
 // The side games' hot spots: the day's sudoku, generated inside the scene's build, and
 // one frame of the bonus wheel while it spins (pointer ticks convert eight dots a frame).
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-
+#include "BenchSetup.h"
 #include "FortuneWheel.h"
 #include "Sudoku.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/services/Clock.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
-#include "engine/services/UserDefault.h"
 #include "rules/SudokuGenerator.h"
 
 using namespace eng;
@@ -18,14 +13,6 @@ using namespace eng;
 namespace {
 float random01() { return Random::random01(); }
 
-void prepare(const char* name) {
-    static const std::string base = std::filesystem::temp_directory_path().string();
-    std::string data = base + "/" + name;
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    FileUtils::getInstance()->addSearchPath(LA_RESOURCES_DIR);
-    UserDefault::getInstance()->setDataDirectory(data);
-}
 }  // namespace
 
 // The generator alone: diagonal boxes, backtracking, 40 holes.
@@ -41,7 +28,7 @@ BENCHMARK(BM_SudokuGenerate)->Unit(benchmark::kMicrosecond);
 // The whole first visit of a day: build, generate, store and flush.
 static void BM_SudokuFirstVisitOfADay(benchmark::State& state) {
     HeadlessDriver d;
-    prepare("la_bench_sudoku");
+    bench::useDataDirectory("la_bench_sudoku", true);
     int day = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -56,7 +43,7 @@ BENCHMARK(BM_SudokuFirstVisitOfADay)->Unit(benchmark::kMillisecond);
 
 static void BM_WheelSpinFrame(benchmark::State& state) {
     HeadlessDriver d;
-    prepare("la_bench_wheel");
+    bench::useDataDirectory("la_bench_wheel", true);
     d.runScene(FortuneWheel::createScene());
     d.step(2);
     auto* wheel = d.findAll<FortuneWheel>().front();
