@@ -123,18 +123,24 @@ bool SudokuGenerator::isValid() const {
 CheckResult checkBoard(const Grid& board, const Grid& solution, const bool (&fixed)[kSide][kSide],
                        int clearCount) {
     CheckResult r;
+    int entered = 0;
     for (int i = 0; i < kSide; ++i)
         for (int j = 0; j < kSide; ++j) {
-            if (!fixed[i][j] && board[i][j] != solution[i][j]) {
+            if (board[i][j] == 0) {
+                ++r.empty;
+                continue;  // not a letter yet, so not a wrong one
+            }
+            if (fixed[i][j]) continue;
+            ++entered;
+            if (board[i][j] != solution[i][j]) {
                 ++r.wrong;
                 r.wrongCells.push_back(i * kSide + j);
             }
-            if (board[i][j] == 0) ++r.empty;
         }
-    if (r.wrong == 0)
-        r.message = kAllCorrect;
-    else if (r.empty == clearCount)
+    if (entered == 0 || r.empty == clearCount)
         r.message = kNothingEntered;
+    else if (r.wrong == 0)
+        r.message = kAllCorrect;
     else
         r.message = kRedIncorrect;
     return r;

@@ -49,8 +49,9 @@ private:
     Random01 random01 = nullptr;
 };
 
-// What a paid check finds. `wrong` counts every editable cell that differs from the
-// solution, empty ones included; `empty` counts every empty cell.
+// What a paid check finds. `wrong` counts the filled editable cells that differ from the
+// solution (an empty cell is not a wrong letter); `empty` counts every empty cell. With no
+// letter of the player's on the board it says so, whatever the hints have revealed.
 struct CheckResult {
     int wrong = 0;
     int empty = 0;

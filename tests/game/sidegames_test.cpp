@@ -311,12 +311,21 @@ TEST_F(DailySudoku, ThePaidCheckCostsTwoHundredAndSaysWhatItFound) {
     int hole = firstHole(s);
     int right = s->solution[hole / 9][hole % 9];
     driver->stepSeconds(0.6f);
+    write(s, hole, right);  // right, with 39 cells still empty
+    driver->stepSeconds(0.6f);
+    tapOn(s->getCheckButton());
+    EXPECT_EQ(lastBox(), "Alert !|All letters in sudoku are correct!");
+    EXPECT_EQ(BridgeClass::getCoin(), 600);
+    for (int c = 0; c < 81; ++c)
+        EXPECT_NE(s->getCellLabel(c / 9, c % 9)->getColor(), eng::Color3B(255, 0, 0)) << "cell " << c;
+
+    driver->stepSeconds(0.6f);
     write(s, hole, right % 9 + 1);
     driver->stepSeconds(0.6f);
     tapOn(s->getCheckButton());
     EXPECT_EQ(lastBox(), "Alert !|Red letters in sudoku are incorrect!");
     EXPECT_EQ(s->getCellLabel(hole / 9, hole % 9)->getColor(), eng::Color3B(255, 0, 0));
-    EXPECT_EQ(BridgeClass::getCoin(), 600);
+    EXPECT_EQ(BridgeClass::getCoin(), 400);
 
     solveAllBut(s, hole);
     driver->stepSeconds(0.6f);
