@@ -6,6 +6,7 @@
 
 #include "checker.h"
 #include "fileio.h"
+#include "options.h"
 #include "words.h"
 
 namespace {
@@ -21,20 +22,12 @@ int main(int argc, char** argv) {
     using namespace levelgen;
     WordListPaths paths;
     std::string levelsPath, extraPath;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (i + 1 >= argc) return usage();
-        if (a == "--scowl")
-            paths.scowlDir = argv[++i];
-        else if (a == "--wamerican")
-            paths.wamerican = argv[++i];
-        else if (a == "--levels")
-            levelsPath = argv[++i];
-        else if (a == "--extra")
-            extraPath = argv[++i];
-        else
-            return usage();
-    }
+    if (!parseOptions(argc, argv,
+                      {{"--scowl", &paths.scowlDir},
+                       {"--wamerican", &paths.wamerican},
+                       {"--levels", &levelsPath},
+                       {"--extra", &extraPath}}))
+        return usage();
     if (levelsPath.empty() || extraPath.empty()) return usage();
 
     std::string error, levelsText, extraText;

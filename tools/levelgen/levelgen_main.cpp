@@ -9,6 +9,7 @@
 
 #include "content.h"
 #include "fileio.h"
+#include "options.h"
 #include "words.h"
 
 namespace {
@@ -25,20 +26,12 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     WordListPaths paths;
     std::string outDir, reportPath;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (i + 1 >= argc) return usage();
-        if (a == "--scowl")
-            paths.scowlDir = argv[++i];
-        else if (a == "--wamerican")
-            paths.wamerican = argv[++i];
-        else if (a == "--out")
-            outDir = argv[++i];
-        else if (a == "--report")
-            reportPath = argv[++i];
-        else
-            return usage();
-    }
+    if (!parseOptions(argc, argv,
+                      {{"--scowl", &paths.scowlDir},
+                       {"--wamerican", &paths.wamerican},
+                       {"--out", &outDir},
+                       {"--report", &reportPath}}))
+        return usage();
     if (outDir.empty()) return usage();
 
     struct stat st {};
