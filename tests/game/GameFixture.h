@@ -24,6 +24,20 @@ inline std::string resourcesDir() {
     return LA_TEST_RESOURCES_DIR;
 }
 
+// The running scene's screen of type T, if that is what it shows.
+template <class T>
+T* running(eng::HeadlessDriver& d) {
+    eng::Scene* s = d.scene();
+    if (!s) return nullptr;
+    for (eng::Node* c : s->getChildren())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+template <class T>
+bool runningIs(eng::HeadlessDriver& d) {
+    return running<T>(d) != nullptr;
+}
+
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,6 +79,11 @@ protected:
         eng::UserDefault::getInstance()->setDataDirectory(dir);
     }
     eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
+    // Design point of a node's position, whatever its parent.
+    eng::Vec2 design(eng::Node* n) const {
+        eng::Vec2 gl = n->getParent()->convertToWorldSpace(n->getPosition());
+        return {gl.x / driver->horizontalRatio(), gl.y / driver->verticalRatio()};
+    }
     // Seeds the engine generator so that the next rand() has the wanted lowest bit.
     static void seedForLowBit(int bit) {
         for (std::uint64_t s = 1;; ++s) {

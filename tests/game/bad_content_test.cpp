@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "GameFixture.h"
 #include "MainScreen.h"
 #include "PlayAreaWord.h"
+#include "PuzzleFixture.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/FileUtils.h"
@@ -20,30 +20,18 @@ const char* kLevels = R"({"LEVEL_1": {"SPELL": ["SAW", "WAS"], "WORDS": "ASW"},
                           "LEVEL_2": {"SPELL": ["ART", "RAT", "TAR"], "WORDS": "RTA"}})";
 const char* kExtra = R"({"extra": ["saw", "was"]})";
 
-template <class T>
-bool runningIs(eng::HeadlessDriver& d) {
-    eng::Scene* s = d.scene();
-    if (!s) return false;
-    for (eng::Node* c : s->getChildren())
-        if (dynamic_cast<T*>(c)) return true;
-    return false;
-}
-
 }  // namespace
 
-class BadContent : public GameFixture {
+class BadContent : public PuzzleFixture {
 protected:
     void TearDown() override {
-        LevelData::reset();
-        eng::FileUtils::getInstance()->setSearchPaths({});
         eng::Label::clearFontCache();
-        GameFixture::TearDown();
+        PuzzleFixture::TearDown();
     }
     void openLevel(int level) {
-        store()->setIntegerForKey(keys::CurrentSelectedLevel, level);
         store()->setBoolForKey(keys::IsHintEnable, true);
-        driver->runScene(PlayAreaWord::createScene());
-        driver->step(3);
+        openPuzzle(level);
+        driver->step(2);
     }
 };
 

@@ -21,15 +21,6 @@
 
 namespace {
 
-template <class T>
-T* running(eng::HeadlessDriver& d) {
-    eng::Scene* s = d.scene();
-    if (!s) return nullptr;
-    for (eng::Node* c : s->getChildren())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
-}
-
 std::string image(const eng::Sprite* s) { return s && s->getTexture() ? s->getTexture()->getPath() : ""; }
 
 int played(eng::HeadlessDriver& d, const std::string& file) {

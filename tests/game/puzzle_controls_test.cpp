@@ -6,12 +6,12 @@
 
 #include "DictionaryClass.h"
 #include "ExtraWords.h"
-#include "GameFixture.h"
 #include "LevelComplite.h"
 #include "MainScreen.h"
 #include "MapSubView.h"
 #include "MapView.h"
 #include "PlayAreaWord.h"
+#include "PuzzleFixture.h"
 #include "SettingScreen.h"
 #include "ShopScreen.h"
 #include "engine/services/FileUtils.h"
@@ -30,42 +30,15 @@ const char* kLevels = R"({"LEVEL_1": {"SPELL": ["SAW", "WAS"], "WORDS": "ASW"},
                           "LEVEL_1000": {"SPELL": ["END", "DEN"], "WORDS": "NED"}})";
 const char* kExtra = R"({"extra": ["saw", "was", "art", "rat", "tar"]})";
 
-template <class T>
-bool runningIs(eng::HeadlessDriver& d) {
-    eng::Scene* s = d.scene();
-    if (!s) return false;
-    for (eng::Node* c : s->getChildren())
-        if (dynamic_cast<T*>(c)) return true;
-    return false;
-}
 }  // namespace
 
-class Controls : public GameFixture {
+class Controls : public PuzzleFixture {
 protected:
-    void TearDown() override {
-        LevelData::reset();
-        eng::FileUtils::getInstance()->setSearchPaths({});
-        GameFixture::TearDown();
-    }
     PlayAreaWord* open(int level, bool tutorialSeen = true) {
-        eng::FileUtils::getInstance()->setSearchPaths({resourcesDir()});
-        LevelData::setForTests(kLevels, kExtra);
-        store()->setIntegerForKey(keys::CurrentSelectedLevel, level);
+        useLevels(kLevels, kExtra);
         store()->setBoolForKey(keys::IsHintEnable, tutorialSeen);
         store()->setBoolForKey(keys::IsAdsEnable, true);
-        driver->runScene(PlayAreaWord::createScene());
-        driver->step();
-        auto all = driver->findAll<PlayAreaWord>();
-        play = all.empty() ? nullptr : all.front();
-        return play;
-    }
-    eng::Vec2 design(eng::Node* n) const {
-        eng::Vec2 gl = n->getParent()->convertToWorldSpace(n->getPosition());
-        return {gl.x / driver->horizontalRatio(), gl.y / driver->verticalRatio()};
-    }
-    eng::Vec2 letter(int i) const {
-        eng::Vec2 gl = play->wheel->convertToWorldSpace(play->letterHighlights[i]->getPosition());
-        return {gl.x / driver->horizontalRatio(), gl.y / driver->verticalRatio()};
+        return openPuzzle(level);
     }
     // Swipes the wheel letters of `word` in order.
     void spell(const std::string& word) {
@@ -85,7 +58,6 @@ protected:
         auto files = driver->audio().effectFiles();
         return int(std::count(files.begin(), files.end(), "btn_click.mp3"));
     }
-    PlayAreaWord* play = nullptr;
 };
 
 TEST_F(Controls, BackKeyLeavesForTheMainMenuAtOnceAndHidesTheBanner) {

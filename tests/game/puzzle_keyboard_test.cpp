@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "GameFixture.h"
 #include "MainScreen.h"
 #include "PlayAreaWord.h"
+#include "PuzzleFixture.h"
 #include "SettingScreen.h"
 #include "engine/services/FileUtils.h"
 #include "model/LevelData.h"
@@ -22,22 +22,12 @@ const char* kExtra = R"({"extra": ["saw", "was", "art", "rat", "tar", "eel", "le
 
 }  // namespace
 
-class Keyboard : public GameFixture {
+class Keyboard : public PuzzleFixture {
 protected:
-    void TearDown() override {
-        LevelData::reset();
-        eng::FileUtils::getInstance()->setSearchPaths({});
-        GameFixture::TearDown();
-    }
     PlayAreaWord* open(int level, bool tutorialSeen = true) {
-        eng::FileUtils::getInstance()->setSearchPaths({resourcesDir()});
-        LevelData::setForTests(kLevels, kExtra);
-        store()->setIntegerForKey(keys::CurrentSelectedLevel, level);
+        useLevels(kLevels, kExtra);
         store()->setBoolForKey(keys::IsHintEnable, tutorialSeen);
-        driver->runScene(PlayAreaWord::createScene());
-        driver->step();
-        auto all = driver->findAll<PlayAreaWord>();
-        play = all.empty() ? nullptr : all.front();
+        openPuzzle(level);
         driver->clearRecords();
         return play;
     }
@@ -47,10 +37,6 @@ protected:
     }
     void type(const std::string& letters) {
         for (char c : letters) press(static_cast<Key>(static_cast<int>(Key::KEY_A) + (c - 'A')));
-    }
-    eng::Vec2 letter(int i) const {
-        eng::Vec2 gl = play->wheel->convertToWorldSpace(play->letterHighlights[i]->getPosition());
-        return {gl.x / driver->horizontalRatio(), gl.y / driver->verticalRatio()};
     }
     int sounds(const std::string& file) const {
         auto f = driver->audio().effectFiles();
@@ -64,7 +50,6 @@ protected:
         return out;
     }
     bool inPuzzle() const { return !driver->findAll<PlayAreaWord>().empty(); }
-    PlayAreaWord* play = nullptr;
 };
 
 TEST_F(Keyboard, TypingSelectsAsASwipeDoes) {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "GameFixture.h"
 #include "PlayAreaWord.h"
+#include "PuzzleFixture.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/services/FileUtils.h"
 #include "model/LevelData.h"
@@ -123,31 +123,17 @@ std::string baseName(const std::string& path) { return fs::path(path).filename()
 
 }  // namespace
 
-class Puzzle : public GameFixture {
+class Puzzle : public PuzzleFixture {
 protected:
-    void TearDown() override {
-        LevelData::reset();
-        eng::FileUtils::getInstance()->setSearchPaths({});
-        GameFixture::TearDown();
-    }
     // Builds the scene for the level; `tutorialSeen` false gives the first visit.
     PlayAreaWord* open(int level, bool tutorialSeen = true) {
-        eng::FileUtils::getInstance()->setSearchPaths({resourcesDir()});
-        LevelData::setForTests(levelsJson(), kExtraJson);
+        useLevels(levelsJson(), kExtraJson);
         eng::Random::seed(1);
-        store()->setIntegerForKey(keys::CurrentSelectedLevel, level);
         if (tutorialSeen) store()->setBoolForKey(keys::IsHintEnable, true);
-        driver->runScene(PlayAreaWord::createScene());
-        driver->step();
-        auto all = driver->findAll<PlayAreaWord>();
-        play = all.empty() ? nullptr : all.front();
-        return play;
+        return openPuzzle(level);
     }
     eng::Vec2 toDesign(const eng::Vec2& gl) const {
         return {gl.x / driver->horizontalRatio(), gl.y / driver->verticalRatio()};
-    }
-    eng::Vec2 letter(int i) const {
-        return toDesign(play->wheel->convertToWorldSpace(play->letterHighlights[i]->getPosition()));
     }
     eng::Vec2 box(int w, int j) const {
         return toDesign(play->wordContainer->convertToWorldSpace(play->wordBoxes[w][j]->getPosition()));
@@ -202,8 +188,6 @@ protected:
         store()->setIntegerForKey(keys::Hint1, hint1);
         store()->setIntegerForKey(keys::Hint2, hint2);
     }
-
-    PlayAreaWord* play = nullptr;
 };
 
 TEST_F(Puzzle, BoardsSitCentredBetweenTheTopBarAndTheBubble) {

@@ -12,17 +12,6 @@
 #include "platform/BridgeClass.h"
 #include "rules/WheelRules.h"
 
-namespace {
-template <class T>
-T* running(eng::HeadlessDriver& d) {
-    eng::Scene* s = d.scene();
-    if (!s) return nullptr;
-    for (eng::Node* c : s->getChildren())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
-}
-}  // namespace
-
 class SideGames : public GameFixture {
 protected:
     void SetUp() override {
@@ -38,11 +27,6 @@ protected:
         driver->runScene(T::createScene());
         driver->step();
         return running<T>(*driver);
-    }
-    // Design point of a node's position, whatever its parent.
-    eng::Vec2 design(eng::Node* n) const {
-        eng::Vec2 gl = n->getParent()->convertToWorldSpace(n->getPosition());
-        return {gl.x / driver->horizontalRatio(), gl.y / driver->verticalRatio()};
     }
     void tapOn(eng::Node* n) { driver->tap(design(n)); }
     int boxes() const { return static_cast<int>(driver->platform().boxes().size()); }
