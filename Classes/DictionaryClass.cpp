@@ -48,7 +48,11 @@ bool DictionaryClass::init() {
 
     definitionLabel = createLabel(scrollView, kNoWords, kFont, 0, kTextHeight * vr, 40, Color3B::WHITE, 0);
     definitionLabel->setAnchorPoint({0, 1});
-    definitionLabel->setMaxLineWidth(kTextWidth * hr);
+    // Drawn at the panel's own scale, so the text fills its well as it does in the design (at
+    // 40 window points it was small on a tall phone and large in a small window); it wraps at
+    // 610 times the horizontal ratio on screen all the same.
+    definitionLabel->setScale(hr);
+    definitionLabel->setMaxLineWidth(kTextWidth);
     return true;
 }
 
@@ -105,7 +109,8 @@ void DictionaryClass::callApi(std::string word) {
 // from the container's top, which is never lower than the view's.
 void DictionaryClass::resizeToLabel() {
     const float lines = static_cast<float>(definitionLabel->getStringNumLines());
-    const float h = std::max(lines * kLineHeight * verticalRatio(), definitionLabel->getContentSize().height);
+    const float h = std::max(lines * kLineHeight * verticalRatio(),
+                             definitionLabel->getContentSize().height * definitionLabel->getScaleY());
     scrollView->setInnerContainerSize({kTextWidth * horizontalRatio(), h});
     definitionLabel->setPositionY(scrollView->getInnerContainerSize().height);
 }

@@ -238,7 +238,8 @@ TEST_F(Dictionary, MixedCaseIsShownRequestedAndCachedInLowerCase) {
 }
 
 TEST_F(Dictionary, TextAreaFollowsTheLineCount) {
-    for (eng::Size window : {eng::Size{768, 1024}, eng::Size{1080, 1920}})
+    std::map<std::string, int> linesAtDesignSize;
+    for (eng::Size window : {eng::Size{768, 1024}, eng::Size{1080, 1920}, eng::Size{576, 768}})
         for (const std::string word : {"apple", "long"}) {
             SCOPED_TRACE(word + " " + std::to_string(window.width));
             store()->deleteValueForKey(keys::dist(word));
@@ -249,8 +250,17 @@ TEST_F(Dictionary, TextAreaFollowsTheLineCount) {
             EXPECT_GE(lines, 4);  // two blank lines lead each definition
             EXPECT_TRUE(driver->logged(std::to_string(lines)));
             const eng::Size area = d->scrollView->getInnerContainerSize();
-            const float textHeight = d->definitionLabel->getContentSize().height;
+            const float textHeight =
+                d->definitionLabel->getContentSize().height * d->definitionLabel->getScaleY();
             EXPECT_FLOAT_EQ(area.width, 610 * horizontalRatio());
+            // The text keeps its share of the panel: the same lines at every window size.
+            EXPECT_FLOAT_EQ(d->definitionLabel->getScale(), horizontalRatio());
+            EXPECT_FLOAT_EQ(d->definitionLabel->getMaxLineWidth() * d->definitionLabel->getScale(),
+                            610 * horizontalRatio());
+            if (window.width == 768)
+                linesAtDesignSize[word] = lines;
+            else
+                EXPECT_EQ(lines, linesAtDesignSize[word]);
             EXPECT_FLOAT_EQ(area.height,
                             std::max({lines * 40 * verticalRatio(), textHeight, 560 * verticalRatio()}));
             // Hangs from the top, wholly inside: every line can be scrolled to.
