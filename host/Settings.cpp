@@ -70,6 +70,72 @@ std::string Settings::defaultFile(const Env& env) {
     return "";
 }
 
+namespace {
+
+// The file's values over `values`; false with the fault in `why`, naming the file.
+bool readFile(const std::string& file, std::map<std::string, std::string>& values,
+              std::vector<std::string>& warnings, std::string& why) {
+    std::string text, fault;
+    if (!eng::readInputFile(file, kMaxInputFileBytes, text, fault)) {
+        why = "settings file " + file + ": " + fault;
+        return false;
+    }
+    rapidjson::Document doc;
+    // Iterative: a deeply nested file must not overflow the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (doc.HasParseError()) {
+        why = "settings file " + file + ": not valid JSON (" +
+              rapidjson::GetParseError_En(doc.GetParseError()) + " at " +
+              position(text, doc.GetErrorOffset()) + ")";
+        return false;
+    }
+    if (!doc.IsObject()) {
+        why = "settings file " + file + ": must be a JSON object of strings";
+        return false;
+    }
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        std::string key(it->name.GetString(), it->name.GetStringLength());
+        if (values.count(key) == 0) {
+            warnings.push_back("settings file " + file + ": unknown key \"" + printable(key) + "\" ignored");
+            continue;
+        }
+        if (!it->value.IsString()) {
+            why = "settings file " + file + ": the value of \"" + key + "\" must be a string";
+            return false;
+        }
+        values[key] = std::string(it->value.GetString(), it->value.GetStringLength());
+    }
+    return true;
+}
+
+// The keys with a fixed set of words; an empty value is the default. "" when all are
+// good, else the fault, and `key` the key at fault.
+std::string checkWords(std::map<std::string, std::string>& values, std::string& key) {
+    std::string& ads = values["ads"];
+    if (ads.empty()) ads = "simulated";
+    if (ads != "simulated" && ads != "instant" && ads != "off") {
+        key = "ads";
+        return "setting \"ads\" must be simulated, instant or off, not \"" + printable(ads) + "\"";
+    }
+    std::string& log = values["log"];
+    if (log.empty()) log = "info";
+    eng::LogLevel level = eng::LogLevel::Info;
+    if (!eng::Log::parseLevel(log, level)) {
+        key = "log";
+        return "setting \"log\" must be debug, info, warn or error, not \"" + printable(log) + "\"";
+    }
+    return "";
+}
+
+void applyEnvironment(std::map<std::string, std::string>& values, const Env& env) {
+    for (const auto& [k, v] : Settings::defaults()) {
+        (void)v;
+        if (const char* e = env(envKey(k).c_str())) values[k] = e;
+    }
+}
+
+}  // namespace
+
 SettingsResult Settings::load(const std::string& explicitFile, const Env& env) {
     SettingsResult r;
     for (const auto& [k, v] : defaults()) r.values[k] = v;
@@ -81,58 +147,37 @@ SettingsResult Settings::load(const std::string& explicitFile, const Env& env) {
         r.error = "settings file " + file + ": no such file";
         return r;
     }
-    if (present) {
-        r.file = file;
-        std::string text, why;
-        if (!eng::readInputFile(file, kMaxInputFileBytes, text, why)) {
-            r.error = "settings file " + file + ": " + why;
+    std::map<std::string, std::string> merged = r.values;
+    std::vector<std::string> fileWarnings;
+    std::string fileFault;
+    if (present && !readFile(file, merged, fileWarnings, fileFault)) merged = r.values;
+    applyEnvironment(merged, env);
+    std::string badKey;
+    std::string bad = checkWords(merged, badKey);
+    // A bad word the environment did not override came from the file.
+    if (!bad.empty() && present && fileFault.empty() && !env(envKey(badKey).c_str()))
+        fileFault = "settings file " + file + ": " + bad;
+
+    if (!fileFault.empty()) {
+        if (!explicitFile.empty()) {
+            r.error = fileFault;
             return r;
         }
-        rapidjson::Document doc;
-        // Iterative: a deeply nested file must not overflow the stack.
-        doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-        if (doc.HasParseError()) {
-            r.error = "settings file " + file + ": not valid JSON (" +
-                      rapidjson::GetParseError_En(doc.GetParseError()) + " at " +
-                      position(text, doc.GetErrorOffset()) + ")";
-            return r;
-        }
-        if (!doc.IsObject()) {
-            r.error = "settings file " + file + ": must be a JSON object of strings";
-            return r;
-        }
-        for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-            std::string key(it->name.GetString(), it->name.GetStringLength());
-            bool known = r.values.count(key) != 0;
-            if (!known) {
-                r.warnings.push_back("settings file " + file + ": unknown key \"" + printable(key) +
-                                     "\" ignored");
-                continue;
-            }
-            if (!it->value.IsString()) {
-                r.error = "settings file " + file + ": the value of \"" + key + "\" must be a string";
-                return r;
-            }
-            r.values[key] = std::string(it->value.GetString(), it->value.GetStringLength());
-        }
+        // The file the game finds by itself must not keep it from starting (a desktop
+        // start shows no terminal): it plays with the built-in settings and says why once.
+        r.warnings.push_back(fileFault + "; it is ignored and the built-in settings are used");
+        merged = r.values;
+        applyEnvironment(merged, env);
+        bad = checkWords(merged, badKey);
+    } else {
+        r.warnings.insert(r.warnings.end(), fileWarnings.begin(), fileWarnings.end());
     }
-    for (const auto& [k, v] : defaults()) {
-        (void)v;
-        if (const char* e = env(envKey(k).c_str())) r.values[k] = e;
-    }
-    std::string& ads = r.values["ads"];
-    if (ads.empty()) ads = "simulated";
-    if (ads != "simulated" && ads != "instant" && ads != "off") {
-        r.error = "setting \"ads\" must be simulated, instant or off, not \"" + printable(ads) + "\"";
+    if (present && fileFault.empty()) r.file = file;
+    if (!bad.empty()) {
+        r.error = bad;
         return r;
     }
-    std::string& log = r.values["log"];
-    if (log.empty()) log = "info";
-    eng::LogLevel level = eng::LogLevel::Info;
-    if (!eng::Log::parseLevel(log, level)) {
-        r.error = "setting \"log\" must be debug, info, warn or error, not \"" + printable(log) + "\"";
-        return r;
-    }
+    r.values = std::move(merged);
     return r;
 }
 

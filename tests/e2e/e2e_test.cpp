@@ -136,13 +136,34 @@ TEST(Program, MalformedSettingsExitTwoNamingTheFile) {
         EXPECT_EQ(r.code, 2) << text;
         EXPECT_NE(r.output.find(file), std::string::npos) << r.output;
     }
-    // The default file in the config directory is checked the same way.
+}
+
+// A damaged file at the default place (the desktop start shows no terminal) is ignored with
+// one warning: the game starts with the built-in settings under the environment's.
+TEST(Program, DamagedDefaultSettingsFileWarnsAndTheGameStarts) {
+    TempDir dir;
     std::filesystem::create_directories(dir / "cfg/letter-atlas");
-    dir.write("cfg/letter-atlas/settings.json", "not json");
-    Result r =
-        run({"--headless", "--frames", "1", "--data-dir", dir / "data"}, {{"XDG_CONFIG_HOME", dir / "cfg"}});
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.output.find(dir / "cfg/letter-atlas/settings.json"), std::string::npos) << r.output;
+    const std::string file = dir / "cfg/letter-atlas/settings.json";
+    for (const char* text : {"{\"ads\": \"off", "{\"ads\": \"sometimes\"}", "[1, 2]", ""}) {
+        SCOPED_TRACE(text);
+        dir.write("cfg/letter-atlas/settings.json", text);
+        std::filesystem::remove_all(dir / "data");
+        Result r = run({"--headless", "--frames", "3", "--data-dir", dir / "data"},
+                       {{"XDG_CONFIG_HOME", dir / "cfg"}, {"LETTER_ATLAS_LOG", "debug"}});
+        EXPECT_EQ(r.code, 0) << r.output;
+        const std::string warning = "W [settings] settings file " + file + ": ";
+        auto at = r.output.find(warning);
+        ASSERT_NE(at, std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find(warning, at + 1), std::string::npos) << "one line: " << r.output;
+        EXPECT_NE(r.output.find("built-in settings are used", at), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("\nD "), std::string::npos) << "the environment's log=debug holds";
+        EXPECT_NE(slurp(dir / "data/store.json").find("\"isGameInstallOnce\": true"), std::string::npos);
+        // Named on the command line, the same file is wrong use.
+        Result named = run({"--headless", "--frames", "1", "--data-dir", dir / "data", "--settings", file});
+        EXPECT_EQ(named.code, 2) << named.output;
+        EXPECT_NE(named.output.find("letter-atlas: settings file " + file), std::string::npos)
+            << named.output;
+    }
 }
 
 TEST(Program, AdsSettingRunsEveryModeHeadlessAndRejectsOthers) {

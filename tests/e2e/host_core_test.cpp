@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "engine/services/Clock.h"
@@ -151,6 +152,56 @@ TEST(Settings, MalformedFilesAreErrorsNamingFileAndFault) {
     }
     auto absent = Settings::load(dir / "none.json", envOf({}));
     EXPECT_NE(absent.error.find("no such file"), std::string::npos);
+}
+
+// The file the game finds by itself never keeps it from starting: one warning, then the
+// built-in settings under the environment's. The same file named with --settings is wrong use.
+TEST(Settings, DamagedDefaultFileWarnsOnceAndTheBuiltInSettingsHold) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "letter-atlas");
+    const std::string file = dir / "letter-atlas/settings.json";
+    struct Case {
+        std::string text, fragment;
+    };
+    const Case cases[] = {
+        {R"({"ads": "off)", "not valid JSON"},
+        {R"(["ads", "off"])", "must be a JSON object"},
+        {R"({"window_title": "Mine", "ads": 5})", "\"ads\" must be a string"},
+        {R"({"window_title": "Mine", "ads": "sometimes"})", "\"ads\" must be simulated, instant or off"},
+        {R"({"window_title": "Mine", "log": "loud"})", "\"log\" must be debug, info, warn or error"},
+        {"", "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        dir.write("letter-atlas/settings.json", c.text);
+        auto r =
+            Settings::load("", envOf({{"XDG_CONFIG_HOME", dir.path}, {"LETTER_ATLAS_PACKAGE_ID", "env.id"}}));
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.warnings.size(), 1u);
+        EXPECT_NE(r.warnings[0].find("settings file " + file + ": "), std::string::npos) << r.warnings[0];
+        EXPECT_NE(r.warnings[0].find(c.fragment), std::string::npos) << r.warnings[0];
+        EXPECT_NE(r.warnings[0].find("built-in settings"), std::string::npos) << r.warnings[0];
+        for (const auto& [k, v] : Settings::defaults())
+            EXPECT_EQ(r.values[k], k == "package_id" ? "env.id" : v) << k;
+        EXPECT_EQ(r.file, "");
+
+        auto strict = Settings::load(file, envOf({}));
+        EXPECT_FALSE(strict.ok());
+        EXPECT_NE(strict.error.find(file), std::string::npos) << strict.error;
+        EXPECT_NE(strict.error.find(c.fragment), std::string::npos) << strict.error;
+    }
+    // A bad word the environment overrides is no fault of the file's; a bad one from the
+    // environment stays wrong use.
+    dir.write("letter-atlas/settings.json", R"({"window_title": "Mine", "ads": "sometimes"})");
+    auto overridden = Settings::load("", envOf({{"XDG_CONFIG_HOME", dir.path}, {"LETTER_ATLAS_ADS", "off"}}));
+    ASSERT_TRUE(overridden.ok()) << overridden.error;
+    EXPECT_EQ(overridden.values["window_title"], "Mine");
+    EXPECT_TRUE(overridden.warnings.empty());
+    dir.write("letter-atlas/settings.json", "{");
+    auto env = Settings::load("", envOf({{"XDG_CONFIG_HOME", dir.path}, {"LETTER_ATLAS_ADS", "loud"}}));
+    EXPECT_FALSE(env.ok());
+    EXPECT_NE(env.error.find("\"ads\" must be simulated, instant or off, not \"loud\""), std::string::npos)
+        << env.error;
 }
 
 TEST(Settings, ApiKeyNeverReachesWarningsErrorsOrLogs) {
