@@ -4,12 +4,16 @@
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
+#include "engine/nodes/Texture2D.h"
 
 namespace eng {
 
 namespace {
+// Decoded images kept across screens (about 12 full-screen backgrounds); the rest
+// are decoded again when a screen needs them.
+constexpr std::size_t kKeptImageBytes = 40u << 20;
 Director* g_director = nullptr;
-}
+}  // namespace
 
 Director* Director::getInstance() {
     if (!g_director) g_director = new Director();
@@ -117,6 +121,8 @@ void Director::swapScene() {
         }
         if (fromTransition) old->cleanup();
         old->release();
+        // Images only the left screen showed go, beyond what the next screens may share.
+        if (!toTransition) TextureCache::getInstance()->trimUnused(kKeptImageBytes);
     }
     next->onEnter();
     next->onEnterTransitionDidFinish();

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
@@ -78,6 +82,27 @@ Texture2D* TextureCache::placeholder() {
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
     auto it = _textures.find(file);
     return it == _textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::trimUnused(std::size_t budgetBytes) {
+    auto bytes = [](const Texture2D* t) {
+        return std::size_t(t->getPixelsWide()) * std::size_t(t->getPixelsHigh()) * 4;
+    };
+    std::size_t total = 0;
+    std::vector<std::pair<std::size_t, std::string>> unused;
+    for (const auto& [key, t] : _textures) {
+        total += bytes(t);
+        if (t->getReferenceCount() == 1 && key != "<missing image>") unused.emplace_back(bytes(t), key);
+    }
+    if (total <= budgetBytes) return;
+    std::sort(unused.begin(), unused.end(), std::greater<>());
+    for (const auto& [size, key] : unused) {
+        if (total <= budgetBytes) break;
+        auto it = _textures.find(key);
+        it->second->release();
+        _textures.erase(it);
+        total -= size;
+    }
 }
 
 void TextureCache::removeAllTextures() {

@@ -55,6 +55,10 @@ public:
     // checker, plain to see, never mistaken for art.
     Texture2D* placeholder();
     void removeAllTextures();
+    // Drops textures no node holds any more, largest first, until the images kept
+    // take at most `budgetBytes` (decoded size); the director calls it as a scene
+    // leaves, so memory follows the screens shown, not every screen ever shown.
+    void trimUnused(std::size_t budgetBytes);
     std::size_t size() const { return _textures.size(); }
 
 private:

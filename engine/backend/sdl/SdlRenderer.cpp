@@ -166,6 +166,11 @@ void SdlRenderer::flush() {
     setBlend(_batchSdlTex, _batchBlend);
     SDL_RenderGeometry(_r, _batchSdlTex, _verts.data(), int(_verts.size()), _idx.data(), int(_idx.size()));
     ++_geometryCalls;
+    if (onGeometry) {
+        SDL_BlendMode m = SDL_BLENDMODE_BLEND;
+        if (_batchSdlTex) SDL_GetTextureBlendMode(_batchSdlTex, &m);
+        onGeometry(_batchSdlTex, m, _verts, _idx);
+    }
     _verts.clear();
     _idx.clear();
 }

@@ -35,6 +35,9 @@ public:
     void forget(SDL_Texture* t);
     // Set by the view: pick the render target before a frame, present after it.
     std::function<void()> beforeBegin, afterEnd;
+    // Sees every merged call as it goes to SDL (benchmarks replay them raw, as a floor).
+    std::function<void(SDL_Texture*, SDL_BlendMode, const std::vector<SDL_Vertex>&, const std::vector<int>&)>
+        onGeometry;
 
 private:
     SDL_Texture* textureFor(Texture2D* tex);

@@ -1,0 +1,175 @@
+// Every screen through the real renderer, offscreen at 768 x 1024:
+// - FirstVisit/NAME: building the screen and drawing its first frame with nothing
+//   decoded, uploaded or opened before (the first visit in a process);
+// - Steady/NAME: a settled frame of it, timed side by side with a raw SDL2 floor that
+//   sends the same merged batches (same textures, vertices and pixels) straight to
+//   SDL_RenderGeometry; counters give the floor, the ratio and the batches a frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SceneRegistry.h"
+#include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlView.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Texture2D.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
+#include "engine/services/UserDefault.h"
+#include "model/GameGlobals.h"
+#include "model/LevelData.h"
+#include "model/StoreKeys.h"
+
+using namespace eng;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Stage {
+    std::unique_ptr<HeadlessDriver> driver;
+    SdlView* view = nullptr;
+    SdlRenderer* renderer = nullptr;
+};
+
+// One driver and one offscreen view for the whole run, the progress of a player well
+// into the game (every region open, the last region's list, a level of it).
+Stage& stage() {
+    static Stage s = [] {
+        Stage st;
+        Log::setTerminalLevel(LogLevel::Error);
+        st.driver = std::make_unique<HeadlessDriver>();
+        static const std::string data =
+            (std::filesystem::temp_directory_path() / "la_bench_screens").string();
+        std::filesystem::create_directories(data);
+        FileUtils::getInstance()->addSearchPath(LA_RESOURCES_DIR);
+        UserDefault* store = UserDefault::getInstance();
+        store->setDataDirectory(data);
+        for (int n = 1; n <= 1000; ++n) store->setBoolForKey(keys::isLevelUnlock(n), true);
+        for (int r = 0; r < 10; ++r) store->setBoolForKey(keys::isMapUnlock(r), true);
+        store->setBoolForKey(keys::IsHintEnable, true);
+        store->setIntegerForKey(keys::CurrentSelectedLevel, 981);
+        store->setIntegerForKey(keys::CurrentSelectedSubLavel, 9);
+        store->setIntegerForKey(keys::CurrentSelectedWhichView, 9);
+        whichView = 9;
+        subLavel = 9;
+        whichLevel = 981;
+        LevelData::preload();  // parsed at launch, before any screen
+        SdlViewOptions o;
+        o.offscreen = true;
+        o.width = 768;
+        o.height = 1024;
+        st.view = SdlView::create(o);
+        if (st.view) {
+            st.driver->director()->setOpenGLView(st.view);
+            st.renderer = dynamic_cast<SdlRenderer*>(&st.view->renderer());
+        }
+        return st;
+    }();
+    return s;
+}
+
+void finishFrame(SdlView* v) {
+    Color4B px;
+    v->readPixel(0, 0, px);  // waits until the GPU has drawn the frame
+    benchmark::DoNotOptimize(px);
+}
+
+void show(const std::string& name) {
+    Director* d = Director::getInstance();
+    d->replaceScene(createSceneByName(name));
+    d->mainLoop();
+}
+
+void firstVisit(benchmark::State& state, const std::string& name) {
+    Stage& st = stage();
+    if (!st.view) return state.SkipWithError("no offscreen renderer");
+    for (auto _ : state) {
+        state.PauseTiming();
+        // An empty scene, then nothing cached: no image decoded, no texture, no font.
+        Director::getInstance()->replaceScene(Scene::create());
+        Director::getInstance()->mainLoop();
+        AutoreleasePool::current().clear();
+        st.renderer->releaseTextures();
+        TextureCache::getInstance()->removeAllTextures();
+        Label::clearFontCache();
+        state.ResumeTiming();
+        show(name);
+        finishFrame(st.view);
+    }
+}
+
+struct Batch {
+    SDL_Texture* tex;
+    SDL_BlendMode blend;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+};
+
+void steady(benchmark::State& state, const std::string& name) {
+    Stage& st = stage();
+    if (!st.view) return state.SkipWithError("no offscreen renderer");
+    show(name);
+    st.driver->stepSeconds(3);  // entrances over, labels rasterised, textures uploaded
+    Director* d = Director::getInstance();
+    std::vector<Batch> frame;
+    st.renderer->onGeometry = [&](SDL_Texture* t, SDL_BlendMode m, const std::vector<SDL_Vertex>& v,
+                                  const std::vector<int>& i) {
+        frame.push_back({t, m, v, i});
+    };
+    d->mainLoop();
+    finishFrame(st.view);
+    st.renderer->onGeometry = nullptr;
+    SDL_Renderer* r = st.renderer->sdl();
+    double engine = 0, floor = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        d->mainLoop();
+        finishFrame(st.view);
+        auto t1 = Clock::now();
+        // The floor: the same calls, straight to SDL, onto the same target.
+        if (st.renderer->beforeBegin) st.renderer->beforeBegin();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        for (const Batch& b : frame) {
+            if (b.tex) SDL_SetTextureBlendMode(b.tex, b.blend);
+            SDL_RenderGeometry(r, b.tex, b.verts.data(), int(b.verts.size()), b.idx.data(),
+                               int(b.idx.size()));
+        }
+        if (st.renderer->afterEnd) st.renderer->afterEnd();
+        finishFrame(st.view);
+        auto t2 = Clock::now();
+        engine += std::chrono::duration<double>(t1 - t0).count();
+        floor += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    const double n = double(state.iterations());
+    state.counters["batches"] = double(frame.size());
+    state.counters["floor_ms"] = floor / n * 1e3;
+    state.counters["ratio"] = floor > 0 ? engine / floor : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const std::string& name : sceneNames()) {
+        benchmark::RegisterBenchmark(("FirstVisit/" + name).c_str(), firstVisit, name)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(("Steady/" + name).c_str(), steady, name)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->MinTime(0.5);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Director::purge();
+    return 0;
+}
