@@ -44,7 +44,14 @@ ActionInterval* pop(float hr) {
 }
 }  // namespace
 
-float LevelComplite::nextButtonDelay(int k) { return kNextButtonDelay + 0.1f * float(k) * float(k - 1); }
+float LevelComplite::nextButtonDelay(int k) {
+    // The coins leave 0.2 s apart; the sum of their start times grows with the square of k
+    // (95 s for 31 words, with nothing happening on screen), so the button never waits longer
+    // than half a second after the last coin has landed (its 0.1 s pop and 1.0 s flight).
+    const float summed = kNextButtonDelay + 0.1f * float(k) * float(k - 1);
+    const float lastLanded = kNextButtonDelay + 0.2f * float(std::max(k - 1, 0)) + 1.1f + 0.5f;
+    return std::min(summed, lastLanded);
+}
 
 bool LevelComplite::init() {
     if (!GameScreen::init()) return false;
@@ -150,7 +157,6 @@ void LevelComplite::buildLayout() {
 float LevelComplite::payExtraWords() {
     const float hr = horizontalRatio();
     const int k = extraWordCount;
-    float t = kNextButtonDelay;
     Vec2 from = btnExtra->getPosition();
     BezierConfig curve;
     curve.controlPoint_1 = from;
@@ -159,14 +165,13 @@ float LevelComplite::payExtraWords() {
     for (int i = 0; i < k; ++i) {
         Sprite* coin = createSprite(this, "coin.png", from, 0, 100);
         coin->setScale(0);
-        t += 0.2f * float(i);
         coin->runAction(Sequence::create(
             DelayTime::create(kNextButtonDelay + 0.2f * float(i)), ScaleTo::create(0.1f, hr),
             Spawn::create(BezierTo::create(1.0f, curve), SoundAction::create(kCoinSound, kCoinSoundLength)),
             RemoveSelf::create(true)));
         BridgeClass::AddCoin(1);
     }
-    return t;
+    return nextButtonDelay(k);
 }
 
 void LevelComplite::showNextButton(float after) {

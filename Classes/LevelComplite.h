@@ -21,7 +21,8 @@ public:
     ENG_CREATE_FUNC(LevelComplite)
     bool init() override;
 
-    // Seconds until the next-level button comes in for k extra words: 2.0 + 0.1 k (k - 1).
+    // Seconds until the next-level button comes in for k extra words: 2.0 + 0.1 k (k - 1), but
+    // no later than half a second after the last coin has landed.
     static float nextButtonDelay(int extraWords);
 
     eng::Sprite* getNextButton() const { return btnNext; }

@@ -400,7 +400,8 @@ TEST_F(Complete, FirstCompletionPaysExtraWordsAndBringsTheButtonInTime) {
         int extra;
         float after;
     };
-    for (Case c : {Case{0, 2.0f}, Case{3, 2.6f}, Case{5, 4.0f}}) {
+    // From six words on the summed start times would outlast the coins' flight (95 s for 31).
+    for (Case c : {Case{0, 2.0f}, Case{3, 2.6f}, Case{5, 4.0f}, Case{6, 4.6f}, Case{31, 9.6f}}) {
         unlockLevels(2);
         store()->setBoolForKey(keys::isLevelUnlock(3), false);
         store()->setIntegerForKey(keys::progress(0, 0), 20);
@@ -412,7 +413,7 @@ TEST_F(Complete, FirstCompletionPaysExtraWordsAndBringsTheButtonInTime) {
         EXPECT_FLOAT_EQ(LevelComplite::nextButtonDelay(c.extra), c.after);
         EXPECT_EQ(BridgeClass::getCoin(), 500 + c.extra) << "paid at once";
         EXPECT_EQ(extraWordCount, 0);
-        EXPECT_NEAR(nextButtonStart(lc), c.after, 2.0 / 60) << c.extra << " extra words";
+        EXPECT_NEAR(nextButtonStart(lc, 12), c.after, 2.0 / 60) << c.extra << " extra words";
         reopenStore();
         EXPECT_TRUE(store()->getBoolForKey(keys::isLevelUnlock(3), false));
         EXPECT_EQ(store()->getIntegerForKey(keys::progress(0, 0), 0), 40);
