@@ -401,7 +401,8 @@ TEST_F(Complete, FirstCompletionPaysExtraWordsAndBringsTheButtonInTime) {
         float after;
     };
     // From six words on the summed start times would outlast the coins' flight (95 s for 31).
-    for (Case c : {Case{0, 2.0f}, Case{3, 2.6f}, Case{5, 4.0f}, Case{6, 4.6f}, Case{31, 9.6f}}) {
+    for (Case c :
+         {Case{0, 2.0f}, Case{3, 2.6f}, Case{5, 4.0f}, Case{6, 4.6f}, Case{10, 5.4f}, Case{31, 9.6f}}) {
         unlockLevels(2);
         store()->setBoolForKey(keys::isLevelUnlock(3), false);
         store()->setIntegerForKey(keys::progress(0, 0), 20);
@@ -414,6 +415,10 @@ TEST_F(Complete, FirstCompletionPaysExtraWordsAndBringsTheButtonInTime) {
         EXPECT_EQ(BridgeClass::getCoin(), 500 + c.extra) << "paid at once";
         EXPECT_EQ(extraWordCount, 0);
         EXPECT_NEAR(nextButtonStart(lc, 12), c.after, 2.0 / 60) << c.extra << " extra words";
+        if (c.extra >= 6)
+            for (eng::Node* n : lc->getChildren())
+                if (auto* s = dynamic_cast<eng::Sprite*>(n))
+                    EXPECT_NE(image(s), "coin.png") << "all coins landed first";
         reopenStore();
         EXPECT_TRUE(store()->getBoolForKey(keys::isLevelUnlock(3), false));
         EXPECT_EQ(store()->getIntegerForKey(keys::progress(0, 0), 0), 40);
