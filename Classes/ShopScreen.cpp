@@ -77,15 +77,7 @@ void ShopScreen::onTap(Touch*, Event*) {
         Sequence::create(EaseBackOut::create(MoveTo::create(0.5f, Vec2(0, 1024))), RemoveSelf::create(true)));
 }
 
-void ShopScreen::onAdMobVideoDismissed() {
-    if (takeAdComplite()) payVideo();
-}
-
-void ShopScreen::onChartboostVideoDismissed() { payVideo(); }
-
-void ShopScreen::onUnityVideoFinished() { payVideo(); }
-
-void ShopScreen::payVideo() {
+void ShopScreen::onVideoReward() {
     BridgeClass::AddCoin(kVideoReward);
     Node* burst = AddParticle(scroll, "coin_plist.plist", btnVideo->getPosition(), false, true, kBurstZOrder);
     burst->setScale(horizontalRatio());

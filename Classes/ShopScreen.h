@@ -8,7 +8,7 @@
 #include "platform/VideoAdHandler.h"
 #include "ui/GameScreen.h"
 
-class ShopScreen : public GameScreen, public VideoAdHandler {
+class ShopScreen : public GameScreen, public RewardedVideoHandler {
 public:
     static constexpr int kVideoButtonTag = 13;
     static constexpr int kVideoReward = 50;
@@ -27,13 +27,10 @@ public:
 
 protected:
     void onTap(eng::Touch* touch, eng::Event* event) override;
-    void onAdMobVideoDismissed() override;
-    void onChartboostVideoDismissed() override;
-    void onUnityVideoFinished() override;
+    // 50 coins and the burst.
+    void onVideoReward() override;
 
 private:
-    void payVideo();
-
     eng::Sprite* btnBack = nullptr;
     eng::Sprite* coinBg = nullptr;
     eng::ImageButton* btnVideo = nullptr;

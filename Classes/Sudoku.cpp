@@ -315,17 +315,9 @@ void Sudoku::showHint() {
     if (isValid()) completion();
 }
 
-void Sudoku::scheduleHint() {
+void Sudoku::onVideoReward() {
     scheduleOnce([this](float) { showHint(); }, 0.2f, "showHint");
 }
-
-void Sudoku::onAdMobVideoDismissed() {
-    if (takeAdComplite()) scheduleHint();
-}
-
-void Sudoku::onChartboostVideoDismissed() { scheduleHint(); }
-
-void Sudoku::onUnityVideoFinished() { scheduleHint(); }
 
 void Sudoku::onBack() {
     detachAdListeners();

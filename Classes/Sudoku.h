@@ -8,7 +8,7 @@
 #include "rules/SudokuGenerator.h"
 #include "ui/GameScreen.h"
 
-class Sudoku : public GameScreen, public VideoAdHandler, public sudoku::SudokuGenerator {
+class Sudoku : public GameScreen, public RewardedVideoHandler, public sudoku::SudokuGenerator {
 public:
     static constexpr int kFixedTag = 10;
     static constexpr int kEditableTag = 0;
@@ -43,9 +43,8 @@ public:
 protected:
     void onTap(eng::Touch* touch, eng::Event* event) override;
     void onBack() override;
-    void onAdMobVideoDismissed() override;
-    void onChartboostVideoDismissed() override;
-    void onUnityVideoFinished() override;
+    // The hint, a moment after the video closes.
+    void onVideoReward() override;
 
 private:
     void leave();
@@ -56,7 +55,6 @@ private:
     void tapCell(int row, int col);
     void runCheck();
     void pulse(eng::Node* node, float to, float back);
-    void scheduleHint();
 
     int day = 1, monthNumber = 1, year = 1970, weekday = 0;
     eng::Sprite* boardSprite = nullptr;

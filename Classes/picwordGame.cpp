@@ -222,17 +222,9 @@ void picwordGame::showHint(int kind) {
     playEffect("hint_thunder.mp3");
 }
 
-void picwordGame::scheduleShowHint() {
+void picwordGame::onVideoReward() {
     scheduleOnce([this](float) { showHint(pendingHintKind); }, 0.2f, "showHint");
 }
-
-void picwordGame::onAdMobVideoDismissed() {
-    if (takeAdComplite()) scheduleShowHint();
-}
-
-void picwordGame::onChartboostVideoDismissed() { scheduleShowHint(); }
-
-void picwordGame::onUnityVideoFinished() { scheduleShowHint(); }
 
 void picwordGame::onBack() {
     detachAdListeners();

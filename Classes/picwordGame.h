@@ -11,7 +11,7 @@
 #include "rules/PicWordRules.h"
 #include "ui/GameScreen.h"
 
-class picwordGame : public GameScreen, public VideoAdHandler {
+class picwordGame : public GameScreen, public RewardedVideoHandler {
 public:
     static constexpr int kHomeTag = 0;
     static constexpr int kPlacedTag = 10;
@@ -42,15 +42,13 @@ public:
 protected:
     void onTap(eng::Touch* touch, eng::Event* event) override;
     void onBack() override;
-    void onAdMobVideoDismissed() override;
-    void onChartboostVideoDismissed() override;
-    void onUnityVideoFinished() override;
+    // The pending hint word, a moment after the video closes.
+    void onVideoReward() override;
 
 private:
     void buildPuzzle(int puzzle);
     void requestHint(eng::Sprite* button, int kind);
     void moveTile(eng::Sprite* tile, const eng::Vec2& to);
-    void scheduleShowHint();
 
     std::string answer;
     std::string tileLetters;

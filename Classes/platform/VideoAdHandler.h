@@ -57,3 +57,15 @@ private:
     VideoAdHandler* _before = nullptr;
     bool _wantsAds = false;
 };
+
+// A screen whose video pays one way on all three networks: AdMob's dismissal when the
+// video paid out, Chartboost's dismissal and Unity's finish whatever the outcome.
+class RewardedVideoHandler : public VideoAdHandler {
+protected:
+    virtual void onVideoReward() = 0;
+    void onAdMobVideoDismissed() override {
+        if (takeAdComplite()) onVideoReward();
+    }
+    void onChartboostVideoDismissed() override { onVideoReward(); }
+    void onUnityVideoFinished() override { onVideoReward(); }
+};
