@@ -77,13 +77,7 @@ bool MapSubView::init() {
                 Color3B::WHITE, 0)
         ->setMaxLineWidth(105);
 
-    list = ScrollView::create();
-    list->setDirection(ScrollView::Direction::VERTICAL);
-    list->setAnchorPoint(Vec2(0.5f, 0));
-    list->setPosition(designPoint(384, 0));
-    list->setContentSize(Size(768 * r.horizontal, 800 * r.vertical));
-    list->setInnerContainerSize(Size(768 * r.horizontal, 2048 * r.vertical));
-    addChild(list);
+    list = createScrollList(this, 800, 2048);
 
     int level = kLevelsPerRegion * whichView + 1;
     for (int k = 0; k < kStagesPerRegion; ++k) buildStage(k, level);

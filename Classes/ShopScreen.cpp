@@ -29,13 +29,7 @@ bool ShopScreen::init() {
         createLabel(coinBg, std::to_string(displayedCoins), kFont, 60.07f, 30.7f, 28, Color3B::WHITE, 0);
     coins->setMaxLineWidth(125);
 
-    scroll = ScrollView::create();
-    scroll->setDirection(ScrollView::Direction::VERTICAL);
-    scroll->setAnchorPoint(Vec2(0.5f, 0));
-    scroll->setPosition(designPoint(384, 0));
-    scroll->setContentSize(Size(768 * r.horizontal, 830 * r.vertical));
-    scroll->setInnerContainerSize(Size(768 * r.horizontal, 2100 * r.vertical));
-    addChild(scroll);
+    scroll = createScrollList(this, 830, 2100);
 
     // The container is sized with the ratios, so its contents are placed with them
     // too; unconverted they would sit below the visible top on a tall phone.

@@ -59,6 +59,18 @@ eng::Label* createLabelWithBMFont(eng::Node* parent, const std::string& text, co
     return l;
 }
 
+eng::ScrollView* createScrollList(eng::Node* parent, float visibleHeight, float innerHeight) {
+    Ratios r = ratiosFor(eng::Director::getInstance()->getWinSize());
+    eng::ScrollView* list = eng::ScrollView::create();
+    list->setDirection(eng::ScrollView::Direction::VERTICAL);
+    list->setAnchorPoint(eng::Vec2(0.5f, 0));
+    list->setPosition(designPoint(384, 0));
+    list->setContentSize(eng::Size(768 * r.horizontal, visibleHeight * r.vertical));
+    list->setInnerContainerSize(eng::Size(768 * r.horizontal, innerHeight * r.vertical));
+    parent->addChild(list);
+    return list;
+}
+
 void fitOnOneLine(eng::Label* label, float minShare) {
     if (!label || !label->isBMFont()) return;
     const float full = label->getBMFontSize();

@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/ScrollView.h"
 #include "engine/nodes/Sprite.h"
 
 struct Ratios {
@@ -29,6 +30,9 @@ eng::Label* createLabel(eng::Node* parent, const std::string& text, const std::s
                         float fontSize, const eng::Color3B& color, int tag);
 eng::Label* createLabelWithBMFont(eng::Node* parent, const std::string& text, const std::string& fnt, float x,
                                   float y, float fontSize, int tag);
+// A vertical scroll area the width of the design, standing at the foot of `parent`:
+// `visibleHeight` of it shows, `innerHeight` scrolls (design units).
+eng::ScrollView* createScrollList(eng::Node* parent, float visibleHeight, float innerHeight);
 // Shrinks a bitmap-font label until its text fits on one line of its maximum line width, to no
 // less than `minShare` of its size (a longer text wraps as before): a title banner holds one line.
 void fitOnOneLine(eng::Label* label, float minShare = 0.6f);
