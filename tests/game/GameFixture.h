@@ -2,10 +2,13 @@
 // Fresh engine, store, ad network and host registry per test.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/nodes/Label.h"
@@ -83,6 +86,17 @@ protected:
     eng::Vec2 design(eng::Node* n) const {
         eng::Vec2 gl = n->getParent()->convertToWorldSpace(n->getPosition());
         return {gl.x / driver->horizontalRatio(), gl.y / driver->verticalRatio()};
+    }
+    // Frames until `done` (for answers from other threads); the limit only turns a fault
+    // into a failure instead of a hang.
+    bool pumpUntil(const std::function<bool()>& done) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            driver->step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     // Seeds the engine generator so that the next rand() has the wanted lowest bit.
     static void seedForLowBit(int bit) {

@@ -126,16 +126,6 @@ protected:
             return driver->logged(pathFor(word) + " ->") || driver->logged(pathFor(word) + " failed");
         });
     }
-    // Frames until `done`; the limit only turns a fault into a failure instead of a hang.
-    bool pumpUntil(const std::function<bool()>& done) {
-        auto end = std::chrono::steady_clock::now() + 60s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            driver->step();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
     void tapAndSettle(float x, float y) {
         driver->tap({x, y});
         driver->stepSeconds(0.6f);  // the tap effect ends

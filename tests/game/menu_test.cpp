@@ -74,16 +74,6 @@ protected:
         eng::Vec2 p = n->getPosition();
         return {p.x / driver->horizontalRatio(), p.y / driver->verticalRatio()};
     }
-    // Frames until `done`; the limit only turns a fault into a failure instead of a hang.
-    bool pumpUntil(const std::function<bool()>& done) {
-        auto end = std::chrono::steady_clock::now() + 60s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            driver->step();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
 
     std::vector<std::string> savedPaths;
     std::unique_ptr<testhttp::Server> server;
