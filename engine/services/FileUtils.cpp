@@ -66,7 +66,7 @@ bool readInputFile(const std::string& path, std::size_t maxBytes, std::string& o
     // O_NONBLOCK keeps a FIFO from hanging the open.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        why = errno == ENOENT ? "no such file" : std::string("cannot be read: ") + std::strerror(errno);
+        why = errno == ENOENT ? "does not exist" : std::string("cannot be read: ") + std::strerror(errno);
         return false;
     }
     struct stat st {};
