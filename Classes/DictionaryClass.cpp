@@ -82,11 +82,11 @@ void DictionaryClass::callApi(std::string word) {
     if (!cached.empty()) {
         // Cached before answers were bounded, it may be huge.
         definitionLabel->setString(dictionary::displayText(dictionary::boundedText(std::move(cached))));
-    } else if (!(key.empty() && showBundled(word))) {
+    } else if (bool shipped = showBundled(word); !(key.empty() && shipped)) {
+        // The shipped definition, known at once, stands while the web is asked: a slow answer
+        // would otherwise leave "No words found" under a word the player found.
         std::string base = AppSettings::get("dictionary_base_url", "https://api.wordnik.com");
-        if (base.empty()) {
-            showBundled(word);
-        } else {
+        if (!base.empty()) {
             auto* request = new HttpRequest();
             request->setRequestType(HttpRequest::Type::GET);
             request->setUrl(dictionary::definitionsUrl(base, word));

@@ -69,14 +69,40 @@ std::optional<std::string> definitionsText(const std::string& body) {
     return boundedText(std::move(text));
 }
 
+namespace {
+
+bool asciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The length of a markup tag at text[i] ("<xref>", "</em>", "<a href=...>"), 0 when there is none.
+std::size_t tagLength(const std::string& text, std::size_t i) {
+    std::size_t j = i + 1;
+    if (j < text.size() && text[j] == '/') ++j;
+    if (j >= text.size() || !asciiLetter(text[j])) return 0;
+    while (j < text.size() && text[j] != '>') {
+        if (text[j] == '<' || text[j] == '\n') return 0;
+        ++j;
+    }
+    return j < text.size() ? j - i + 1 : 0;
+}
+
+}  // namespace
+
 std::string displayText(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     bool lineStart = true;
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '<') {
+            if (std::size_t n = tagLength(text, i)) {
+                i += n - 1;
+                continue;
+            }
+        }
         if (lineStart && (c == ' ' || c == '\t')) continue;
-        if (c == '\r') continue;
-        out += c;
+        // Control characters (a NUL would end the drawn text there) show as nothing.
+        if (c != '\n' && c != '\t' && static_cast<unsigned char>(c) < 0x20) continue;
+        out += c == '\t' ? ' ' : c;
         lineStart = c == '\n';
     }
     return out;

@@ -32,8 +32,9 @@ inline constexpr std::size_t kMaxTextBytes = 4096;
 std::string boundedText(std::string text);
 
 // The text as the popup shows it: no spaces or tabs at the start of any line (each sense
-// begins with one), no carriage returns; the blank lines before each sense stay. The
-// cached text keeps its own form.
+// begins with one), no markup tags (the service marks cross references as <xref>...</xref>),
+// no carriage returns or other control characters; the blank lines before each sense stay.
+// The cached text keeps its own form.
 std::string displayText(const std::string& text);
 
 }  // namespace dictionary

@@ -449,6 +449,21 @@ TEST_F(Dictionary, FallbackOrderCacheWebBundled) {
     }
 }
 
+// A slow web answer never leaves "No words found" under a found word: the shipped text stands
+// until the answer replaces it.
+TEST_F(Dictionary, ShippedTextStandsWhileTheWebIsSlow) {
+    bundled::setForTests("apple\tBundled apple.\n");
+    server->hold(pathFor("apple"));
+    DictionaryClass* d = open({"apple"});
+    driver->step(2);
+    EXPECT_EQ(d->definitionLabel->getString(), dictionary::displayText("\n\n Bundled apple."));
+    EXPECT_EQ(cached("apple"), "") << "shown only";
+    server->release(pathFor("apple"));
+    ASSERT_TRUE(answered("apple"));
+    driver->step(2);
+    EXPECT_EQ(d->definitionLabel->getString(), dictionary::displayText("\n\n a round fruit\n\n a tree"));
+}
+
 TEST_F(Dictionary, BundledTextGivesWayToALaterWebAnswer) {
     bundled::setForTests("apple\tBundled apple.\npear\tBundled pear.\n");
     eng::AppSettings::set("dictionary_api_key", "");

@@ -70,6 +70,12 @@ TEST(DictionaryText, DisplayedWithoutLeadingSpaces) {
         {"no indent", "no indent"},
         {"  \t two\r\n   three  words ", "two\nthree  words "},
         {"\n\n \xC3\xA9t\xC3\xA9", "\n\n\xC3\xA9t\xC3\xA9"},
+        // The service's markup goes; text that only looks a little like it stays.
+        {"\n\n <xref>bold</xref> and <em>brave</em>", "\n\nbold and brave"},
+        {"see <a href=\"x\">this</a>", "see this"},
+        {"a < b and c > d, <3, x<y", "a < b and c > d, <3, x<y"},
+        {"<open\nline>", "<open\nline>"},
+        {std::string("before\0after\ttab", 16), "beforeafter tab"},
     };
     for (const auto& c : cases) EXPECT_EQ(dictionary::displayText(c.text), c.shown) << c.text;
 }
