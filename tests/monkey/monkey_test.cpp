@@ -302,6 +302,8 @@ TEST(Monkey, RandomEventsOnEveryScreenKeepTheStoreSound) {
     eng::HttpClient::destroyInstance();
     detachAllAdListeners();
     monkey.reset();
+    // The caches close what they hold, so a sanitizer build sees no font left open.
+    eng::Label::clearFontCache();
     eng::TextureCache::getInstance()->removeAllTextures();
     eng::UserDefault::destroyInstance();
     eng::JniHelper::unregisterAll();
