@@ -76,6 +76,8 @@ bool LevelComplite::init() {
         else
             readyChest();
     } else {
+        // Written with the advance of the selection below.
+        progression::clearFoundWords();
         float t = payExtraWords();
         if (fill->getPercentage() >= 100) chest->setTexture("chest_5.png");
         showNextButton(t);

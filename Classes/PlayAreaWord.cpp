@@ -120,7 +120,8 @@ bool PlayAreaWord::init() {
     LevelContent content;
     // Missing or damaged level data cannot be played: the stand-in level fills the
     // screen for its one frame, then the player is told and taken back to the menu.
-    if (!data.level(whichLevel, content) || !data.loaded()) {
+    const bool playable = data.level(whichLevel, content) && data.loaded();
+    if (!playable) {
         logLevel(LogLevel::Error, "game",
                  "level %d cannot be played: the level files are missing or damaged; back to the main menu",
                  whichLevel);
@@ -146,6 +147,11 @@ bool PlayAreaWord::init() {
         moveTutorialOn();
     }
     startCoinCounter(coinCountLabel);
+    // Every word restored: the game stopped between the last word and the level-complete
+    // screen. The level ends as it would have, instead of waiting on a full board.
+    if (playable && !foundWords.empty() &&
+        std::all_of(levelWords.begin(), levelWords.end(), [](const std::string& w) { return w.empty(); }))
+        endLevel();
     return true;
 }
 
@@ -510,13 +516,7 @@ void PlayAreaWord::judgeWord() {
     if (j.levelIndex >= 0) foundLevelWord(j.levelIndex);
     if (j.extraRepeat) showNotice();
     if (j.extraNew) foundExtraWord(word);
-    if (j.solved) {
-        levelDone = true;
-        for (int i = 0; i < keys::kFoundWordSlots; ++i) store()->deleteValueForKey(keys::cw(i));
-        // A second release in the last second must not start the end again.
-        if (!isScheduled("gameComplite"))
-            scheduleOnce([this](float) { gameComplite(); }, 1.0f, "gameComplite");
-    }
+    if (j.solved) endLevel();
     if (!selectionLines.empty()) endSwipe();
 }
 
@@ -933,6 +933,14 @@ void PlayAreaWord::onUnityVideoFinished() {
 void PlayAreaWord::update(float) {
     updateCoinCounter();
     updateHintData();
+}
+
+// The found words stay saved until the level-complete screen records the completion (it
+// deletes them in that same write): a quit in this last second keeps the solve.
+void PlayAreaWord::endLevel() {
+    levelDone = true;
+    // A second release in the last second must not start the end again.
+    if (!isScheduled("gameComplite")) scheduleOnce([this](float) { gameComplite(); }, 1.0f, "gameComplite");
 }
 
 void PlayAreaWord::gameComplite() {

@@ -28,6 +28,7 @@ public:
 
     void updateHintData();
     void gameComplite();
+    void endLevel();  // levelDone, and gameComplite 1.0 s later
     void addParticle(const eng::Vec2& position);
 
     // Level model, read by tests and the popups.

@@ -51,9 +51,16 @@ int recordFirstCompletion(int level) {
     int p = progressAfterFirstCompletion(store()->getIntegerForKey(key, 0), stageSize(subLavel));
     store()->setIntegerForKey(key, p);
     store()->flush();
+    // The found words go in the same write that records the completion: a quit or a crash
+    // before it finds the level still solved, after it finds the level done.
+    clearFoundWords();
     store()->setBoolForKey(keys::isLevelUnlock(level + 1), true);
     store()->flush();
     return p;
+}
+
+void clearFoundWords() {
+    for (int i = 0; i < keys::kFoundWordSlots; ++i) store()->deleteValueForKey(keys::cw(i));
 }
 
 void advanceSelectionAfter(int level) {

@@ -362,6 +362,40 @@ TEST(Replay, SolvingLevelOneInTheTutorialOrderClearsTheSavedWords) {
     EXPECT_EQ(slurp(dir / "done.png").substr(1, 3), "PNG");
 }
 
+// Quitting in the second between the last word and the level-complete screen keeps the solve:
+// the words stay on disk (as after a kill in that second), and the next start of the level
+// ends it at once, recording the completion and deleting them in one write.
+TEST(Replay, QuittingRightAfterTheLastWordKeepsTheSolve) {
+    const int levelNumber = 2;
+    Level l = levelFromResources(levelNumber);
+    ASSERT_FALSE(l.words.empty()) << "level_2.json in " << LA_RESOURCES;
+    std::string script;
+    for (const auto& w : l.words) {
+        std::string swipe = swipeLine(l, w);
+        ASSERT_FALSE(swipe.empty()) << l.wheel << " cannot spell " << w;
+        script += "wait 0.7\n" + swipe;
+    }
+    TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    dir.write("data/store.json",
+              "{\"isHintEnable\": true, \"isGameInstallOnce\": true, \"isLevelUnlock2\": true}");
+    Result r = replay(dir, levelNumber, script + "wait 0.3\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::string store = slurp(dir / "data/store.json");
+    for (std::size_t i = 0; i < l.words.size(); ++i)
+        EXPECT_NE(store.find("\"cw_" + std::to_string(i) + "\": \"" + l.words[i] + "\""), std::string::npos)
+            << store;
+    EXPECT_EQ(store.find("isLevelUnlock3"), std::string::npos) << store;
+
+    Result again = replay(dir, levelNumber, "wait 2.5\nscreenshot done.png\n");
+    ASSERT_EQ(again.code, 0) << again.output;
+    store = slurp(dir / "data/store.json");
+    EXPECT_NE(store.find("\"isLevelUnlock3\": true"), std::string::npos) << store;
+    EXPECT_NE(store.find("\"currentSelectedLevel\": 3"), std::string::npos) << "the level-complete screen";
+    EXPECT_EQ(store.find("\"cw_"), std::string::npos) << store;
+    EXPECT_EQ(slurp(dir / "done.png").substr(1, 3), "PNG");
+}
+
 TEST(Program, InstantAdsPayAtOnceAndOffAdsNeverPlay) {
     // The shop's "Watch video" button (design 515, 555 once the scroll area is at its top).
     // Seed 2 sends the request to the Unity Ads placement, which pays only through a video.

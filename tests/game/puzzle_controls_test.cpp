@@ -16,6 +16,7 @@
 #include "ShopScreen.h"
 #include "engine/services/FileUtils.h"
 #include "model/LevelData.h"
+#include "model/Progression.h"
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
 
@@ -117,7 +118,9 @@ TEST_F(Controls, DictionaryListsTheFoundWordsRestoredFirst) {
     spell("TAR");
     spell("ART");  // the last word: the level ends, so read the popup before that
     ASSERT_TRUE(play->levelDone);
-    // Start over with one restored word and one found now.
+    // Start over with one restored word and one found now (the words of the solve are
+    // deleted by the level-complete screen, which this test does not reach).
+    progression::clearFoundWords();
     store()->setStringForKey(keys::cw(1), "RAT");
     open(2);
     spell("TAR");
@@ -170,7 +173,52 @@ TEST_F(Controls, CompletionSoundsAfterOneSecondThenFadesToLevelComplete) {
     driver->stepSeconds(1.2f);
     EXPECT_TRUE(runningIs<LevelComplite>(*driver));
     EXPECT_EQ(whichLevel, 2) << "the level-complete screen moves the selection on";
+    reopenStore();  // what is on disk: the solve recorded and its words gone, together
+    EXPECT_TRUE(store()->getBoolForKey(keys::isLevelUnlock(2)));
     for (int i = 0; i < keys::kFoundWordSlots; ++i) EXPECT_FALSE(store()->hasKey(keys::cw(i)));
+}
+
+// A game closed (or killed) in the second after the last word: the words are on disk and
+// the solve is not yet recorded. The next start of the level ends it as the last word would.
+TEST_F(Controls, ABoardThatOpensWithEveryWordFoundEndsTheLevel) {
+    open(2);
+    spell("ART");
+    spell("RAT");
+    driver->swipe({letter(1), letter(2), letter(0)});  // TAR, the last word
+    ASSERT_TRUE(play->levelDone);
+    driver->stepSeconds(0.3f);
+    store()->flush();  // a clean quit flushes what is in memory
+    reopenStore();
+    for (int i = 0; i < 3; ++i) EXPECT_NE(store()->getStringForKey(keys::cw(i), ""), "") << i;
+    EXPECT_FALSE(store()->getBoolForKey(keys::isLevelUnlock(3)));
+
+    open(2);
+    EXPECT_TRUE(play->levelDone) << "no swipe, no button, no tutorial in the last second";
+    EXPECT_EQ(play->foundWords.size(), 3u);
+    driver->touchBegan(letter(0));
+    EXPECT_TRUE(play->selectedLetters.empty());
+    driver->touchEnded(letter(0));
+    auto wins = [&] {
+        auto f = driver->audio().effectFiles();
+        return std::count(f.begin(), f.end(), "game_win.mp3");
+    };
+    driver->stepSeconds(0.8f);
+    EXPECT_EQ(wins(), 0);
+    driver->stepSeconds(0.3f);
+    EXPECT_EQ(wins(), 1);
+    driver->stepSeconds(1.2f);
+    EXPECT_TRUE(runningIs<LevelComplite>(*driver));
+    reopenStore();
+    EXPECT_TRUE(store()->getBoolForKey(keys::isLevelUnlock(3)));
+    for (int i = 0; i < keys::kFoundWordSlots; ++i) EXPECT_FALSE(store()->hasKey(keys::cw(i)));
+
+    // A board with a word still to find waits for it, as always.
+    store()->setStringForKey(keys::cw(0), "ART");
+    store()->setStringForKey(keys::cw(1), "RAT");
+    open(2);
+    EXPECT_FALSE(play->levelDone);
+    driver->stepSeconds(1.5f);
+    EXPECT_TRUE(runningIs<PlayAreaWord>(*driver));
 }
 
 TEST_F(Controls, EachPopupOpensFromItsButtonWithItsEntrance) {

@@ -510,7 +510,10 @@ TEST_F(Puzzle, LastWordEndsTheLevelOnce) {
     solve("SAW");
     swipe("WAS");
     EXPECT_TRUE(play->levelDone);
-    for (int i : {0, 1, 7}) EXPECT_EQ(store()->getStringForKey(keys::cw(i), ""), "") << i;
+    // Until the level-complete screen records the solve, the words stay saved.
+    reopenStore();
+    EXPECT_EQ(store()->getStringForKey(keys::cw(0), ""), "SAW");
+    EXPECT_EQ(store()->getStringForKey(keys::cw(1), ""), "WAS");
     driver->clearRecords();
     // A tap in the clear-out judges the word again; a touch on a letter starts nothing.
     driver->tap({384, 600});
