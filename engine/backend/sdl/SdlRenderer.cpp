@@ -109,6 +109,7 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
     SDL_Rect box{int(std::lround(vp.origin.x)), int(std::lround(vp.origin.y)),
                  int(std::lround(vp.size.width)), int(std::lround(vp.size.height))};
     SDL_RenderSetViewport(_r, &box);
+    _viewRect = {0, 0, box.w, box.h};
     SDL_SetRenderDrawColor(_r, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderFillRect(_r, nullptr);
 }
@@ -180,6 +181,21 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* v, int nv, const i
     ++_drawCalls;
     if (!v || nv <= 0 || !idx || ni <= 0) return;
     if (!_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0)) return;  // clipped away
+    // Wholly outside the clip (or the view) it would show nothing: no upload, no batch break.
+    {
+        const SDL_Rect& area = _clips.empty() ? _viewRect : _clips.back();
+        float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+        for (int i = 0; i < nv; ++i) {
+            float x = v[i].x * _sx, y = (_designH - v[i].y) * _sy;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+        if (x1 < float(area.x) || x0 > float(area.x + area.w) || y1 < float(area.y) ||
+            y0 > float(area.y + area.h))
+            return;
+    }
     SDL_Texture* st = nullptr;
     if (blend.mode == BlendFunc::Mode::Premultiplied && !_customBlendOk)
         blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;

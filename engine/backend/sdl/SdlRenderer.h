@@ -52,7 +52,8 @@ private:
     Texture2D* _batchTex = nullptr;
     SDL_Texture* _batchSdlTex = nullptr;
     BlendFunc _batchBlend;
-    std::vector<SDL_Rect> _clips;  // pixel rects, already intersected
+    std::vector<SDL_Rect> _clips;    // pixel rects, already intersected
+    SDL_Rect _viewRect{0, 0, 0, 0};  // the design's viewport, in the vertices' pixels
     int _geometryCalls = 0;
     bool _customBlendOk = true;
     bool _warnedIndices = false;
