@@ -1,7 +1,6 @@
 #include "MapSubView.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "MapView.h"
 #include "PlayAreaWord.h"
@@ -18,12 +17,6 @@
 using namespace eng;
 
 namespace {
-std::string formatted(const char* format, int value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
 constexpr const char* kOpenBanner = "map_1 title_open.png";
 constexpr const char* kClosedBanner = "map_1 title_close.png";
 constexpr const char* kLetterFont = "CALIBRIB.TTF";
@@ -62,7 +55,7 @@ bool MapSubView::init() {
     Ratios r = ratiosFor(Director::getInstance()->getWinSize());
 
     // Covers a tall phone too, where the mean ratio alone would leave bands.
-    createSprite(this, formatted("level_bg_%d.jpg", whichView + 1), designPoint(384, 512), 0, 0)
+    createSprite(this, formatInt("level_bg_%d.jpg", whichView + 1), designPoint(384, 512), 0, 0)
         ->setScale(std::max({r.mean, r.horizontal, r.vertical}));
     AddParticle(this, "snow.plist", designPoint(384, 1100), false, true, 0);
     createSprite(this, kOpenBanner, designPoint(384, 966), 0, 0)->setScale(0.66f * r.horizontal);

@@ -23,11 +23,6 @@ using namespace eng;
 
 namespace {
 constexpr const char* kFont = "AmsiPro-Ultra.ttf";
-std::string fmt(const char* f, int v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
-}
 constexpr const char* kEnterSound = "button 2.mp3";
 const Color3B kGivenColor(71, 0, 114);
 const Color3B kEnteredColor(170, 65, 233);
@@ -53,7 +48,7 @@ bool Sudoku::init() {
     Ratios r = ratiosFor(Director::getInstance()->getWinSize());
     int background = Random::randomInt(2, 100);
     // The backdrop covers windows taller than the design too.
-    createSprite(this, fmt("%d.jpg", background), designPoint(384, 512), 0, 0)
+    createSprite(this, formatInt("%d.jpg", background), designPoint(384, 512), 0, 0)
         ->setScale(std::max({r.mean, r.horizontal, r.vertical}));
     boardSprite = createSprite(this, "sudoku_bg.png", designPoint(385, 559.5f), 0, 0);
     boardSprite->setScale((r.horizontal + r.vertical) / 2.5f);
@@ -93,7 +88,7 @@ bool Sudoku::init() {
 
     for (int v = 1; v <= 9; ++v) {
         letterBtn[v - 1] =
-            createSprite(this, fmt("sudoku_%d.png", v), designPoint(53 + 82.0f * (v - 1), 226), 0, 0);
+            createSprite(this, formatInt("sudoku_%d.png", v), designPoint(53 + 82.0f * (v - 1), 226), 0, 0);
         letterBtn[v - 1]->setScale(r.mean);
     }
     marker->setTag(1);

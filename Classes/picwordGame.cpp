@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include "MainScreen.h"
 #include "actions/SoundAction.h"
@@ -18,11 +17,6 @@ using namespace eng;
 
 namespace {
 constexpr const char* kFont = "AmsiPro-Ultra.ttf";
-std::string fmt(const char* f, int v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
-}
 }  // namespace
 
 bool picwordGame::init() {
@@ -35,7 +29,7 @@ bool picwordGame::init() {
     Ratios r = ratiosFor(Director::getInstance()->getWinSize());
     // On windows taller than the design, wide art is held to the width so it never runs off the sides.
     float fit = std::min(r.mean, r.horizontal);
-    createSprite(this, fmt("%d.jpg", background), designPoint(384, 512), 0, 0)->setScale(r.vertical);
+    createSprite(this, formatInt("%d.jpg", background), designPoint(384, 512), 0, 0)->setScale(r.vertical);
     btnBack = createSprite(this, "btn_back.png", designPoint(53, 968.5f), 0, 0);
     btnBack->setScale(r.horizontal);
     coinBg = createSprite(this, "coin_bg.png", designPoint(666.5f, 968), 0, 0);
@@ -44,8 +38,8 @@ bool picwordGame::init() {
         createLabel(coinBg, std::to_string(displayedCoins), kFont, 60.07f, 30.7f, 30, Color3B::WHITE, 0);
     coins->setMaxLineWidth(125);
     puzzleNumber = puzzle;
-    createSprite(this, fmt("pic_1_%d.png", puzzle), designPoint(178.81f, 719.5f), 0, 0)->setScale(fit);
-    createSprite(this, fmt("pic_2_%d.png", puzzle), designPoint(590.19f, 719.5f), 0, 0)->setScale(fit);
+    createSprite(this, formatInt("pic_1_%d.png", puzzle), designPoint(178.81f, 719.5f), 0, 0)->setScale(fit);
+    createSprite(this, formatInt("pic_2_%d.png", puzzle), designPoint(590.19f, 719.5f), 0, 0)->setScale(fit);
     createSprite(this, "plus.png", designPoint(384, 713.71f), 0, 0)->setScale(fit);
     createSprite(this, "spelling_panel.png", designPoint(384, 357.5f), 0, 0)
         ->setScale(std::min(r.vertical, r.horizontal));

@@ -1,5 +1,7 @@
 #include "ui/UiHelpers.h"
 
+#include <cstdio>
+
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -57,6 +59,12 @@ eng::Label* createLabelWithBMFont(eng::Node* parent, const std::string& text, co
     l->setTag(tag);
     parent->addChild(l, 1);
     return l;
+}
+
+std::string formatInt(const char* format, int value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, value);
+    return buf;
 }
 
 eng::ScrollView* createScrollList(eng::Node* parent, float visibleHeight, float innerHeight) {

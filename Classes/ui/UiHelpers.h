@@ -30,6 +30,8 @@ eng::Label* createLabel(eng::Node* parent, const std::string& text, const std::s
                         float fontSize, const eng::Color3B& color, int tag);
 eng::Label* createLabelWithBMFont(eng::Node* parent, const std::string& text, const std::string& fnt, float x,
                                   float y, float fontSize, int tag);
+// printf with one int: the numbered file names and the labels with a count.
+std::string formatInt(const char* format, int value);
 // A vertical scroll area the width of the design, standing at the foot of `parent`:
 // `visibleHeight` of it shows, `innerHeight` scrolls (design units).
 eng::ScrollView* createScrollList(eng::Node* parent, float visibleHeight, float innerHeight);
