@@ -87,6 +87,13 @@ protected:
         eng::Vec2 gl = n->getParent()->convertToWorldSpace(n->getPosition());
         return {gl.x / driver->horizontalRatio(), gl.y / driver->verticalRatio()};
     }
+    // Runs a fresh scene of screen T and steps one frame; null when T is not what shows.
+    template <class T>
+    T* open() {
+        driver->runScene(T::createScene());
+        driver->step();
+        return running<T>(*driver);
+    }
     // Frames until `done` (for answers from other threads); the limit only turns a fault
     // into a failure instead of a hang.
     bool pumpUntil(const std::function<bool()>& done) {

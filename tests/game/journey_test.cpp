@@ -64,12 +64,6 @@ protected:
         eng::FileUtils::getInstance()->setSearchPaths({});
         GameFixture::TearDown();
     }
-    template <class T>
-    T* open() {
-        driver->runScene(T::createScene());
-        driver->step();
-        return running<T>(*driver);
-    }
     // Where a node of the scene stands, in design units.
     eng::Vec2 design(const eng::Node* n) const {
         eng::Vec2 gl = n->getParent()->convertToWorldSpace(n->getPosition());

@@ -22,12 +22,6 @@ protected:
         eng::FileUtils::getInstance()->setSearchPaths({});
         GameFixture::TearDown();
     }
-    template <class T>
-    T* open() {
-        driver->runScene(T::createScene());
-        driver->step();
-        return running<T>(*driver);
-    }
     void tapOn(eng::Node* n) { driver->tap(design(n)); }
     int boxes() const { return static_cast<int>(driver->platform().boxes().size()); }
     std::string lastBox() const {
