@@ -305,6 +305,7 @@ TEST(Monkey, RandomEventsOnEveryScreenKeepTheStoreSound) {
     // The caches close what they hold, so a sanitizer build sees no font left open.
     eng::Label::clearFontCache();
     eng::TextureCache::getInstance()->removeAllTextures();
+    eng::Label::clearFontCache();
     eng::UserDefault::destroyInstance();
     eng::JniHelper::unregisterAll();
     plugin::AdPlugin::setNetwork(nullptr);
