@@ -144,6 +144,20 @@ void MapSubView::openStage(int k) {
         levelButtons[k][i]->runAction(Sequence::create(DelayTime::create(0.4f + 0.05f * float(i)),
                                                        ScaleTo::create(0.1f, 0.35f),
                                                        ScaleTo::create(0.1f, kOpenScale)));
+    list->setContentBottom(contentBottom(k));
+}
+
+// Where the list's content ends once stage k is open: the last banner's foot, or the foot of the
+// open stage's last row of levels (the last stage's levels hang below every banner). The list
+// stops there instead of scrolling on into its container's empty rest.
+float MapSubView::contentBottom(int k) {
+    const float hr = horizontalRatio(), vr = verticalRatio();
+    const float bannerHalf = 110, buttonHalf = 412 * kOpenScale / 2;
+    const int last = kStagesPerRegion - 1;
+    float lastBanner = bannerPlace(last).y - (k < last ? stageDrop(k) * vr : 0) - bannerHalf * hr;
+    const int rows = (progression::stageSize(k) - 1) / 5;
+    float lastRow = bannerPlace(k).y + (-56.02f - 145.f * float(rows) - bannerHalf - buttonHalf) * hr;
+    return std::max(0.f, std::min(lastBanner, lastRow));
 }
 
 void MapSubView::bannerTapped(int k) {

@@ -14,6 +14,8 @@
 class MapSubView : public GameScreen {
 public:
     static constexpr float kOpenScale = 0.31f;
+    // The lowest list y that holds content while stage k is open.
+    static float contentBottom(int k);
     static constexpr float kBannerTapLock = 1.0f;
 
     static eng::Scene* createScene() { return sceneWith<MapSubView>(); }

@@ -52,9 +52,19 @@ Vec2 ScrollView::minOffset() const {
     return {std::min(0.f, _contentSize.width - in.width), std::min(0.f, _contentSize.height - in.height)};
 }
 
+float ScrollView::maxOffsetY() const {
+    float lo = minOffset().y;
+    return std::clamp(-_contentBottom, lo, 0.f);
+}
+
 Vec2 ScrollView::clampOffset(const Vec2& p) const {
     Vec2 lo = minOffset();
-    return {std::clamp(p.x, lo.x, 0.f), std::clamp(p.y, lo.y, 0.f)};
+    return {std::clamp(p.x, lo.x, 0.f), std::clamp(p.y, lo.y, maxOffsetY())};
+}
+
+void ScrollView::setContentBottom(float y) {
+    _contentBottom = std::max(0.f, y);
+    if (!_dragging && !_autoScrolling && !_moving) _inner->setPosition(clampOffset(_inner->getPosition()));
 }
 
 void ScrollView::setInnerContainerSize(const Size& s) {
@@ -105,14 +115,14 @@ void ScrollView::jumpToBottom() {
 
 void ScrollView::jumpToPercentVertical(float percent) {
     stopAutoScroll();
-    float f = std::clamp(percent, 0.f, 100.f) / 100.f;
-    _inner->setPosition(clampOffset({_inner->getPositionX(), minOffset().y * (1 - f)}));
+    float f = std::clamp(percent, 0.f, 100.f) / 100.f, lo = minOffset().y;
+    _inner->setPosition(clampOffset({_inner->getPositionX(), lo + (maxOffsetY() - lo) * f}));
 }
 
 float ScrollView::getScrolledPercentVertical() const {
-    float lo = minOffset().y;
-    if (lo >= 0) return 0;
-    return std::clamp((_inner->getPositionY() - lo) / -lo * 100.f, 0.f, 100.f);
+    float lo = minOffset().y, hi = maxOffsetY();
+    if (hi <= lo) return 0;
+    return std::clamp((_inner->getPositionY() - lo) / (hi - lo) * 100.f, 0.f, 100.f);
 }
 
 void ScrollView::startAutoScroll(const Vec2& target, float duration, bool attenuated) {
@@ -140,8 +150,9 @@ void ScrollView::scrollToBottom(float duration, bool attenuated) {
 }
 
 void ScrollView::scrollToPercentVertical(float percent, float duration, bool attenuated) {
-    float f = std::clamp(percent, 0.f, 100.f) / 100.f;
-    startAutoScroll(clampOffset({_inner->getPositionX(), minOffset().y * (1 - f)}), duration, attenuated);
+    float f = std::clamp(percent, 0.f, 100.f) / 100.f, lo = minOffset().y;
+    startAutoScroll(clampOffset({_inner->getPositionX(), lo + (maxOffsetY() - lo) * f}), duration,
+                    attenuated);
 }
 
 void ScrollView::stopAutoScroll() {
@@ -324,11 +335,11 @@ void ScrollView::visit(Renderer& r, const AffineTransform& parentToWorld, uint8_
 
 void ScrollView::drawScrollBar(Renderer& r, const AffineTransform& m, uint8_t opacity) {
     if (_barTimer <= 0 || opacity == 0) return;
-    float lo = minOffset().y;
-    if (lo >= 0 || _direction == Direction::HORIZONTAL || _direction == Direction::NONE) return;
-    float viewH = _contentSize.height, innerH = _inner->getContentSize().height;
-    float barH = std::max(20.f, viewH * viewH / innerH);
-    float shown = std::clamp((_inner->getPositionY() - lo) / -lo, 0.f, 1.f);  // 0 at the top
+    float lo = minOffset().y, hi = maxOffsetY();
+    if (hi <= lo || _direction == Direction::HORIZONTAL || _direction == Direction::NONE) return;
+    float viewH = _contentSize.height, scrolled = hi - lo;
+    float barH = std::max(20.f, viewH * viewH / (viewH + scrolled));
+    float shown = std::clamp((_inner->getPositionY() - lo) / scrolled, 0.f, 1.f);  // 0 at the top
     float y = (viewH - barH) * (1 - shown);
     float fade = std::min(1.f, _barTimer / kBarFadeTime);
     auto a = static_cast<uint8_t>(102.f * fade * float(opacity) / 255.f);

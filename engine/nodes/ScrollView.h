@@ -40,6 +40,12 @@ public:
     void setTouchEnabled(bool e) { _touchEnabled = e; }
     bool isTouchEnabled() const { return _touchEnabled; }
 
+    // The lowest container y that holds content (0, the default: the container's bottom). The
+    // list scrolls down only until that line reaches the view's bottom edge, so a container
+    // taller than its content never scrolls into empty space.
+    void setContentBottom(float y);
+    float getContentBottom() const { return _contentBottom; }
+
     void jumpToTop();
     void jumpToBottom();
     void jumpToPercentVertical(float percent);
@@ -87,6 +93,7 @@ protected:
 private:
     Vec2 minOffset() const;  // lowest container position (bottom/right shown)
     Vec2 clampOffset(const Vec2& p) const;
+    float maxOffsetY() const;  // highest container position (the content's bottom shown)
     Vec2 axisMask() const;
     void moveBy(const Vec2& delta);
     void startAutoScroll(const Vec2& target, float duration, bool attenuated);
@@ -96,6 +103,7 @@ private:
     void drawScrollBar(Renderer& r, const AffineTransform& m, uint8_t opacity);
 
     Node* _inner = nullptr;
+    float _contentBottom = 0;
     Direction _direction = Direction::VERTICAL;
     bool _bounce = false, _inertia = true, _scrollBar = true, _clipping = true, _touchEnabled = true;
     EventListenerTouchOneByOne* _listener = nullptr;

@@ -344,6 +344,33 @@ TEST_F(Journey, StageNamesFitTheirBannersOnOneLine) {
         }
 }
 
+// Flung to its end the list stops with its content's foot at the view's bottom: the last
+// banner (or the last stage's last row of levels) stays in sight, no empty screen below.
+TEST_F(Journey, TheListStopsAtItsLastBanner) {
+    unlockLevels(100);
+    for (eng::Size window : {eng::Size{768, 1024}, eng::Size{1080, 1920}})
+        for (int stage : {0, 4, 9}) {
+            SCOPED_TRACE(std::to_string(int(window.width)) + " stage " + std::to_string(stage));
+            start(window);
+            unlockLevels(100);
+            subLavel = stage;
+            MapSubView* list = open<MapSubView>();
+            ASSERT_NE(list, nullptr);
+            driver->stepSeconds(1.5f);
+            for (int i = 0; i < 3; ++i) {
+                driver->swipe({{384, 150}, {384, 800}});
+                driver->stepSeconds(1);
+            }
+            driver->stepSeconds(3);
+            const float bottom = MapSubView::contentBottom(stage);
+            EXPECT_NEAR(list->getList()->getInnerContainerPosition().y, -bottom, 1);
+            // The last banner stands wholly inside the view.
+            eng::Rect last = list->getBanner(9)->getBoundingBox();
+            EXPECT_GE(last.getMinY(), bottom - 1);
+            EXPECT_LE(last.getMaxY(), bottom + list->getList()->getContentSize().height);
+        }
+}
+
 TEST_F(Journey, ClosedStagesDrawNothing) {
     unlockLevels(100);
     subLavel = 9;  // twenty levels open, eighty at scale 0

@@ -68,6 +68,42 @@ TEST_F(ScrollTest, DragScrollsAndClamps) {
     }
 }
 
+// Content that ends at container y 300: the list stops when that line reaches the view's
+// bottom (container at -300), whether dragged, flung, jumped or scrolled there.
+TEST_F(ScrollTest, ContentBottomStopsTheListAtTheContent) {
+    sv->setContentBottom(300);
+    for (bool bounce : {false, true}) {
+        sv->jumpToTop();
+        sv->setBounceEnabled(bounce);
+        drag({200, 200}, 2000);
+        frames(120);
+        EXPECT_NEAR(y(), -300, 0.5f) << (bounce ? "bounce" : "");
+    }
+    sv->setBounceEnabled(false);
+    sv->setInertiaScrollEnabled(true);
+    sv->jumpToTop();
+    drag({200, 200}, 250, 3);
+    frames(300);
+    EXPECT_GE(y(), -600);
+    EXPECT_LE(y(), -300);
+    sv->jumpToBottom();
+    EXPECT_FLOAT_EQ(y(), -300);
+    EXPECT_FLOAT_EQ(sv->getScrolledPercentVertical(), 100);
+    sv->jumpToPercentVertical(50);
+    EXPECT_FLOAT_EQ(y(), -450);
+    sv->scrollToBottom(0.2f, false);
+    frames(30);
+    EXPECT_FLOAT_EQ(y(), -300);
+    // Moved up past the shown part: the list follows at once; above the view's top it cannot scroll.
+    sv->setContentBottom(500);
+    EXPECT_FLOAT_EQ(y(), -500);
+    sv->setContentBottom(900);
+    EXPECT_FLOAT_EQ(y(), -600);
+    sv->setContentBottom(0);
+    sv->jumpToBottom();
+    EXPECT_FLOAT_EQ(y(), 0);
+}
+
 TEST_F(ScrollTest, InertiaCarriesOnButStaysInBounds) {
     sv->setInertiaScrollEnabled(true);
     drag({200, 200}, 150, 5);
