@@ -436,10 +436,13 @@ TEST_F(Complete, FirstCompletionPaysExtraWordsAndBringsTheButtonInTime) {
         EXPECT_EQ(BridgeClass::getCoin(), 500 + c.extra) << "paid at once";
         EXPECT_EQ(extraWordCount, 0);
         EXPECT_NEAR(nextButtonStart(lc, 12), c.after, 2.0 / 60) << c.extra << " extra words";
-        if (c.extra >= 6)
-            for (eng::Node* n : lc->getChildren())
-                if (auto* s = dynamic_cast<eng::Sprite*>(n))
+        if (c.extra >= 6) {
+            for (eng::Node* n : lc->getChildren()) {
+                if (auto* s = dynamic_cast<eng::Sprite*>(n)) {
                     EXPECT_NE(image(s), "coin.png") << "all coins landed first";
+                }
+            }
+        }
         reopenStore();
         EXPECT_TRUE(store()->getBoolForKey(keys::isLevelUnlock(3), false));
         EXPECT_EQ(store()->getIntegerForKey(keys::progress(0, 0), 0), 40);
