@@ -1,5 +1,7 @@
 #include "host/Host.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -145,6 +147,14 @@ private:
         return finish();
     }
 
+    // Started from the desktop, a line on the terminal is never seen: a windowed run says it in
+    // a box as well (nothing shows where there is no display).
+    void tellDesktopUser(const std::string& text) const {
+        if (_opts.headless || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        SdlPlatform().messageBox(text, "Letter Atlas");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
     // The process-wide caches are emptied on the way out, so a leak check at exit sees
     // only what was really lost.
     static void releaseCaches() {
@@ -170,6 +180,10 @@ private:
         // A second program on the same data would overwrite the first one's progress.
         if (std::string why; !lockDirectory(_paths.dataDir, why)) {
             std::fprintf(stderr, "letter-atlas: %s; not starting a second one on it\n", why.c_str());
+            tellDesktopUser(why.rfind("another", 0) == 0
+                                ? "Letter Atlas is already running: switch to its window to play on.\n\n(" +
+                                      why + ")"
+                                : "Letter Atlas cannot start: " + why + ".");
             return 1;
         }
         if (!fs::is_directory(_paths.resources, ec))

@@ -723,6 +723,12 @@ TEST(Program, ASecondProgramOnTheSameDataDirectoryExitsOne) {
     EXPECT_EQ(second.code, 1);
     EXPECT_NE(second.output.find("another letter-atlas is already using " + data), std::string::npos)
         << second.output;
+    // Started from the desktop (a window, here without a display) it says so in a box too.
+    Result windowed = run({"--frames", "3", "--data-dir", data}, {{"SDL_VIDEODRIVER", "offscreen"}});
+    EXPECT_EQ(windowed.code, 1);
+    EXPECT_NE(windowed.output.find("message box 'Letter Atlas': Letter Atlas is already running"),
+              std::string::npos)
+        << windowed.output;
     kill(first, SIGTERM);
     int status = 0;
     waitpid(first, &status, 0);
