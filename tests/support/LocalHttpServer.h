@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -79,6 +80,11 @@ public:
         for (const auto& r : received())
             if (r.path == path) return true;
         return false;
+    }
+    // Whether a client has read a whole answer for this path and hung up.
+    bool answerTaken(const std::string& path) const {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return std::find(_taken.begin(), _taken.end(), path) != _taken.end();
     }
 
     // Answers for this path wait until release (or the server stops).
@@ -163,6 +169,16 @@ private:
             if (n <= 0) return;
             sent += static_cast<size_t>(n);
         }
+        // The client hangs up once it has read the whole answer (Connection: close).
+        while (ready(fd, POLLIN)) {
+            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n > 0) continue;
+            if (n == 0) {
+                std::lock_guard<std::mutex> lock(_mutex);
+                _taken.push_back(r.path);
+            }
+            return;
+        }
     }
 
     Handler _handler;
@@ -175,6 +191,7 @@ private:
     std::thread _acceptor;
     std::vector<std::thread> _connections;  // acceptor thread only until joined
     std::vector<Received> _received;
+    std::vector<std::string> _taken;
 };
 
 // A port nothing listens on: bound, then closed.

@@ -187,8 +187,7 @@ TEST_F(HttpClientTest, CallbackRunsOnMainThreadOnlyWhenFramesStep) {
     LocalServer server(route);
     auto out = std::make_shared<Outcome>();
     request(server.url("/ok"), out, false, "apple");
-    ASSERT_TRUE(waitFor([&] { return server.received().size() == 1; }));
-    std::this_thread::sleep_for(200ms);  // the answer is in; no frame has run
+    ASSERT_TRUE(waitFor([&] { return server.answerTaken("/ok"); }));  // the answer is in; no frame has run
     EXPECT_FALSE(out->called);
 
     ASSERT_TRUE(pumpUntil([&] { return out->called; }));
@@ -256,8 +255,8 @@ TEST_F(HttpClientTest, CancelByTagDropsOnlyThatTag) {
          kept = std::make_shared<Outcome>();
     request(server.url("/slow"), inFlight, true, "gone");
     request(server.url("/ok"), answered, true, "gone");
-    ASSERT_TRUE(waitFor([&] { return server.received().size() == 2; }));
-    std::this_thread::sleep_for(100ms);  // the quick one is answered but not delivered
+    ASSERT_TRUE(waitFor([&] { return server.received().size() == 2 && server.answerTaken("/ok"); }));
+    // The quick one is answered but not delivered.
     EXPECT_EQ(HttpClient::getInstance()->cancel("gone"), 2);
     request(server.url("/ok"), kept, true, "kept");
     ASSERT_TRUE(pumpUntil([&] { return kept->called; }));
