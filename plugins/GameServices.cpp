@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Director.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
 #include "engine/services/AtomicFile.h"
@@ -59,7 +60,8 @@ public:
     static LeaderboardOverlay* create(const std::string& board, std::optional<std::int64_t> best) {
         eng::Size win = eng::Director::getInstance()->getWinSize();
         return eng::createWithInit<LeaderboardOverlay>([&](LeaderboardOverlay& o) {
-            if (!o.initWithColor(eng::Color4B(0, 0, 0, 200), win.width, win.height)) return false;
+            // Opaque as a layer so the panel keeps its colour; only the backdrop is see-through.
+            if (!o.initWithColor(eng::Color4B(0, 0, 0, 255), win.width, win.height)) return false;
             o.build(board, best);
             return true;
         });
@@ -71,19 +73,42 @@ public:
         }
     }
 
+    void draw(eng::Renderer& r, const eng::AffineTransform& m, uint8_t opacity) override {
+        r.drawRect(m, eng::Rect(0, 0, _contentSize.width, _contentSize.height),
+                   eng::Color4B(_color, uint8_t(unsigned(opacity) * 200 / 255)));
+    }
+
 private:
+    // A framed panel in the middle of the dimmed game: the board's name as players know it, the
+    // best score large, and how to close it.
     void build(const std::string& board, std::optional<std::int64_t> best) {
         setName(PluginGameServices::kOverlayName);
         eng::Size win = getContentSize();
-        float unit = std::min(win.width, win.height) / 768.f;
-        std::string text = "Leaderboard " + board + "\n" +
-                           (best ? "Your best: " + std::to_string(*best) : std::string("No score yet")) +
-                           "\n\nTap to close";
-        if (auto* l = overlayLabel(text, 34 * unit)) {
-            l->setAlignment(eng::TextHAlignment::CENTER);
-            l->setPosition(win.width / 2, win.height / 2);
-            addChild(l);
+        float unit = std::min(win.width / 768.f, win.height / 1024.f);
+        const eng::Color4B accent(170, 65, 233, 255), soft(205, 196, 225, 255);
+        eng::Vec2 mid(win.width / 2, win.height / 2);
+        eng::Size panel(std::min(win.width * 0.84f, 560 * unit), 380 * unit);
+        if (auto* p = overlayShape(panel, 28 * unit, eng::Color4B(36, 22, 64, 255), accent, 4 * unit)) {
+            p->setPosition(mid);
+            addChild(p);
         }
+        const float top = mid.y + panel.height / 2;
+        auto line = [&](const std::string& text, float size, float y, eng::Color4B colour) {
+            if (auto* l = overlayLabel(text, size * unit)) {
+                l->setTextColor(colour);
+                l->setPosition(mid.x, y);
+                addChild(l, 1);
+            }
+        };
+        line("Leaderboard", 36, top - 56 * unit, eng::Color4B(255, 255, 255, 255));
+        line(PluginGameServices::displayName(board), 26, top - 104 * unit, soft);
+        if (best) {
+            line(std::to_string(*best), 76, mid.y - 20 * unit, eng::Color4B(255, 207, 58, 255));
+            line("your best", 24, mid.y - 82 * unit, soft);
+        } else {
+            line("No score yet", 40, mid.y - 40 * unit, eng::Color4B(255, 255, 255, 255));
+        }
+        line("Tap to close", 22, mid.y - panel.height / 2 + 34 * unit, soft);
         auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
         _touch = eng::EventListenerTouchOneByOne::create();
         _touch->setSwallowTouches(true);
@@ -131,6 +156,13 @@ void PluginGameServices::submitScore(const std::string& leaderboard, std::int64_
     for (auto& [name, best] : boards) out += name + " " + std::to_string(best) + "\n";
     if (!eng::writeFileAtomic(boardsFile(), out))
         eng::logLevel(eng::LogLevel::Warn, "gameservices", "leaderboard file not written");
+}
+
+std::string PluginGameServices::displayName(const std::string& leaderboard) {
+    // The names a player sees for the boards the game submits to (set in the service's console).
+    static const std::map<std::string, std::string> names = {{"ldb1", "Highest level solved"}};
+    auto it = names.find(leaderboard);
+    return it == names.end() ? leaderboard : it->second;
 }
 
 void PluginGameServices::showLeaderboard(const std::string& leaderboard) {

@@ -19,6 +19,8 @@ public:
     static void submitScore(const std::string& leaderboard, std::int64_t score);
     static void showLeaderboard(const std::string& leaderboard);
     static std::optional<std::int64_t> bestScore(const std::string& leaderboard);
+    // The board's name as players see it (its id when it has none).
+    static std::string displayName(const std::string& leaderboard);
     // Every submission of this process, in order.
     static const std::vector<std::pair<std::string, std::int64_t>>& submissions();
     // Where boards are kept; defaults to the store's data directory.

@@ -171,7 +171,15 @@ TEST_F(Bridge, LeaderboardKeepsTheBestAndShowsIt) {
     BridgeClass::showLeaderbord("ldb1");
     auto* root = driver->director()->getNotificationNode();
     ASSERT_NE(root, nullptr);
-    EXPECT_NE(root->getChildByName(plugin::PluginGameServices::kOverlayName), nullptr);
+    eng::Node* overlay = root->getChildByName(plugin::PluginGameServices::kOverlayName);
+    ASSERT_NE(overlay, nullptr);
+    // The player sees the board's name and the best score, never the board's id.
+    std::vector<std::string> shown;
+    for (eng::Node* c : overlay->getChildren())
+        if (auto* l = dynamic_cast<eng::Label*>(c)) shown.push_back(l->getString());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Highest level solved"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "30"), shown.end());
+    for (const auto& text : shown) EXPECT_EQ(text.find("ldb1"), std::string::npos) << text;
     driver->tap({384, 512});
     EXPECT_EQ(root->getChildByName(plugin::PluginGameServices::kOverlayName), nullptr);
 }
