@@ -306,6 +306,23 @@ void chest(Canvas& c, int frame) {
     }
 }
 
+// A ring on the disc of radius r centred in its image, `inset` in from the disc's edge.
+void discRing(cairo_t* cr, double r, double inset, double width, Color colour) {
+    circle(cr, r, r, r - inset);
+    cairo_set_line_width(cr, width);
+    setColor(cr, colour);
+    cairo_stroke(cr);
+}
+
+// The path of a flattened highlight across a disc's upper half, ready to fill.
+void glossPath(cairo_t* cr, double r, double centreShare, double flatten, double radiusShare) {
+    cairo_save(cr);
+    cairo_translate(cr, r, r * centreShare);
+    cairo_scale(cr, 1.0, flatten);
+    cairo_arc(cr, 0, 0, r * radiusShare, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
 void rays(Canvas& c, int count, Color inner, Color outer, double width) {
     cairo_t* cr = c.cr();
     double cx = c.w() / 2.0, cy = c.h() / 2.0, r = c.w() / 2.0;
@@ -646,15 +663,8 @@ void addUiPainters(const Register& add) {
         circle(cr, r, r, r - 20);
         radialFill(cr, r * 0.85, r * 0.7, r * 1.1, rgb(0xFFFFFF), rgb(0xD6D7DD));
         cairo_fill(cr);
-        circle(cr, r, r, r - 24);
-        cairo_set_line_width(cr, 8);
-        setColor(cr, rgb(0xC2C4CA));
-        cairo_stroke(cr);
-        cairo_save(cr);
-        cairo_translate(cr, r, r * 0.55);
-        cairo_scale(cr, 1.0, 0.45);
-        cairo_arc(cr, 0, 0, r * 0.62, 0, 2 * M_PI);
-        cairo_restore(cr);
+        discRing(cr, r, 24, 8, rgb(0xC2C4CA));
+        glossPath(cr, r, 0.55, 0.45, 0.62);
         setColor(cr, Color{1, 1, 1, 0.35});
         cairo_fill(cr);
     });
@@ -669,19 +679,9 @@ void addUiPainters(const Register& add) {
         circle(cr, r, r, r - 12);
         linearV(cr, r, 2 * r - 12, rgb(0x0B5E26, 0), rgb(0x0B5E26, 0.45));
         cairo_fill(cr);
-        circle(cr, r, r, r - 17);
-        cairo_set_line_width(cr, 10);
-        setColor(cr, rgb(0x0C6A2B, 0.9));
-        cairo_stroke(cr);
-        circle(cr, r, r, r - 11);
-        cairo_set_line_width(cr, 3);
-        setColor(cr, rgb(0xFFFFFF, 0.85));
-        cairo_stroke(cr);
-        cairo_save(cr);
-        cairo_translate(cr, r, r * 0.5);
-        cairo_scale(cr, 1.0, 0.48);
-        cairo_arc(cr, 0, 0, r * 0.66, 0, 2 * M_PI);
-        cairo_restore(cr);
+        discRing(cr, r, 17, 10, rgb(0x0C6A2B, 0.9));
+        discRing(cr, r, 11, 3, rgb(0xFFFFFF, 0.85));
+        glossPath(cr, r, 0.5, 0.48, 0.66);
         linearV(cr, r * 0.18, r * 0.82, rgb(0xFFFFFF, 0.6), rgb(0xFFFFFF, 0.04));
         cairo_fill(cr);
     });
