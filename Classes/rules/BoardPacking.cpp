@@ -16,12 +16,12 @@ RowPacking packRows(const std::vector<int>& lengths) {
     p.maxBlockPerLine = 7;
     for (;;) {
         ++p.passes;
-        // 1.
+        // Start the pass from empty counters.
         p.lineCount = 0;
         p.blockCount = 0;
         p.maxLineBlocks = 0;
         p.minBlock = 20;
-        // 2.
+        // Lay the words into rows: from six words on, a word shares the row before it while it fits.
         for (int i = 0; i < n; ++i) {
             const int li = lengths[static_cast<std::size_t>(i)];
             p.lineCount += 1;
@@ -36,7 +36,7 @@ RowPacking packRows(const std::vector<int>& lengths) {
             if (p.maxLineBlocks < p.blockCount) p.maxLineBlocks = p.blockCount;
             if (p.minBlock > p.blockCount) p.minBlock = p.blockCount;
         }
-        // 3.
+        // Where the first box stands.
         if (n < 6) {
             p.startX = 360.0f;
         } else {
@@ -45,7 +45,7 @@ RowPacking packRows(const std::vector<int>& lengths) {
         p.startY = 203.0f + static_cast<float>((p.lineCount / 2) * 101);
         if (p.lineCount <= 4) p.startY -= 50.5f;
         p.blockCount = 0;
-        // 4.
+        // Scale the board down as rows are added.
         if (p.lineCount >= 4) {
             const float a = 4.0f / static_cast<float>(p.lineCount);
             const float b = 7.0f / static_cast<float>(p.maxBlockPerLine);
@@ -55,7 +55,7 @@ RowPacking packRows(const std::vector<int>& lengths) {
         } else {
             p.scale = 1.0f;
         }
-        // 5.
+        // Six rows or more: allow one more box a row and pack again.
         if (p.lineCount >= 6) {
             if (p.maxBlockPerLine >= kMaxBlockPerLineGuard) {
                 p.converged = false;
