@@ -87,7 +87,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
     if (Scene* s = Director::getInstance()->getRunningScene()) visitOrder(s, order, counter);
     struct Item {
         EventListener* l;
-        int group;  // 0: fixed < 0, 1: scene graph, 2: fixed > 0
+        int group;  // fixed priority < 0 first, then the scene graph, then fixed > 0
         int key;
         std::size_t seq;
     };

@@ -87,7 +87,7 @@ TEST_F(Resources, EveryImageDecodesAtItsManifestSize) {
 TEST_F(Resources, LayoutSizesHold) {
     struct Case {
         const char* name;
-        int w, h;  // 0: not fixed
+        int w, h;  // zero where the size is not fixed
     } cases[] = {
         {"ellipse.png", 412, 412},           // wheel slots: (px + 14.5, 412 - py - 14.5)
         {"line.png", 0, 161},                // segment scale = distance / 161
