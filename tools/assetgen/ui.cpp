@@ -23,6 +23,17 @@ PathFn pinPath(const Canvas& c, double hy, double r) {
 }
 
 // A map marker: a white-rimmed pin with a glossy head of `body` colour.
+// A small white-rimmed glossy disc, the base of the count and video badges.
+void badgeDisc(Canvas& c, Color face) {
+    PathFn disc = [&](cairo_t* k) { circle(k, 20, 20, 17); };
+    shadow(c, disc, 0, 2, 3, kShadow);
+    circle(c.cr(), 20, 20, 17);
+    setColor(c.cr(), pal::white);
+    cairo_fill(c.cr());
+    PathFn inner = [&](cairo_t* k) { circle(k, 20, 20, 14); };
+    glossy(c, inner, face, 0.2, -0.2, 1, false);
+}
+
 void mapPin(Canvas& c, double hy, double r, Color body, double light, double dark) {
     const double cx = c.w() / 2.0;
     PathFn pin = pinPath(c, hy, r);
@@ -543,23 +554,9 @@ void addUiPainters(const Register& add) {
         TextStyle t = labelStyle(11, shade(pal::violet, -0.5));
         drawText(c, "EXTRA", cx, c.h() - 8, t);
     });
-    add("hintcount.png", [](Canvas& c, const Item&) {
-        PathFn disc = [&](cairo_t* k) { circle(k, 20, 20, 17); };
-        shadow(c, disc, 0, 2, 3, kShadow);
-        circle(c.cr(), 20, 20, 17);
-        setColor(c.cr(), pal::white);
-        cairo_fill(c.cr());
-        PathFn inner = [&](cairo_t* k) { circle(k, 20, 20, 14); };
-        glossy(c, inner, pal::red, 0.2, -0.2, 1, false);
-    });
+    add("hintcount.png", [](Canvas& c, const Item&) { badgeDisc(c, pal::red); });
     add("video_btn.png", [](Canvas& c, const Item&) {
-        PathFn disc = [&](cairo_t* k) { circle(k, 20, 20, 17); };
-        shadow(c, disc, 0, 2, 3, kShadow);
-        circle(c.cr(), 20, 20, 17);
-        setColor(c.cr(), pal::white);
-        cairo_fill(c.cr());
-        PathFn inner = [&](cairo_t* k) { circle(k, 20, 20, 14); };
-        glossy(c, inner, pal::green, 0.2, -0.2, 1, false);
+        badgeDisc(c, pal::green);
         drawIcon(c, icon::camera, 20, 20, 19);
     });
     add("coin.png", [](Canvas& c, const Item&) { coin(c, c.w() / 2.0, c.h() / 2.0 - 1, c.w() / 2.0 - 3); });
