@@ -1,6 +1,7 @@
 #include "engine/services/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,23 +25,107 @@ constexpr long kMaxRedirects = 5;
 
 HttpClient* g_instance = nullptr;
 
+// libcurl brings some sixty libraries with it (TLS, HTTP/2, LDAP, Kerberos, SSH...): the
+// dynamic linker's work for them was a good part of start-up, so the client's worker
+// opens it, beside the main thread's first frames. Its headers still give every type.
+#define LA_CURL_FUNCTIONS(X) \
+    X(global_init)           \
+    X(free)                  \
+    X(url)                   \
+    X(url_set)               \
+    X(url_get)               \
+    X(url_cleanup)           \
+    X(slist_append)          \
+    X(slist_free_all)        \
+    X(easy_init)             \
+    X(easy_setopt)           \
+    X(easy_getinfo)          \
+    X(easy_strerror)         \
+    X(easy_cleanup)          \
+    X(multi_init)            \
+    X(multi_add_handle)      \
+    X(multi_remove_handle)   \
+    X(multi_perform)         \
+    X(multi_info_read)       \
+    X(multi_poll)            \
+    X(multi_wakeup)          \
+    X(multi_cleanup)
+
+struct CurlApi {
+#define LA_CURL_POINTER(fn) decltype(&::curl_##fn) fn = nullptr;
+    LA_CURL_FUNCTIONS(LA_CURL_POINTER)
+#undef LA_CURL_POINTER
+};
+
+// Written once by the first worker (loadCurlOnce); read-only afterwards, and only by
+// workers, or by the main thread once a worker has published its multi handle.
+CurlApi curl;
+bool g_curlLoaded = false;
+std::string g_curlError;  // why it is not loaded
+std::string g_curlLibrary = "libcurl.so.4";
+
+// Never closed: curl and its TLS library keep exit hooks and thread state.
+void loadCurl() {
+    const std::string& file = g_curlLibrary;
+    void* lib = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* why = dlerror();
+        g_curlError = "cannot load " + file + " (" + (why ? why : "unknown error") + ")";
+        return;
+    }
+#define LA_CURL_RESOLVE(fn)                                                 \
+    curl.fn = reinterpret_cast<decltype(curl.fn)>(dlsym(lib, "curl_" #fn)); \
+    if (!curl.fn) {                                                         \
+        g_curlError = file + " lacks curl_" #fn;                            \
+        return;                                                             \
+    }
+    LA_CURL_FUNCTIONS(LA_CURL_RESOLVE)
+#undef LA_CURL_RESOLVE
+    if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        g_curlError = file + " cannot start";
+        return;
+    }
+    g_curlLoaded = true;
+}
+
+void loadCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        loadCurl();
+        // After curl's (and its TLS library's) own exit hooks, so it runs before them.
+        if (g_curlLoaded) std::atexit(&HttpClient::destroyInstance);
+    });
+}
+
 const char* methodName(HttpRequest::Type type) { return type == HttpRequest::Type::GET ? "GET" : "?"; }
 
 // Scheme, host, port and path only: queries and credentials may carry secrets.
 std::string urlForLog(const std::string& url) {
     std::string out = "<unparsable url>";
-    CURLU* u = curl_url();
+    CURLU* u = curl.url();
     if (!u) return out;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (curl.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         for (CURLUPart part :
              {CURLUPART_QUERY, CURLUPART_FRAGMENT, CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS})
-            curl_url_set(u, part, nullptr, 0);
+            curl.url_set(u, part, nullptr, 0);
         char* s = nullptr;
-        if (curl_url_get(u, CURLUPART_URL, &s, 0) == CURLUE_OK && s) out = s;
-        curl_free(s);
+        if (curl.url_get(u, CURLUPART_URL, &s, 0) == CURLUE_OK && s) out = s;
+        curl.free(s);
     }
-    curl_url_cleanup(u);
+    curl.url_cleanup(u);
     return out;
+}
+
+// The same by hand, for requests that fail before curl can parse them.
+std::string urlForLogByHand(const std::string& url) {
+    std::size_t start = url.find("://");
+    if (start == std::string::npos) return "<unparsable url>";
+    start += 3;
+    std::size_t pathAt = std::min(url.find_first_of("/?#", start), url.size());
+    std::string authority = url.substr(start, pathAt - start);
+    authority.erase(0, authority.rfind('@') + 1);  // npos + 1 == 0: nothing to drop
+    std::size_t pathEnd = std::min(url.find_first_of("?#", pathAt), url.size());
+    return url.substr(0, start) + authority + url.substr(pathAt, pathEnd - pathAt);
 }
 
 struct Origin {
@@ -49,20 +134,20 @@ struct Origin {
 };
 
 bool originOf(const std::string& url, Origin& o) {
-    CURLU* u = curl_url();
+    CURLU* u = curl.url();
     if (!u) return false;
-    bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    bool ok = curl.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     for (auto [part, out] : {std::pair{CURLUPART_SCHEME, &o.scheme}, std::pair{CURLUPART_HOST, &o.host},
                              std::pair{CURLUPART_PORT, &o.port}}) {
         char* v = nullptr;
-        if (ok && curl_url_get(u, part, &v, part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) == CURLUE_OK &&
+        if (ok && curl.url_get(u, part, &v, part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) == CURLUE_OK &&
             v)
             *out = v;
         else
             ok = false;
-        curl_free(v);
+        curl.free(v);
     }
-    curl_url_cleanup(u);
+    curl.url_cleanup(u);
     for (char& c : o.scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (char& c : o.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ok;
@@ -115,7 +200,7 @@ struct HttpJob {
 struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     using JobPtr = std::shared_ptr<HttpJob>;
 
-    explicit Impl(HttpClient* o) : owner(o), multi(curl_multi_init()) {}
+    explicit Impl(HttpClient* o) : owner(o) {}
 
     // Shared with the worker, under `mutex`.
     std::mutex mutex;
@@ -123,9 +208,12 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     std::vector<JobPtr> incoming;
     std::vector<JobPtr> done;
     std::atomic<bool> stop{false};
+    // Set when the worker has no libcurl: every request fails at once with `failure`.
+    bool broken = false;
+    std::string failure;
 
     HttpClient* owner;
-    CURLM* multi;
+    std::atomic<CURLM*> multi{nullptr};  // created by the worker
     std::thread worker;
     std::atomic<int> connectTimeout{10}, totalTimeout{15};
 
@@ -137,8 +225,9 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     void start() {
         worker = std::thread([this] { run(); });
     }
+    // Before the multi handle exists the worker is not waiting yet; it reads the queues first.
     void wake() {
-        if (multi) curl_multi_wakeup(multi);
+        if (CURLM* m = multi) curl.multi_wakeup(m);
     }
     void submit(JobPtr job);
     void arm(Director* director);
@@ -166,6 +255,11 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
         std::lock_guard<std::mutex> lock(mutex);
         done.push_back(std::move(job));
     }
+    static void failUnstarted(HttpJob& job, const std::string& why) {
+        job.error = why;
+        job.logUrl = urlForLogByHand(job.url);
+    }
+    void failEverything(const std::string& why);
     static size_t onData(char* data, size_t size, size_t count, void* user);
 };
 
@@ -184,7 +278,10 @@ void HttpClient::Impl::submit(JobPtr job) {
     outstanding.push_back(job);
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (job->immediate)
+        if (broken) {
+            failUnstarted(*job, failure);
+            done.push_back(job);
+        } else if (job->immediate)
             incoming.push_back(job);
         else
             queued.push_back(job);
@@ -263,8 +360,7 @@ void HttpClient::Impl::shutdown() {
     stop = true;
     wake();
     if (worker.joinable()) worker.join();
-    if (multi) curl_multi_cleanup(multi);
-    multi = nullptr;
+    if (CURLM* m = multi.exchange(nullptr)) curl.multi_cleanup(m);
     std::vector<JobPtr> left;
     left.swap(outstanding);
     {
@@ -290,6 +386,7 @@ size_t HttpClient::Impl::onData(char* data, size_t size, size_t count, void* use
 }
 
 void HttpClient::Impl::begin(JobPtr job) {
+    if (job->logUrl.empty()) job->logUrl = urlForLog(job->url);  // the first URL, also after redirects
     for (const auto& h : job->headers) {
         if (h.find_first_of("\r\n") != std::string::npos) {
             // A line break would smuggle extra headers or a second request.
@@ -300,33 +397,33 @@ void HttpClient::Impl::begin(JobPtr job) {
     }
     auto t = std::make_unique<Transfer>();
     t->job = job;
-    t->easy = curl_easy_init();
+    t->easy = curl.easy_init();
     if (!t->easy) {
         job->error = "cannot create a transfer";
         handBack(std::move(job));
         return;
     }
     for (const auto& h : job->headers) {
-        curl_slist* next = curl_slist_append(t->headers, h.c_str());
+        curl_slist* next = curl.slist_append(t->headers, h.c_str());
         if (next) t->headers = next;
     }
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, job->url.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, job->connectTimeout);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT, job->totalTimeout);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBytes));
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onData);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-    if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+    curl.easy_setopt(e, CURLOPT_URL, job->url.c_str());
+    curl.easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT, job->connectTimeout);
+    curl.easy_setopt(e, CURLOPT_TIMEOUT, job->totalTimeout);
+    curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBytes));
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onData);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    if (t->headers) curl.easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (curl.multi_add_handle(multi, e) != CURLM_OK) {
         job->error = "cannot start the transfer";
-        curl_slist_free_all(t->headers);
-        curl_easy_cleanup(e);
+        curl.slist_free_all(t->headers);
+        curl.easy_cleanup(e);
         handBack(std::move(job));
         return;
     }
@@ -339,11 +436,11 @@ void HttpClient::Impl::finish(Transfer& t, CURLcode rc) {
     job.next.clear();
     if (rc == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         job.code = status;
         job.ok = status >= 200 && status < 300;
         char* location = nullptr;
-        if (isRedirect(status) && curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+        if (isRedirect(status) && curl.easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
             location) {
             if (job.redirects >= kMaxRedirects) {
                 job.code = -1;
@@ -360,7 +457,7 @@ void HttpClient::Impl::finish(Transfer& t, CURLcode rc) {
         if (t.overCap)
             job.error = "response body larger than " + std::to_string(kMaxResponseBytes) + " bytes";
         else
-            job.error = t.errbuf[0] ? t.errbuf : curl_easy_strerror(rc);
+            job.error = t.errbuf[0] ? t.errbuf : curl.easy_strerror(rc);
     }
 }
 
@@ -385,13 +482,35 @@ void HttpClient::Impl::discard(CURL* easy) {
     auto it = active.find(easy);
     if (it == active.end()) return;
     if (activeQueued == it->second->job.get()) activeQueued = nullptr;
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(it->second->headers);
+    curl.multi_remove_handle(multi, easy);
+    curl.easy_cleanup(easy);
+    curl.slist_free_all(it->second->headers);
     active.erase(it);
 }
 
+void HttpClient::Impl::failEverything(const std::string& why) {
+    std::lock_guard<std::mutex> lock(mutex);
+    broken = true;
+    failure = why;
+    auto fail = [&](auto& jobs) {
+        for (auto& job : jobs) {
+            failUnstarted(*job, why);
+            done.push_back(std::move(job));
+        }
+        jobs.clear();
+    };
+    fail(incoming);
+    fail(queued);
+}
+
 void HttpClient::Impl::run() {
+    loadCurlOnce();
+    CURLM* m = g_curlLoaded ? curl.multi_init() : nullptr;
+    if (!m) {
+        failEverything(g_curlLoaded ? "cannot start the web client" : g_curlError);
+        return;
+    }
+    multi = m;
     while (!stop) {
         std::vector<JobPtr> starting;
         {
@@ -418,10 +537,10 @@ void HttpClient::Impl::run() {
         for (CURL* easy : dropped) discard(easy);
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl.multi_perform(multi, &running);
         int left = 0;
         bool finished = false;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl.multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             auto it = active.find(msg->easy_handle);
             if (it == active.end()) continue;
@@ -437,7 +556,7 @@ void HttpClient::Impl::run() {
         }
         if (stop) break;
         if (finished) continue;  // the queue may start its next transfer now
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl.multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     // Abort whatever is still in flight.
     std::vector<CURL*> all;
@@ -448,11 +567,9 @@ void HttpClient::Impl::run() {
 HttpClient* HttpClient::getInstance() {
     if (!g_instance) {
         static std::once_flag once;
-        std::call_once(once, [] {
-            curl_global_init(CURL_GLOBAL_DEFAULT);
-            // After curl's (and its TLS library's) own exit hooks, so it runs before them.
-            std::atexit(&HttpClient::destroyInstance);
-        });
+        // Also when the process ends before the worker has opened curl (which then adds
+        // the hook that runs before curl's own).
+        std::call_once(once, [] { std::atexit(&HttpClient::destroyInstance); });
         g_instance = new HttpClient();
     }
     return g_instance;
@@ -463,6 +580,8 @@ void HttpClient::destroyInstance() {
     g_instance = nullptr;
     delete c;
 }
+
+void HttpClient::setLibraryForTesting(const std::string& name) { g_curlLibrary = name; }
 
 HttpClient::HttpClient() : _impl(std::make_shared<Impl>(this)) { _impl->start(); }
 
@@ -480,13 +599,12 @@ void HttpClient::enqueue(HttpRequest* request, bool immediate) {
     job->tag = request->getTag();
     job->type = request->getRequestType();
     job->url = request->getUrl();
-    job->logUrl = urlForLog(job->url);
     job->headers = request->getHeaders();
     job->connectTimeout = _impl->connectTimeout;
     job->totalTimeout = _impl->totalTimeout;
     job->immediate = immediate;
     if (job->type != HttpRequest::Type::GET) {
-        job->error = "unsupported request type";
+        Impl::failUnstarted(*job, "unsupported request type");
         _impl->outstanding.push_back(job);
         _impl->handBack(job);
         _impl->arm(Director::getInstance());

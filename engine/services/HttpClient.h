@@ -1,5 +1,8 @@
 #pragma once
-// HTTP over libcurl. Transfers run on one worker thread (curl multi); every
+// HTTP over libcurl, which is not linked: the client's worker thread opens it at the
+// first getInstance(), off the main thread. When it cannot be loaded, every request
+// fails with an error naming it, as if no server answered.
+// Transfers run on one worker thread (curl multi); every
 // callback runs on the main thread, posted through Director::postToMainThread.
 // All calls are main-thread only.
 //
@@ -32,6 +35,8 @@ public:
     // Aborts transfers in flight, drops queued ones, joins the worker; no callback
     // runs afterwards. Also run at process exit. Safe without a Director.
     static void destroyInstance();
+    // Tests only: the library to open instead of libcurl.so.4; before the first getInstance().
+    static void setLibraryForTesting(const std::string& name);
 
     void send(HttpRequest* request);
     void sendImmediate(HttpRequest* request);
