@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
@@ -15,6 +16,63 @@ namespace eng {
 
 namespace {
 constexpr int kFirstChannels = 16, kMaxChannels = 256;
+
+// SDL_mixer and its decoders (fluidsynth with glib, pulse and jack; modplug, FLAC, opus...)
+// are some thirty libraries: opened with the device, so runs without sound never map them.
+#define LA_MIX_FUNCTIONS(X) \
+    X(Init)                 \
+    X(Quit)                 \
+    X(OpenAudio)            \
+    X(CloseAudio)           \
+    X(AllocateChannels)     \
+    X(HaltChannel)          \
+    X(HaltMusic)            \
+    X(FreeMusic)            \
+    X(FreeChunk)            \
+    X(LoadMUS)              \
+    X(LoadWAV)              \
+    X(VolumeMusic)          \
+    X(PlayMusic)            \
+    X(PauseMusic)           \
+    X(ResumeMusic)          \
+    X(PlayingMusic)         \
+    X(QuerySpec)            \
+    X(PlayChannel)          \
+    X(Volume)               \
+    X(SetPanning)           \
+    X(Playing)
+
+struct MixApi {
+#define LA_MIX_POINTER(fn) decltype(&::Mix_##fn) fn = nullptr;
+    LA_MIX_FUNCTIONS(LA_MIX_POINTER)
+#undef LA_MIX_POINTER
+};
+
+MixApi mix;
+std::string g_mixLibrary = "libSDL2_mixer-2.0.so.0";
+std::string g_mixLoadedFrom;  // empty until loaded
+
+// Never unloaded: its decoders may keep state until exit. False with the reason in `why`.
+bool loadMixer(std::string& why) {
+    if (g_mixLoadedFrom == g_mixLibrary) return true;
+    void* lib = SDL_LoadObject(g_mixLibrary.c_str());
+    if (!lib) {
+        why = "cannot load " + g_mixLibrary + " (" + SDL_GetError() + ")";
+        return false;
+    }
+    MixApi found;
+#define LA_MIX_RESOLVE(fn)                                                              \
+    found.fn = reinterpret_cast<decltype(found.fn)>(SDL_LoadFunction(lib, "Mix_" #fn)); \
+    if (!found.fn) {                                                                    \
+        why = g_mixLibrary + " lacks Mix_" #fn;                                         \
+        return false;                                                                   \
+    }
+    LA_MIX_FUNCTIONS(LA_MIX_RESOLVE)
+#undef LA_MIX_RESOLVE
+    mix = found;
+    g_mixLoadedFrom = g_mixLibrary;
+    return true;
+}
 
 float unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; }
 int mixVolume(float v) { return int(std::lround(unit(v) * MIX_MAX_VOLUME)); }
@@ -37,37 +95,44 @@ void silenceAlsaErrors() {
 
 std::unique_ptr<AudioBackend> SdlAudio::create() {
     std::unique_ptr<SdlAudio> a(new SdlAudio());
+    std::string noMixer;
+    if (!loadMixer(noMixer)) {
+        logLevel(LogLevel::Warn, "audio", "no sound: %s; the game plays silently", noMixer.c_str());
+        return a;
+    }
     a->_device = a->open();
     if (!a->_device)
         logLevel(LogLevel::Warn, "audio", "no audio device; the game plays silently (%s)", SDL_GetError());
     return a;
 }
 
+void SdlAudio::setMixerLibraryForTesting(const std::string& name) { g_mixLibrary = name; }
+
 bool SdlAudio::open() {
     silenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     _audioInited = true;
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+    if ((mix.Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
         logLevel(LogLevel::Warn, "audio", "no MP3 decoder in SDL_mixer: %s", Mix_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Mix_Quit();
+    if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        mix.Quit();
         return false;
     }
-    _channels.resize(std::size_t(Mix_AllocateChannels(kFirstChannels)));
+    _channels.resize(std::size_t(mix.AllocateChannels(kFirstChannels)));
     return true;
 }
 
 SdlAudio::~SdlAudio() {
     if (_device) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mix.HaltChannel(-1);
+        mix.HaltMusic();
     }
-    if (_music) Mix_FreeMusic(_music);
+    if (_music) mix.FreeMusic(_music);
     for (auto& [k, c] : _chunks)
-        if (c) Mix_FreeChunk(c);
+        if (c) mix.FreeChunk(c);
     if (_device) {
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix.CloseAudio();
+        mix.Quit();
     }
     if (_audioInited) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -90,13 +155,13 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
     }
     _musicFile = file;
     if (_device) {
-        _music = Mix_LoadMUS(path.c_str());
+        _music = mix.LoadMUS(path.c_str());
         if (!_music) {
             warnOnce(file, "music unreadable");
             return;
         }
-        Mix_VolumeMusic(mixVolume(_musicVolume));
-        if (Mix_PlayMusic(_music, loop ? -1 : 0) != 0) {
+        mix.VolumeMusic(mixVolume(_musicVolume));
+        if (mix.PlayMusic(_music, loop ? -1 : 0) != 0) {
             warnOnce(file, "music cannot play");
             return;
         }
@@ -106,27 +171,27 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
 }
 
 void SdlAudio::stopBackgroundMusic() {
-    if (_device) Mix_HaltMusic();
-    if (_music) Mix_FreeMusic(_music);
+    if (_device) mix.HaltMusic();
+    if (_music) mix.FreeMusic(_music);
     _music = nullptr;
     _musicPlaying = _musicPaused = false;
 }
 
 void SdlAudio::pauseBackgroundMusic() {
     if (!_musicPlaying) return;
-    if (_device) Mix_PauseMusic();
+    if (_device) mix.PauseMusic();
     _musicPaused = true;
 }
 
 void SdlAudio::resumeBackgroundMusic() {
     if (!_musicPlaying) return;
-    if (_device) Mix_ResumeMusic();
+    if (_device) mix.ResumeMusic();
     _musicPaused = false;
 }
 
 void SdlAudio::setBackgroundMusicVolume(float volume) {
     _musicVolume = unit(volume);
-    if (_device) Mix_VolumeMusic(mixVolume(_musicVolume));
+    if (_device) mix.VolumeMusic(mixVolume(_musicVolume));
 }
 
 float SdlAudio::getBackgroundMusicVolume() const { return _musicVolume; }
@@ -134,7 +199,7 @@ float SdlAudio::getBackgroundMusicVolume() const { return _musicVolume; }
 bool SdlAudio::isBackgroundMusicPlaying() const {
     if (!_musicPlaying || _musicPaused) return false;
     // A piece played once ends by itself.
-    return !_device || Mix_PlayingMusic() != 0;
+    return !_device || mix.PlayingMusic() != 0;
 }
 
 // ---- effects ----
@@ -147,14 +212,14 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file, float pitch) {
         std::string path = FileUtils::getInstance()->fullPathForFilename(file);
         if (path.empty())
             warnOnce(file, "sound not found");
-        else if (!(out = Mix_LoadWAV(path.c_str())))
+        else if (!(out = mix.LoadWAV(path.c_str())))
             warnOnce(file, "sound unreadable");
     } else if (Mix_Chunk* base = chunk(file, 1.0f)) {
         // SDL_mixer cannot change pitch: resample the sound as if it had been recorded
         // at pitch × the device rate, so it plays faster and higher (or slower and lower).
         int freq = 0, channels = 0;
         Uint16 format = 0;
-        Mix_QuerySpec(&freq, &format, &channels);
+        mix.QuerySpec(&freq, &format, &channels);
         SDL_AudioCVT cvt;
         if (SDL_BuildAudioCVT(&cvt, format, Uint8(channels), int(std::lround(freq * key / 100.0)), format,
                               Uint8(channels), freq) > 0) {
@@ -193,28 +258,28 @@ unsigned SdlAudio::playEffect(const std::string& file, bool loop, float pitch, f
     Mix_Chunk* c = chunk(file, pitch);
     if (!c && pitch != 1) c = chunk(file, 1);
     if (!c) return id;
-    int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    int ch = mix.PlayChannel(-1, c, loop ? -1 : 0);
     if (ch < 0 && int(_channels.size()) < kMaxChannels) {
         _channels.resize(std::size_t(
-            Mix_AllocateChannels(int(std::min<std::size_t>(_channels.size() * 2, kMaxChannels)))));
-        ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+            mix.AllocateChannels(int(std::min<std::size_t>(_channels.size() * 2, kMaxChannels)))));
+        ch = mix.PlayChannel(-1, c, loop ? -1 : 0);
     }
     if (ch < 0 || ch >= int(_channels.size())) {
         logLevel(LogLevel::Warn, "audio", "no free channel for %s", file.c_str());
         return id;
     }
     _channels[std::size_t(ch)] = {id, gain};
-    Mix_Volume(ch, mixVolume(gain * _effectsVolume));
+    mix.Volume(ch, mixVolume(gain * _effectsVolume));
     Uint8 left = Uint8(std::lround(255 * (pan > 0 ? 1 - pan : 1.f)));
     Uint8 right = Uint8(std::lround(255 * (pan < 0 ? 1 + pan : 1.f)));
-    Mix_SetPanning(ch, left, right);
+    mix.SetPanning(ch, left, right);
     return id;
 }
 
 bool SdlAudio::isEffectPlaying(unsigned id) const {
     if (!_device || id == 0) return false;
     for (std::size_t ch = 0; ch < _channels.size(); ++ch)
-        if (_channels[ch].id == id) return Mix_Playing(int(ch)) != 0;
+        if (_channels[ch].id == id) return mix.Playing(int(ch)) != 0;
     return false;
 }
 
@@ -222,14 +287,14 @@ void SdlAudio::stopEffect(unsigned id) {
     if (!_device || id == 0) return;
     for (std::size_t ch = 0; ch < _channels.size(); ++ch)
         if (_channels[ch].id == id) {
-            Mix_HaltChannel(int(ch));
+            mix.HaltChannel(int(ch));
             _channels[ch].id = 0;
         }
 }
 
 void SdlAudio::stopAllEffects() {
     if (!_device) return;
-    Mix_HaltChannel(-1);
+    mix.HaltChannel(-1);
     for (auto& c : _channels) c.id = 0;
 }
 
@@ -237,7 +302,7 @@ void SdlAudio::setEffectsVolume(float volume) {
     _effectsVolume = unit(volume);
     if (!_device) return;
     for (std::size_t ch = 0; ch < _channels.size(); ++ch)
-        if (_channels[ch].id) Mix_Volume(int(ch), mixVolume(_channels[ch].gain * _effectsVolume));
+        if (_channels[ch].id) mix.Volume(int(ch), mixVolume(_channels[ch].gain * _effectsVolume));
 }
 
 float SdlAudio::getEffectsVolume() const { return _effectsVolume; }

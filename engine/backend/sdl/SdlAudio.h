@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL_mixer: looping background music and cached effects on
-// dynamically allocated channels. Without an audio device it plays nothing but
-// keeps the same state and ids, so the game behaves the same.
+// dynamically allocated channels. Without an audio device, or without SDL_mixer
+// (opened at create(), not linked), it plays nothing but keeps the same state and
+// ids, so the game behaves the same.
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ namespace eng {
 class SdlAudio : public AudioBackend {
 public:
     static std::unique_ptr<AudioBackend> create();
+    // Tests only: the library later create() calls open instead of SDL_mixer's.
+    static void setMixerLibraryForTesting(const std::string& name);
     ~SdlAudio() override;
 
     void playBackgroundMusic(const std::string& file, bool loop) override;

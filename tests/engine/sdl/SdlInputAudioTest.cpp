@@ -243,6 +243,33 @@ TEST_F(Audio, WithoutADeviceItIsSilentAndStillAnswersIds) {
     a->stopBackgroundMusic();
 }
 
+// SDL_mixer is opened, not linked: a system without it plays on in silence, saying why once.
+TEST_F(Audio, WithoutSdlMixerItIsSilentWithOneLineNamingIt) {
+    ScopedAudioDriver drv("dummy");
+    const std::string absent = "libSDL2_mixer-absent-for-tests.so.0";
+    SdlAudio::setMixerLibraryForTesting(absent);
+    Log::Capture cap;
+    auto a = SdlAudio::create();
+    SdlAudio::setMixerLibraryForTesting("libSDL2_mixer-2.0.so.0");
+    auto* sdl = dynamic_cast<SdlAudio*>(a.get());
+    ASSERT_NE(sdl, nullptr);
+    EXPECT_FALSE(sdl->hasDevice());
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_NE(cap.lines()[0].find("cannot load " + absent), std::string::npos) << cap.lines()[0];
+    writeWav(dir + "/beep.wav");
+    unsigned id = a->playEffect("beep.wav", false, 1, 0, 1);
+    EXPECT_NE(id, 0u);
+    EXPECT_FALSE(sdl->isEffectPlaying(id));
+    a->playBackgroundMusic("beep.wav", true);
+    EXPECT_TRUE(a->isBackgroundMusicPlaying());
+    a->stopBackgroundMusic();
+    EXPECT_EQ(cap.lines().size(), 1u);
+    a.reset();
+    // The real one still opens afterwards.
+    auto b = SdlAudio::create();
+    if (!dynamic_cast<SdlAudio*>(b.get())->hasDevice()) GTEST_SKIP() << "SDL has no dummy audio driver here";
+}
+
 TEST_F(Audio, DummyDevicePlaysLoopsPitchesAndStopsById) {
     ScopedAudioDriver drv("dummy");
     auto a = SdlAudio::create();
