@@ -26,8 +26,9 @@ constexpr long kMaxRedirects = 5;
 HttpClient* g_instance = nullptr;
 
 // libcurl brings some sixty libraries with it (TLS, HTTP/2, LDAP, Kerberos, SSH...): the
-// dynamic linker's work for them was a good part of start-up, so the client's worker
-// opens it, beside the main thread's first frames. Its headers still give every type.
+// dynamic linker's work for them (and their exit hooks) was a good part of start-up and
+// exit, so the client's worker opens it when the first request is sent, beside the main
+// thread's frames. Its headers still give every type.
 #define LA_CURL_FUNCTIONS(X) \
     X(global_init)           \
     X(free)                  \
@@ -275,6 +276,7 @@ struct PumpGuard {
 };
 
 void HttpClient::Impl::submit(JobPtr job) {
+    if (!worker.joinable()) start();  // a client only asked to cancel never opens curl
     outstanding.push_back(job);
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -583,7 +585,7 @@ void HttpClient::destroyInstance() {
 
 void HttpClient::setLibraryForTesting(const std::string& name) { g_curlLibrary = name; }
 
-HttpClient::HttpClient() : _impl(std::make_shared<Impl>(this)) { _impl->start(); }
+HttpClient::HttpClient() : _impl(std::make_shared<Impl>(this)) {}
 
 HttpClient::~HttpClient() { _impl->shutdown(); }
 

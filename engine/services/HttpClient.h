@@ -1,6 +1,6 @@
 #pragma once
-// HTTP over libcurl, which is not linked: the client's worker thread opens it at the
-// first getInstance(), off the main thread. When it cannot be loaded, every request
+// HTTP over libcurl, which is not linked: the client's worker thread opens it when the
+// first request is sent, off the main thread. When it cannot be loaded, every request
 // fails with an error naming it, as if no server answered.
 // Transfers run on one worker thread (curl multi); every
 // callback runs on the main thread, posted through Director::postToMainThread.

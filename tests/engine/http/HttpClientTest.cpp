@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -106,6 +107,30 @@ protected:
 
     HeadlessDriver driver;
 };
+
+bool mapped(const std::string& fragment) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+// libcurl and its sixty libraries cost start-up and exit time: a menu that only cancels
+// (nothing to ask for) never opens it.
+TEST_F(HttpClientTest, LibcurlIsOpenedByTheFirstRequestOnly) {
+    if (mapped("libcurl"))
+        GTEST_SKIP() << "an earlier test of this process opened it (ctest runs each alone)";
+    EXPECT_EQ(HttpClient::getInstance()->cancel("more-games"), 0);
+    for (int i = 0; i < 3; ++i) driver.step();
+    EXPECT_FALSE(mapped("libcurl"));
+    LocalServer server(route);
+    auto out = std::make_shared<Outcome>();
+    request(server.url("/ok"), out);
+    ASSERT_TRUE(pumpUntil([&] { return out->called; }));
+    EXPECT_TRUE(out->ok) << out->error;
+    EXPECT_TRUE(mapped("libcurl"));
+}
 
 TEST_F(HttpClientTest, OutcomesByCase) {
     LocalServer server(route);
