@@ -69,7 +69,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         store->flush();
     }
 
-    // The level files are read once per process, here, so no puzzle build pays for them.
+    // The level files are read once per process, from here (parsed beside the first screen),
+    // so no puzzle build pays for them.
     LevelData::preload();
     // Testing and replays may start at a level and on one screen (set by the host).
     if (eng::AppSettings::has("start_level")) {

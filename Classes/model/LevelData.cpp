@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <system_error>
 
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
@@ -15,6 +17,30 @@ namespace {
 std::unique_ptr<LevelData>& instance() {
     static std::unique_ptr<LevelData> data;
     return data;
+}
+
+// A parse started by preload() on a worker; its result becomes the instance at the
+// first read. First used after `instance`, so at exit it is waited for before that goes.
+std::future<std::unique_ptr<LevelData>>& pending() {
+    static std::future<std::unique_ptr<LevelData>> parse;
+    return parse;
+}
+
+// FileUtils is safe from any thread: the worker reads the files too.
+std::unique_ptr<LevelData> parseFiles() {
+    auto* fu = eng::FileUtils::getInstance();
+    std::string levels = fu->getStringFromFile("level_2.json");
+    std::string extra = fu->getStringFromFile("extrawords.json");
+    if (levels.empty() || extra.empty())
+        eng::logLevel(eng::LogLevel::Error, "game", "level files missing from the resources");
+    auto d = std::make_unique<LevelData>();
+    d->parse(levels, extra);
+    return d;
+}
+
+// A parse still running belongs to files a test is about to replace: finish and drop it.
+void dropPending() {
+    if (pending().valid()) pending().get();
 }
 
 bool validWheel(const std::string& w) {
@@ -27,23 +53,28 @@ bool validWheel(const std::string& w) {
 
 const LevelData& LevelData::shared() {
     auto& d = instance();
-    if (!d) {
-        d = std::make_unique<LevelData>();
-        auto* fu = eng::FileUtils::getInstance();
-        std::string levels = fu->getStringFromFile("level_2.json");
-        std::string extra = fu->getStringFromFile("extrawords.json");
-        if (levels.empty() || extra.empty())
-            eng::logLevel(eng::LogLevel::Error, "game", "level files missing from the resources");
-        d->parse(levels, extra);
-    }
+    if (!d && pending().valid()) d = pending().get();
+    if (!d) d = parseFiles();
     return *d;
 }
 
-void LevelData::preload() { shared(); }
+// The extra words are 800 KB of JSON: parsed beside the first screen's build and frame.
+void LevelData::preload() {
+    if (instance() || pending().valid()) return;
+    try {
+        pending() = std::async(std::launch::async, parseFiles);
+    } catch (const std::system_error&) {
+        // No thread to be had: the first reader parses.
+    }
+}
 
-void LevelData::reset() { instance().reset(); }
+void LevelData::reset() {
+    dropPending();
+    instance().reset();
+}
 
 void LevelData::setForTests(const std::string& levelsJson, const std::string& extraJson) {
+    dropPending();
     instance() = std::make_unique<LevelData>();
     instance()->parse(levelsJson, extraJson);
 }

@@ -12,7 +12,8 @@ struct LevelContent {
 class LevelData {
 public:
     static const LevelData& shared();
-    // Parses the files now (a scene build then finds them ready); safe to call again.
+    // Reads and parses the files on a worker; the first shared() waits for it (a scene
+    // build then finds them ready). Safe to call again. Main thread only, like the rest.
     static void preload();
     // For tests: forget the parsed files.
     static void reset();

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/services/AtomicFile.h"
 #include "engine/services/Log.h"
@@ -172,7 +171,9 @@ bool FileUtils::readWhole(const std::string& name, std::string& out) const {
         logLevel(LogLevel::Warn, "file", "cannot open \"%s\"", path.c_str());
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In blocks, not a character at a time: the level files are a megabyte.
+    char block[64 * 1024];
+    while (in.read(block, sizeof block) || in.gcount() > 0) out.append(block, std::size_t(in.gcount()));
     if (in.bad()) {
         logLevel(LogLevel::Warn, "file", "read error in \"%s\"", path.c_str());
         out.clear();

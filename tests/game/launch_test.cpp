@@ -5,6 +5,7 @@
 #include "SplashScreen.h"
 #include "app/AppDelegate.h"
 #include "engine/core/GLView.h"
+#include "engine/services/FileUtils.h"
 #include "model/LevelData.h"
 #include "platform/BridgeClass.h"
 
@@ -131,6 +132,29 @@ TEST_F(Launch, DeeplyNestedLevelFilesAreRefusedNotACrash) {
     LevelData::setForTests(nested, nested);
     EXPECT_FALSE(LevelData::shared().level(1, c));
     LevelData::reset();
+}
+
+// The launch parses the level files on a worker: the first reader gets the packaged
+// levels, and files a test sets meanwhile are never overwritten by that parse.
+TEST_F(Launch, LevelFilesParsedBesideTheLaunchAreThoseRead) {
+    eng::FileUtils::getInstance()->setSearchPaths({resourcesDir()});
+    LevelData::reset();
+    LevelData::preload();
+    LevelData::preload();
+    LevelContent c;
+    ASSERT_TRUE(LevelData::shared().level(1, c));
+    EXPECT_EQ(LevelData::shared().levelCount(), 1000);
+    EXPECT_FALSE(c.wheel.empty());
+
+    LevelData::reset();
+    LevelData::preload();
+    LevelData::setForTests(R"({"LEVEL_1": {"SPELL": ["CAT"], "WORDS": "TCA"}})", R"({"extra": ["ACT"]})");
+    ASSERT_TRUE(LevelData::shared().level(1, c));
+    EXPECT_EQ(c.wheel, "TCA");
+    EXPECT_EQ(LevelData::shared().levelCount(), 1);
+    EXPECT_TRUE(LevelData::shared().isExtraWord("ACT"));
+    LevelData::reset();
+    eng::FileUtils::getInstance()->setSearchPaths({});
 }
 
 TEST_F(Launch, WrongTypedValuesNeverCostProgress) {
