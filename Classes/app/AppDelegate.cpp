@@ -54,20 +54,20 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     eng::UserDefault* store = eng::UserDefault::getInstance();
     store->setBoolForKey(keys::IsAdsEnable, true);
-    store->flush();
 
     eng::SimpleAudioEngine::getInstance()->playBackgroundMusic("music_logo.mp3", true);
     eng::SimpleAudioEngine::getInstance()->setBackgroundMusicVolume(0.1f);
 
     if (!store->getBoolForKey(keys::IsGameInstallOnce, false)) {
-        // One flush for all of them: the marker never reaches the file without the coins.
         store->setIntegerForKey(keys::CurrentSelectedLevel, 1);
         store->setBoolForKey(keys::isMapUnlock(0), true);
         store->setBoolForKey(keys::isLevelUnlock(1), true);
         BridgeClass::setCoin(500);
         store->setBoolForKey(keys::IsGameInstallOnce, true);
-        store->flush();
     }
+    // One flush for all of them: the marker never reaches the file without the coins, and
+    // a returning player's launch (nothing changed) writes nothing.
+    store->flush();
 
     // The level files are read once per process, from here (parsed beside the first screen),
     // so no puzzle build pays for them.

@@ -323,7 +323,11 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 void UserDefault::set(const std::string& key, Value value) {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoaded();
-    m_values[cleanKey(key)] = std::move(value);
+    // The same value again (every launch forces ads on) is no reason to write the file.
+    std::string k = cleanKey(key);
+    auto it = m_values.find(k);
+    if (it != m_values.end() && it->second == value) return;
+    m_values[std::move(k)] = std::move(value);
     m_dirty = true;
 }
 

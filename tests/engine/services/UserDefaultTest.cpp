@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,11 @@
 using eng::UserDefault;
 
 namespace {
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -137,6 +143,28 @@ TEST_F(StoreTest, UnflushedWritesAreLostFlushedOnesKept) {
     reload();
     EXPECT_EQ(store()->getIntegerForKey("TotalCoin"), 505);
     EXPECT_FALSE(store()->hasKey("hint1"));
+}
+
+// Setting what the store already holds (each launch forces ads on) writes nothing; a
+// change of value or of type does.
+TEST_F(StoreTest, SameValueAgainLeavesTheFileAlone) {
+    const std::string file = dir.path + "/store.json";
+    store()->setBoolForKey("isAdsEnable", true);
+    store()->setIntegerForKey("TotalCoin", 500);
+    ASSERT_TRUE(store()->flush());
+    auto inode = [&] { return inodeOf(file); };
+    const auto first = inode();
+    reload();
+    store()->setBoolForKey("isAdsEnable", true);
+    store()->setIntegerForKey("TotalCoin", 500);
+    ASSERT_TRUE(store()->flush());
+    EXPECT_EQ(inode(), first) << "rewritten with nothing changed";
+    store()->setStringForKey("TotalCoin", "500");
+    ASSERT_TRUE(store()->flush());
+    EXPECT_NE(inode(), first);
+    reload();
+    EXPECT_EQ(store()->getStringForKey("TotalCoin"), "500");
+    EXPECT_TRUE(store()->getBoolForKey("isAdsEnable"));
 }
 
 TEST_F(StoreTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
