@@ -7,6 +7,7 @@
 
 #include "MainScreen.h"
 #include "SettingScreen.h"
+#include "app/ScreenImages.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/services/Clock.h"
@@ -46,7 +47,7 @@ bool Sudoku::init() {
     weekday = now.tm_wday;
 
     Ratios r = ratiosFor(Director::getInstance()->getWinSize());
-    int background = Random::randomInt(2, 100);
+    int background = takeDraw("Sudoku.background", 2, 100);
     // The backdrop covers windows taller than the design too.
     createSprite(this, formatInt("%d.jpg", background), designPoint(384, 512), 0, 0)
         ->setScale(std::max({r.mean, r.horizontal, r.vertical}));

@@ -5,6 +5,7 @@
 
 #include "MainScreen.h"
 #include "actions/SoundAction.h"
+#include "app/ScreenImages.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/services/Log.h"
@@ -23,8 +24,8 @@ bool picwordGame::init() {
     if (!GameScreen::init()) return false;
     attachAdListeners();
     displayedCoins = BridgeClass::getCoin();
-    int background = Random::randomInt(2, 100);
-    int puzzle = Random::randomInt(1, picword::kPuzzleCount);
+    int background = takeDraw("picwordGame.background", 2, 100);
+    int puzzle = takeDraw("picwordGame.puzzle", 1, picword::kPuzzleCount);
 
     Ratios r = ratiosFor(Director::getInstance()->getWinSize());
     // On windows taller than the design, wide art is held to the width so it never runs off the sides.

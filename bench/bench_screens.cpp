@@ -1,6 +1,8 @@
 // Every screen through the real renderer, offscreen at 768 x 1024:
-// - FirstVisit/NAME: building the screen and drawing its first frame with nothing
-//   decoded, uploaded or opened before (the first visit in a process);
+// - FirstVisit/NAME: building the screen and drawing its first frame in a process that
+//   has shown only the screen before it, which had the next screens' images decoded
+//   and uploaded (as the game does); nothing else decoded, uploaded or opened before;
+// - ColdVisit/NAME: the same with nothing at all decoded before (no preloading);
 // - Steady/NAME: a settled frame of it, timed side by side with a raw SDL2 floor that
 //   sends the same merged batches (same textures, vertices and pixels) straight to
 //   SDL_RenderGeometry; counters give the floor, the ratio and the batches a frame.
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "app/SceneRegistry.h"
+#include "app/ScreenImages.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlView.h"
@@ -87,9 +90,18 @@ void show(const std::string& name) {
     d->mainLoop();
 }
 
-void firstVisit(benchmark::State& state, const std::string& name) {
+// The screen a player comes from: the first that lists `name` among its next screens.
+std::string screenBefore(const std::string& name) {
+    for (const std::string& s : sceneNames())
+        for (const std::string& n : screensAfter(s))
+            if (n == name) return s;
+    return {};
+}
+
+void visit(benchmark::State& state, const std::string& name, bool preloaded) {
     Stage& st = stage();
     if (!st.view) return state.SkipWithError("no offscreen renderer");
+    const std::string before = screenBefore(name);
     for (auto _ : state) {
         state.PauseTiming();
         // An empty scene, then nothing cached: no image decoded, no texture, no font.
@@ -99,11 +111,20 @@ void firstVisit(benchmark::State& state, const std::string& name) {
         st.renderer->releaseTextures();
         TextureCache::getInstance()->removeAllTextures();
         Label::clearFontCache();
+        if (preloaded) {
+            // What entering the screen before does; its frames give the uploads their time.
+            if (!before.empty()) preloadScreensAfter(before);
+            while (!TextureCache::getInstance()->preloadIdle()) Director::getInstance()->mainLoop();
+        }
         state.ResumeTiming();
         show(name);
         finishFrame(st.view);
     }
+    state.SetLabel(preloaded ? (before.empty() ? "first screen" : "after " + before) : "cold");
 }
+
+void firstVisit(benchmark::State& state, const std::string& name) { visit(state, name, true); }
+void coldVisit(benchmark::State& state, const std::string& name) { visit(state, name, false); }
 
 struct Batch {
     SDL_Texture* tex;
@@ -160,6 +181,9 @@ void steady(benchmark::State& state, const std::string& name) {
 int main(int argc, char** argv) {
     for (const std::string& name : sceneNames()) {
         benchmark::RegisterBenchmark(("FirstVisit/" + name).c_str(), firstVisit, name)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(("ColdVisit/" + name).c_str(), coldVisit, name)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
         benchmark::RegisterBenchmark(("Steady/" + name).c_str(), steady, name)

@@ -1,5 +1,12 @@
 #include "ui/GameScreen.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "app/ScreenImages.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/services/Log.h"
@@ -20,6 +27,18 @@ bool GameScreen::init() {
     keys->onKeyReleased = [this](eng::EventKeyboard::KeyCode k, eng::Event* e) { onKeyReleased(k, e); };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
+}
+
+void GameScreen::onEnterTransitionDidFinish() {
+    eng::Layer::onEnterTransitionDidFinish();
+    if (dynamic_cast<eng::Scene*>(getParent())) preloadScreensAfter(screenName());
+}
+
+std::string GameScreen::screenName() const {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : typeid(*this).name();
 }
 
 void GameScreen::computeTouchPoint(eng::Touch* touch) {

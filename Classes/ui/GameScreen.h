@@ -3,6 +3,8 @@
 // tap feedback, the popup rule (a child with tag 5000 blocks the screen's taps and
 // is closed by the back key) and the coin counter. A screen overrides only its
 // taps (onTap), its back target (onBack) and its build (init, after GameScreen::init).
+#include <string>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/Label.h"
@@ -22,6 +24,10 @@ public:
     }
 
     bool init() override;
+    // A screen of its own (not a popup on another) has the next screens' images decoded.
+    void onEnterTransitionDidFinish() override;
+    // The class name, as the scene registry knows it.
+    std::string screenName() const;
 
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
     virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);

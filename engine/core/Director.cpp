@@ -9,9 +9,12 @@
 namespace eng {
 
 namespace {
-// Decoded images kept across screens (about 12 full-screen backgrounds); the rest
-// are decoded again when a screen needs them.
-constexpr std::size_t kKeptImageBytes = 40u << 20;
+// Images no screen shows or wants next are not kept: the screens name what comes next
+// (TextureCache::preload), and memory is the scarcer of the two on small devices.
+constexpr std::size_t kKeptImageBytes = 0;
+// Uploads of preloaded images after a frame stop after this long (an upload of the
+// largest image takes about this on a software renderer).
+constexpr double kPreloadMsPerFrame = 4.0;
 Director* g_director = nullptr;
 }  // namespace
 
@@ -103,6 +106,7 @@ void Director::setRunningSceneFromTransition(Scene* scene) {
         old->onExit();
         old->cleanup();
         old->release();
+        TextureCache::getInstance()->trimUnused(kKeptImageBytes);
     }
 }
 
@@ -141,6 +145,8 @@ void Director::mainLoop(float dt) {
     ++_frames;
     _time += dt;
     drawScene();
+    // In the time left of the frame: images the next screens will show.
+    if (_view) TextureCache::getInstance()->pump(_view->renderer(), kPreloadMsPerFrame);
 }
 
 void Director::drawScene() {

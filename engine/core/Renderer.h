@@ -25,6 +25,8 @@ public:
     virtual void pushClip(const Rect& /*worldRect*/) {}
     virtual void popClip() {}
     virtual void endFrame() {}
+    // Makes the backend's copy of a texture now, ahead of its first draw.
+    virtual void prepare(Texture2D* /*tex*/) {}
     // False for backends that only count: nodes then skip rasterising text.
     virtual bool wantsPixels() const { return true; }
 

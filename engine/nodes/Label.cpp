@@ -130,6 +130,19 @@ std::shared_ptr<BMFontData> loadBMFont(const std::string& fnt) {
 
 }  // namespace
 
+std::vector<std::string> Label::bitmapFontPages(const std::string& fnt) {
+    std::vector<std::string> pages;
+    std::string path = FileUtils::getInstance()->fullPathForFilename(fnt);
+    if (path.empty()) return pages;
+    std::string dir = path.substr(0, path.find_last_of('/') + 1);
+    std::istringstream in(FileUtils::getInstance()->getStringFromFile(path));
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, 5, "page ") == 0 && !attr(line, "file").empty())
+            pages.push_back(dir + attr(line, "file"));
+    return pages;
+}
+
 void* Label::openFont(const std::string& file, int pixelSize) {
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     pixelSize = std::max(1, pixelSize);

@@ -68,6 +68,8 @@ public:
     // Shared font cache (SDL_ttf). Null when the file cannot be opened.
     static void* openFont(const std::string& file, int pixelSize);
     static void clearFontCache();
+    // The page images of a bitmap font, by the names the font loads them under.
+    static std::vector<std::string> bitmapFontPages(const std::string& fnt);
 
 protected:
     friend struct Creation;

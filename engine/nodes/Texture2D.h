@@ -1,9 +1,16 @@
 #pragma once
 // Pixels of one image file (or of rendered text), shared by every sprite that shows it.
 // The backend turns the pixels into its own texture on first draw and keeps the handle here.
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
@@ -11,6 +18,8 @@
 struct SDL_Surface;
 
 namespace eng {
+
+class Renderer;
 
 // No texture is made larger than this on a side (every GL renderer we meet allows it);
 // what would be larger is cut.
@@ -24,11 +33,18 @@ public:
     int getPixelsWide() const { return _w; }
     int getPixelsHigh() const { return _h; }
     Size getContentSize() const { return Size(float(_w), float(_h)); }
-    SDL_Surface* getSurface() const { return _surface; }
+    // The pixels; for an image file whose pixels were let go after upload, the file
+    // decoded again (null if it cannot be).
+    SDL_Surface* getSurface();
+    bool hasPixels() const { return _surface != nullptr; }
     const std::string& getPath() const { return _key; }
     // Pixels changed: the backend uploads them again.
     void markDirty() { ++_version; }
     unsigned version() const { return _version; }
+    // An image read from `path` can drop its pixels once the backend holds a copy:
+    // the file gives them back if they are ever needed again.
+    void setSourceFile(const std::string& path) { _source = path; }
+    void releasePixels();
 
     void* backendHandle = nullptr;
     unsigned backendVersion = 0;
@@ -41,13 +57,20 @@ private:
     SDL_Surface* _surface = nullptr;
     int _w = 0, _h = 0;
     std::string _key;
+    std::string _source;
     unsigned _version = 1;
 };
 
 // One texture per image file. Images are found through FileUtils' search paths.
+//
+// Screens name the images of the screens one tap away (`preload`): a worker decodes
+// them while the current screen plays, and `pump`, called after every frame, hands
+// them to the backend a few at a time, so a screen's first frame finds its images
+// ready instead of decoding them itself.
 class TextureCache {
 public:
     static TextureCache* getInstance();
+    ~TextureCache();
     // Null when the file is missing or cannot be decoded (logged once per name).
     Texture2D* addImage(const std::string& file);
     Texture2D* getTextureForKey(const std::string& file) const;
@@ -55,15 +78,46 @@ public:
     // checker, plain to see, never mistaken for art.
     Texture2D* placeholder();
     void removeAllTextures();
-    // Drops textures no node holds any more, largest first, until the images kept
-    // take at most `budgetBytes` (decoded size); the director calls it as a scene
-    // leaves, so memory follows the screens shown, not every screen ever shown.
+    // Drops textures no node holds any more and no preload wants, largest first, until
+    // the images kept take at most `budgetBytes` (decoded size); the director calls it
+    // as a scene leaves, so memory follows the screens shown, not every screen ever shown.
     void trimUnused(std::size_t budgetBytes);
     std::size_t size() const { return _textures.size(); }
 
+    // The images wanted next, most needed first; replaces the previous wish list.
+    // Names already decoded are kept; missing files are left for `addImage` to report.
+    void preload(const std::vector<std::string>& files);
+    // Takes in what the worker decoded and uploads wanted images through `r` until
+    // about `budgetMs` have passed (at least one upload when any is waiting).
+    void pump(Renderer& r, double budgetMs);
+    // Nothing queued, decoding or waiting for upload.
+    bool preloadIdle() const;
+    bool isWanted(const std::string& file) const { return _wanted.count(file) != 0; }
+
 private:
+    struct Decoded {
+        std::string file;
+        std::string path;
+        SDL_Surface* surface;
+    };
+    Texture2D* adopt(const std::string& file, const std::string& path, SDL_Surface* s);
+    void takeDecoded();
+    void stopWorker();
+    void work();
+
     std::unordered_map<std::string, Texture2D*> _textures;
     std::unordered_map<std::string, bool> _missing;
+    std::unordered_set<std::string> _wanted;
+    std::vector<std::string> _toUpload;
+
+    // Shared with the worker, under `_lock`.
+    mutable std::mutex _lock;
+    std::condition_variable _wake, _doneOne;
+    std::deque<std::pair<std::string, std::string>> _queue;  // file, full path
+    std::unordered_set<std::string> _inFlight;
+    std::vector<Decoded> _done;
+    bool _stop = false;
+    std::thread _worker;
 };
 
 }  // namespace eng

@@ -115,8 +115,7 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
-    SDL_Surface* s = tex->getSurface();
-    if (!s || s->w <= 0 || s->h <= 0) return nullptr;
+    if (!tex) return nullptr;
     auto& reg = registry();
     auto* cur = static_cast<SDL_Texture*>(tex->backendHandle);
     if (cur) {
@@ -127,11 +126,14 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
         }
     }
     if (cur && tex->backendVersion == tex->version()) return cur;
+    SDL_Surface* s = tex->getSurface();
+    if (!s || s->w <= 0 || s->h <= 0) return nullptr;
     if (cur) {
         int w = 0, h = 0;
         SDL_QueryTexture(cur, nullptr, nullptr, &w, &h);
         if (w == s->w && h == s->h && SDL_UpdateTexture(cur, nullptr, s->pixels, s->pitch) == 0) {
             tex->backendVersion = tex->version();
+            tex->releasePixels();
             return cur;
         }
         reg.erase(cur);
@@ -151,6 +153,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
     reg[t] = {tex, this};
     tex->backendHandle = t;
     tex->backendVersion = tex->version();
+    // The GPU copy is the one drawn: an image file's own pixels would only double its memory.
+    tex->releasePixels();
     return t;
 }
 

@@ -32,6 +32,7 @@ public:
     int geometryCalls() const { return _geometryCalls; }
     // Destroys every SDL_Texture made by this renderer and forgets them in their Texture2D.
     void releaseTextures();
+    void prepare(Texture2D* tex) override { textureFor(tex); }
     void forget(SDL_Texture* t);
     // Set by the view: pick the render target before a frame, present after it.
     std::function<void()> beforeBegin, afterEnd;

@@ -1,0 +1,21 @@
+#pragma once
+// The images each screen shows, so the screen before it can have them decoded while
+// the player is still there (the first frame of a screen then decodes nothing).
+#include <string>
+#include <vector>
+
+// Images of a screen (by class name) for the progress the player has now; empty for a
+// name that is not a screen.
+std::vector<std::string> screenImages(const std::string& screen);
+// The screens one tap (or one back key) away from `screen`, most likely first.
+const std::vector<std::string>& screensAfter(const std::string& screen);
+// Wants the images of `screen` and of every screen after it, in that order; the rest
+// may go. Called as each screen is entered.
+void preloadScreensAfter(const std::string& screen);
+
+// Draws of Random::randomInt(lo, hi) a screen makes for its art (a backdrop, a
+// picture), made when the screen before it is entered so the images can be named
+// early. `drawAhead` draws once and keeps the number until the screen takes it;
+// `takeDraw` gives the kept number, or draws one if none was kept.
+int drawAhead(const std::string& what, int lo, int hi);
+int takeDraw(const std::string& what, int lo, int hi);
