@@ -64,6 +64,9 @@ Stage& stage() {
         subLavel = 9;
         whichLevel = 981;
         LevelData::preload();  // parsed at launch, before any screen
+        // Decoded pixels are kept on disk as the game keeps them.
+        std::filesystem::create_directories(data + "/pixels");
+        TextureCache::getInstance()->setPixelCacheDirectory(data + "/pixels");
         SdlViewOptions o;
         o.offscreen = true;
         o.width = 768;

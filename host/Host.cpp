@@ -12,6 +12,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SceneRegistry.h"
+#include "app/ScreenImages.h"
 #include "engine/backend/headless/HeadlessAudio.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlPlatform.h"
@@ -139,7 +140,7 @@ public:
 private:
     int runSteps() {
         for (auto step : {&HostRun::prepareDataDir, &HostRun::loadScript, &HostRun::checkStartOptions,
-                          &HostRun::openView})
+                          &HostRun::preloadFirstScreen, &HostRun::openView})
             if (std::optional<int> code = (this->*step)()) return *code;
         startServices();
         if (std::optional<int> code = startGame()) return *code;
@@ -214,6 +215,18 @@ private:
             Random::seed(0);
         else
             Random::seedFromClock();
+        return std::nullopt;
+    }
+
+    // The first screen's images are decoded while the window and its renderer start.
+    std::optional<int> preloadFirstScreen() {
+        std::string cache =
+            _opts.dataDir.empty() ? desktopCacheDir(hostContext()) : _paths.dataDir + "/cache";
+        std::error_code ec;
+        std::filesystem::create_directories(cache + "/pixels", ec);
+        if (!ec) TextureCache::getInstance()->setPixelCacheDirectory(cache + "/pixels");
+        TextureCache::getInstance()->preload(
+            screenImages(_opts.scene.empty() ? "SplashScreen" : _opts.scene));
         return std::nullopt;
     }
 

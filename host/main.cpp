@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,9 @@ int usage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Images are large and short-lived: blocks this big come straight from the system and go
+    // back to it when freed, instead of staying in a heap that only grows.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     std::vector<std::string> args(argv + 1, argv + argc);
     host::ParseResult parsed = host::parseCommandLine(args);
     if (!parsed.ok()) return usage(parsed.error);

@@ -13,6 +13,10 @@
 
 namespace {
 
+// Decoded images held for screens not shown yet (most likely first); the others are
+// only made quick to read. A software renderer keeps every texture in memory too.
+constexpr std::size_t kHeldAheadBytes = 8u << 20;
+
 struct Kept {
     int lo, hi, value;
 };
@@ -157,5 +161,5 @@ void preloadScreensAfter(const std::string& screen) {
         std::vector<std::string> more = screenImages(s);
         files.insert(files.end(), more.begin(), more.end());
     }
-    eng::TextureCache::getInstance()->preload(files);
+    eng::TextureCache::getInstance()->preload(files, kHeldAheadBytes);
 }

@@ -2,12 +2,20 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
 #include "engine/core/Renderer.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
@@ -16,13 +24,141 @@ namespace eng {
 
 namespace {
 
-// Safe on any thread: the worker and the main thread decode alike.
 SDL_Surface* decodeRgba(const std::string& path) {
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     return rgba;
+}
+
+// A pixel-cache entry: this header, then width x height RGBA pixels, rows packed.
+struct PixelHeader {
+    char magic[8];
+    std::uint32_t w, h;
+    std::uint64_t sourceSize;
+    std::int64_t sourceTime;
+};
+constexpr char kPixelMagic[8] = {'L', 'A', 'P', 'I', 'X', '1', 0, 0};
+constexpr std::uint32_t kMaxCachedSide = 16384;
+
+std::string pixelEntry(const std::string& dir, const std::string& path) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : path) h = (h ^ c) * 1099511628211ull;
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.rgba", static_cast<unsigned long long>(h));
+    return dir + "/" + name;
+}
+
+bool sourceStamp(const std::string& path, std::uint64_t& size, std::int64_t& time) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    size = std::uint64_t(st.st_size);
+    time = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+// Null unless the entry is whole and made from the source as it is now.
+SDL_Surface* readPixelEntry(const std::string& entry, const std::string& path) {
+    std::uint64_t size = 0;
+    std::int64_t time = 0;
+    if (!sourceStamp(path, size, time)) return nullptr;
+    int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return nullptr;
+    SDL_Surface* s = nullptr;
+    PixelHeader h{};
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, &h, sizeof h) == ssize_t(sizeof h) &&
+              std::memcmp(h.magic, kPixelMagic, sizeof h.magic) == 0 && h.w >= 1 && h.h >= 1 &&
+              h.w <= kMaxCachedSide && h.h <= kMaxCachedSide && h.sourceSize == size &&
+              h.sourceTime == time && std::uint64_t(st.st_size) == sizeof h + std::uint64_t(h.w) * h.h * 4;
+    if (ok) s = SDL_CreateRGBSurfaceWithFormat(0, int(h.w), int(h.h), 32, SDL_PIXELFORMAT_RGBA32);
+    if (s) {
+        auto* row = static_cast<char*>(s->pixels);
+        const std::size_t packed = std::size_t(h.w) * 4;
+        for (std::uint32_t y = 0; s && y < h.h; ++y, row += s->pitch) {
+            if (::read(fd, row, packed) != ssize_t(packed)) {
+                SDL_FreeSurface(s);
+                s = nullptr;
+            }
+        }
+    }
+    ::close(fd);
+    return s;
+}
+
+std::atomic<bool> g_pixelWritesFailed{false};
+
+void writePixelEntry(const std::string& entry, const std::string& path, SDL_Surface* s) {
+    if (g_pixelWritesFailed) return;
+    PixelHeader h{};
+    std::memcpy(h.magic, kPixelMagic, sizeof h.magic);
+    h.w = std::uint32_t(s->w);
+    h.h = std::uint32_t(s->h);
+    if (!sourceStamp(path, h.sourceSize, h.sourceTime)) return;
+    // Written aside and renamed: a reader never sees half an entry.
+    std::string tmp =
+        entry + ".tmp" + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    bool ok = fd >= 0 && ::write(fd, &h, sizeof h) == ssize_t(sizeof h);
+    const auto* row = static_cast<const char*>(s->pixels);
+    const std::size_t packed = std::size_t(s->w) * 4;
+    for (int y = 0; ok && y < s->h; ++y, row += s->pitch) ok = ::write(fd, row, packed) == ssize_t(packed);
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (ok && ::rename(tmp.c_str(), entry.c_str()) == 0) return;
+    ::unlink(tmp.c_str());
+    // A full disk: images still load, only slower; one line, not one per image.
+    if (!g_pixelWritesFailed.exchange(true))
+        logLevel(LogLevel::Debug, "engine", "cannot keep decoded images in %s; decoding them each time",
+                 entry.substr(0, entry.find_last_of('/')).c_str());
+}
+
+// Any thread. The pixel cache first, else the file decoded (and kept for next time).
+SDL_Surface* loadPixels(const std::string& path, const std::string& dir) {
+    if (dir.empty()) return decodeRgba(path);
+    std::string entry = pixelEntry(dir, path);
+    if (SDL_Surface* s = readPixelEntry(entry, path)) return s;
+    SDL_Surface* s = decodeRgba(path);
+    if (s) writePixelEntry(entry, path, s);
+    return s;
+}
+
+bool pixelEntryFresh(const std::string& path, const std::string& dir) {
+    std::uint64_t size = 0;
+    std::int64_t time = 0;
+    PixelHeader h{};
+    int fd = ::open(pixelEntry(dir, path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    bool ok = ::read(fd, &h, sizeof h) == ssize_t(sizeof h) && sourceStamp(path, size, time) &&
+              h.sourceSize == size && h.sourceTime == time;
+    ::close(fd);
+    return ok;
+}
+
+// The decoded size of a PNG or JPEG from its header (PNG's IHDR, JPEG's frame
+// marker); 0 when it cannot tell.
+std::size_t headerBytes(const std::string& path) {
+    unsigned char b[4096];
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    ssize_t n = ::read(fd, b, sizeof b);
+    ::close(fd);
+    auto be16 = [&](ssize_t i) { return std::size_t(b[i]) << 8 | b[i + 1]; };
+    auto be32 = [&](ssize_t i) { return be16(i) << 16 | be16(i + 2); };
+    if (n >= 24 && std::memcmp(b, "\x89PNG", 4) == 0) return be32(16) * be32(20) * 4;
+    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8) return 0;
+    for (ssize_t i = 2; i + 9 < n;) {
+        if (b[i] != 0xFF) return 0;
+        unsigned m = b[i + 1];
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC)
+            return be16(i + 5) * be16(i + 7) * 4;
+        i += 2 + ssize_t(be16(i + 2));
+    }
+    return 0;
+}
+
+std::size_t bytesOf(const Texture2D* t) {
+    return std::size_t(t->getPixelsWide()) * std::size_t(t->getPixelsHigh()) * 4;
 }
 
 }  // namespace
@@ -78,6 +214,10 @@ Texture2D* TextureCache::adopt(const std::string& file, const std::string& path,
     t->setSourceFile(path);
     t->retain();
     _textures[file] = t;
+    // Into the GPU at once, so the pixels are let go before the next image is read: a
+    // screen's images are never all held twice at the same time.
+    if (Director* d = Director::peekInstance(); d && d->getOpenGLView())
+        d->getOpenGLView()->renderer().prepare(t);
     return t;
 }
 
@@ -88,7 +228,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         std::unique_lock lk(_lock);
         // Still queued: decoded here and now instead. Being decoded: that is the
         // quicker way to it.
-        auto q = std::find_if(_queue.begin(), _queue.end(), [&](const auto& e) { return e.first == file; });
+        auto q = std::find_if(_queue.begin(), _queue.end(), [&](const Job& e) { return e.file == file; });
         if (q != _queue.end()) _queue.erase(q);
         _doneOne.wait(lk, [&] { return _inFlight.count(file) == 0; });
     }
@@ -96,7 +236,12 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     it = _textures.find(file);
     if (it != _textures.end()) return it->second;
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    SDL_Surface* s = path.empty() ? nullptr : decodeRgba(path);
+    std::string dir;
+    {
+        std::lock_guard lk(_lock);
+        dir = _pixelDir;
+    }
+    SDL_Surface* s = path.empty() ? nullptr : loadPixels(path, dir);
     if (!s) {
         if (!_missing[file]) {
             _missing[file] = true;
@@ -107,29 +252,48 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     return adopt(file, path, s);
 }
 
-void TextureCache::preload(const std::vector<std::string>& files) {
-    _wanted = std::unordered_set<std::string>(files.begin(), files.end());
-    std::deque<std::pair<std::string, std::string>> queue;
+void TextureCache::setPixelCacheDirectory(const std::string& dir) {
+    std::lock_guard lk(_lock);
+    _pixelDir = dir;
+}
+
+void TextureCache::preload(const std::vector<std::string>& files, std::size_t keepBytes) {
+    std::string dir;
     {
         std::lock_guard lk(_lock);
-        for (const std::string& f : files) {
-            if (auto it = _textures.find(f); it != _textures.end()) {
+        dir = _pixelDir;
+    }
+    std::unordered_set<std::string> wanted, seen;
+    std::vector<Job> jobs;
+    std::size_t kept = 0;
+    auto fits = [&](std::size_t bytes) {
+        if (kept + bytes > keepBytes) return false;
+        kept += bytes;
+        return true;
+    };
+    for (const std::string& f : files) {
+        if (!seen.insert(f).second) continue;
+        if (auto it = _textures.find(f); it != _textures.end()) {
+            // Shown now (held by a node), or within what may be held for later.
+            if (it->second->getReferenceCount() > 1 || fits(bytesOf(it->second))) {
+                wanted.insert(f);
                 if (!it->second->backendHandle) _toUpload.push_back(f);
-                continue;
             }
-            if (_inFlight.count(f) || _missing.count(f)) continue;
-            bool listed =
-                std::any_of(queue.begin(), queue.end(), [&](const auto& e) { return e.first == f; });
-            if (listed) continue;
-            auto old =
-                std::find_if(_queue.begin(), _queue.end(), [&](const auto& e) { return e.first == f; });
-            if (old != _queue.end()) {
-                queue.push_back(*old);
-                continue;
-            }
-            std::string path = FileUtils::getInstance()->fullPathForFilename(f);
-            if (!path.empty()) queue.emplace_back(f, path);
+            continue;
         }
+        if (_missing.count(f)) continue;
+        std::string path = FileUtils::getInstance()->fullPathForFilename(f);
+        if (path.empty()) continue;
+        bool keep = fits(headerBytes(path));
+        if (keep) wanted.insert(f);
+        if (keep || !dir.empty()) jobs.push_back({f, path, keep});
+    }
+    _wanted.swap(wanted);
+    {
+        std::lock_guard lk(_lock);
+        std::deque<Job> queue;
+        for (Job& j : jobs)
+            if (!_inFlight.count(j.file)) queue.push_back(std::move(j));
         _queue.swap(queue);  // what is no longer wanted is not decoded
         if (!_queue.empty() && !_worker.joinable()) _worker = std::thread([this] { work(); });
     }
@@ -143,14 +307,21 @@ void TextureCache::work() {
     for (;;) {
         _wake.wait(lk, [&] { return _stop || !_queue.empty(); });
         if (_stop) return;
-        auto [file, path] = _queue.front();
+        Job job = std::move(_queue.front());
         _queue.pop_front();
-        _inFlight.insert(file);
+        const std::string dir = _pixelDir;
+        _inFlight.insert(job.file);
         lk.unlock();
-        SDL_Surface* s = decodeRgba(path);
+        SDL_Surface* s = nullptr;
+        if (job.keep) {
+            s = loadPixels(job.path, dir);
+        } else if (!pixelEntryFresh(job.path, dir)) {
+            // Beyond what may be held: decoded once so that showing it later only reads.
+            SDL_FreeSurface(loadPixels(job.path, dir));
+        }
         lk.lock();
-        _inFlight.erase(file);
-        _done.push_back({file, path, s});
+        _inFlight.erase(job.file);
+        _done.push_back({job.file, job.path, s});
         _doneOne.notify_all();
     }
 }
@@ -168,7 +339,12 @@ void TextureCache::takeDecoded() {
             SDL_FreeSurface(d.surface);
             continue;
         }
-        if (adopt(d.file, d.path, d.surface) && _wanted.count(d.file)) _toUpload.push_back(d.file);
+        // No longer wanted (a newer wish list): the pixel cache has it now anyway.
+        if (!_wanted.count(d.file)) {
+            SDL_FreeSurface(d.surface);
+            continue;
+        }
+        if (adopt(d.file, d.path, d.surface)) _toUpload.push_back(d.file);
     }
 }
 
@@ -234,9 +410,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
 }
 
 void TextureCache::trimUnused(std::size_t budgetBytes) {
-    auto bytes = [](const Texture2D* t) {
-        return std::size_t(t->getPixelsWide()) * std::size_t(t->getPixelsHigh()) * 4;
-    };
+    auto bytes = bytesOf;
     std::size_t total = 0;
     std::vector<std::pair<std::size_t, std::string>> unused;
     for (const auto& [key, t] : _textures) {

@@ -2,6 +2,7 @@
 // Pixels of one image file (or of rendered text), shared by every sprite that shows it.
 // The backend turns the pixels into its own texture on first draw and keeps the handle here.
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -84,9 +85,16 @@ public:
     void trimUnused(std::size_t budgetBytes);
     std::size_t size() const { return _textures.size(); }
 
-    // The images wanted next, most needed first; replaces the previous wish list.
-    // Names already decoded are kept; missing files are left for `addImage` to report.
-    void preload(const std::vector<std::string>& files);
+    // The images wanted next, most needed first; replaces the previous wish list. Up
+    // to `keepBytes` of them that no node shows yet are held decoded and uploaded; the
+    // rest are only made quick to load (see setPixelCacheDirectory). Missing files are
+    // left for `addImage` to report.
+    void preload(const std::vector<std::string>& files, std::size_t keepBytes = SIZE_MAX);
+    // Where decoded pixels are kept on disk, so an image is decoded once per install
+    // and afterwards only read (an empty name keeps nothing). Entries name their
+    // source file's size and time and are checked against it and against their own
+    // length before use; a bad or stale one is decoded again and rewritten.
+    void setPixelCacheDirectory(const std::string& dir);
     // Takes in what the worker decoded and uploads wanted images through `r` until
     // about `budgetMs` have passed (at least one upload when any is waiting).
     void pump(Renderer& r, double budgetMs);
@@ -95,6 +103,11 @@ public:
     bool isWanted(const std::string& file) const { return _wanted.count(file) != 0; }
 
 private:
+    struct Job {
+        std::string file;
+        std::string path;
+        bool keep;  // false: only make sure the pixel cache has it
+    };
     struct Decoded {
         std::string file;
         std::string path;
@@ -113,7 +126,8 @@ private:
     // Shared with the worker, under `_lock`.
     mutable std::mutex _lock;
     std::condition_variable _wake, _doneOne;
-    std::deque<std::pair<std::string, std::string>> _queue;  // file, full path
+    std::deque<Job> _queue;
+    std::string _pixelDir;
     std::unordered_set<std::string> _inFlight;
     std::vector<Decoded> _done;
     bool _stop = false;
