@@ -76,7 +76,7 @@ std::vector<std::string> screenImages(const std::string& screen) {
     } else if (screen == "MapView") {
         add(out, {"level_map.jpg", "level_map_path.png", "map_1 title_open.png", "btn_back.png",
                   "map_cloud_1.png", "map_cloud_2.png", "map_cloud_3.png", "mark_current.png",
-                  "map_locked.png", "mark_completed.png"});
+                  "mark_unlocked.png", "map_locked.png", "mark_completed.png"});
         out.push_back(besideItsFile("particle_spark.png"));
         addFontPages(out);
     } else if (screen == "MapSubView") {
@@ -87,13 +87,15 @@ std::vector<std::string> screenImages(const std::string& screen) {
         addFontPages(out);
     } else if (screen == "PlayAreaWord") {
         out.push_back(numbered("%d.jpg", stage >= 1 && stage <= 100 ? stage : 1));
-        add(out, {"overlay.png",        "box 2.png",     "level_name_bg.png", "btn_hint1.png",
-                  "btn_hint1_2.png",    "btn_hint2.png", "btn_hint2_2.png",   "btn_extra.png",
-                  "btn_dictionary.png", "btn_level.png", "btn_back.png",      "btn_setting.png",
-                  "btn_shop.png",       "btn_safal.png", "video_btn.png",     "word_box.png",
-                  "word_box1.png",      "word_box2.png", "word_box3.png",     "word_blank.png",
-                  "word_select.png",    "ellipse.png",   "coin.png"});
+        add(out, {"overlay.png",       "bg_1.png",        "hand.png",           "box 2.png",
+                  "level_name_bg.png", "btn_hint1.png",   "btn_hint1_2.png",    "btn_hint2.png",
+                  "btn_hint2_2.png",   "btn_extra.png",   "btn_dictionary.png", "btn_level.png",
+                  "btn_back.png",      "btn_setting.png", "btn_shop.png",       "btn_safal.png",
+                  "video_btn.png",     "word_box.png",    "word_box1.png",      "word_box2.png",
+                  "word_box3.png",     "word_blank.png",  "word_select.png",    "ellipse.png",
+                  "coin.png"});
         out.push_back(besideItsFile("particle_soft.png"));
+        out.push_back(besideItsFile("particle_snow.png"));
         addFontPages(out);
     } else if (screen == "LevelComplite") {
         out.push_back(numbered("%d.jpg", stage));
@@ -102,6 +104,7 @@ std::vector<std::string> screenImages(const std::string& screen) {
                   "btn_extra.png", "btn_level.png", "btn_back.png", "btn_shop.png", "btn_next_level.png"});
         out.push_back(besideItsFile("particle_star.png"));
         out.push_back(besideItsFile("particle_soft.png"));
+        out.push_back(besideItsFile("particle_snow.png"));
         addFontPages(out);
     } else if (screen == "RattingPopup") {
         add(out, {"default_bg.png", "rateus_bg.png", "btn_later.png", "btn_ratenow.png", "overlay.png"});

@@ -404,6 +404,12 @@ Texture2D* TextureCache::placeholder() {
     return t;
 }
 
+std::vector<std::string> TextureCache::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, t] : _textures) out.push_back(name);
+    return out;
+}
+
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
     auto it = _textures.find(file);
     return it == _textures.end() ? nullptr : it->second;

@@ -84,6 +84,8 @@ public:
     // as a scene leaves, so memory follows the screens shown, not every screen ever shown.
     void trimUnused(std::size_t budgetBytes);
     std::size_t size() const { return _textures.size(); }
+    // The names of the images held, in no order.
+    std::vector<std::string> names() const;
 
     // The images wanted next, most needed first; replaces the previous wish list. Up
     // to `keepBytes` of them that no node shows yet are held decoded and uploaded; the

@@ -1,0 +1,134 @@
+// Images decoded ahead on the worker, the on-disk pixel cache, and pixels let go after upload.
+#include <fstream>
+
+#include "SdlFixture.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/nodes/Sprite.h"
+
+using namespace sdltest;
+
+namespace {
+
+const Color4B kRed(255, 0, 0, 255), kBlue(0, 0, 255, 255), kGreen(0, 255, 0, 255);
+
+Color4B solid(Color4B c, int, int) { return c; }
+
+class ImageCache : public SdlFixture {
+protected:
+    void SetUp() override {
+        SdlFixture::SetUp();
+        pixels = dir + "/pixels";
+        std::filesystem::create_directories(pixels);
+        cache()->setPixelCacheDirectory(pixels);
+    }
+    void TearDown() override {
+        cache()->setPixelCacheDirectory("");
+        SdlFixture::TearDown();
+    }
+    static TextureCache* cache() { return TextureCache::getInstance(); }
+
+    std::vector<std::string> entries() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(pixels)) out.push_back(e.path().string());
+        return out;
+    }
+    // What a sprite of `file` shows, drawn from nothing cached in memory.
+    Color4B shown(const std::string& file) {
+        cache()->removeAllTextures();
+        Scene* s = runScene();
+        auto* sp = Sprite::create(file);
+        sp->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        s->addChild(sp);
+        Color4B c = step().at(4, 60);
+        sp->removeFromParent();
+        return c;
+    }
+    // Frames until the worker and the uploads are done, then one more, which lets the
+    // frame's autoreleased objects go.
+    void waitIdle() {
+        while (!cache()->preloadIdle()) Director::getInstance()->mainLoop();
+        Director::getInstance()->mainLoop();
+    }
+
+    std::string pixels;
+};
+
+TEST_F(ImageCache, AnEntryIsUsedOnlyWhileItIsWholeAndItsSourceUnchanged) {
+    ASSERT_NE(makeView(64, 64), nullptr);
+    makePng("a.png", 16, 16, [](int x, int y) { return solid(kRed, x, y); });
+    EXPECT_TRUE(near(shown("a.png"), kRed));
+    ASSERT_EQ(entries().size(), 1u);
+    const std::string entry = entries()[0];
+    const auto size = std::filesystem::file_size(entry);
+    EXPECT_EQ(size, 32u + 16 * 16 * 4);
+
+    // Read, not decoded: pixels changed in the entry are what shows.
+    auto paint = [&](Color4B c) {
+        std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(32);
+        for (int i = 0; i < 16 * 16; ++i) f.write(reinterpret_cast<const char*>(&c), 4);
+    };
+    paint(kBlue);
+    EXPECT_TRUE(near(shown("a.png"), kBlue));
+
+    // A damaged entry (cut short, a lying header, garbage) is decoded again and rewritten.
+    std::filesystem::resize_file(entry, 100);
+    EXPECT_TRUE(near(shown("a.png"), kRed));
+    EXPECT_EQ(std::filesystem::file_size(entry), size);
+    {
+        std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(8);
+        const std::uint32_t huge[2] = {16384, 16384};
+        f.write(reinterpret_cast<const char*>(huge), sizeof huge);
+    }
+    EXPECT_TRUE(near(shown("a.png"), kRed));
+    std::ofstream(entry, std::ios::binary | std::ios::trunc) << std::string(size, '\x7f');
+    EXPECT_TRUE(near(shown("a.png"), kRed));
+
+    // A new source (another size or time) makes the entry stale.
+    paint(kBlue);
+    makePng("a.png", 16, 16, [](int x, int y) { return solid(kGreen, x, y); });
+    EXPECT_TRUE(near(shown("a.png"), kGreen));
+}
+
+TEST_F(ImageCache, PreloadedImagesAreReadyUploadedAndHeldOnlyWithinTheBudget) {
+    ASSERT_NE(makeView(64, 64), nullptr);
+    runScene();
+    makePng("near.png", 32, 32, [](int x, int y) { return solid(kRed, x, y); });
+    makePng("far.png", 32, 32, [](int x, int y) { return solid(kBlue, x, y); });
+    // Room for one of the two (32 x 32 x 4 bytes each), most wanted first.
+    cache()->preload({"near.png", "far.png", "missing.png"}, 32 * 32 * 4);
+    waitIdle();
+    Texture2D* near = cache()->getTextureForKey("near.png");
+    ASSERT_NE(near, nullptr);
+    EXPECT_NE(near->backendHandle, nullptr);
+    EXPECT_FALSE(near->hasPixels()) << "the GPU copy is the only one kept";
+    EXPECT_EQ(cache()->getTextureForKey("far.png"), nullptr);
+    EXPECT_EQ(entries().size(), 2u) << "the one not held is still decoded once, for a quick read later";
+
+    // A wanted image survives a trim; once no longer wanted it goes.
+    cache()->trimUnused(0);
+    EXPECT_EQ(cache()->getTextureForKey("near.png"), near);
+    cache()->preload({"far.png"}, 0);
+    waitIdle();
+    EXPECT_EQ(cache()->getTextureForKey("near.png"), nullptr);
+
+    // A missing file is still reported by the load that needs it.
+    EXPECT_EQ(cache()->addImage("missing.png"), nullptr);
+}
+
+TEST_F(ImageCache, PixelsLetGoAfterUploadComeBackForANewRenderer) {
+    ASSERT_NE(makeView(64, 64), nullptr);
+    makePng("b.png", 64, 64, [](int x, int y) { return solid(kGreen, x, y); });
+    Scene* s = runScene();
+    auto* sp = Sprite::create("b.png");
+    sp->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    s->addChild(sp);
+    EXPECT_TRUE(near(step().at(10, 10), kGreen));
+    EXPECT_FALSE(sp->getTexture()->hasPixels());
+    // The GPU copies go (as when a window is made again): the file gives the pixels back.
+    dynamic_cast<SdlRenderer&>(view->renderer()).releaseTextures();
+    EXPECT_TRUE(near(step().at(10, 10), kGreen));
+}
+
+}  // namespace

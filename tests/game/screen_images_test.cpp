@@ -1,0 +1,60 @@
+// Every image a screen shows is one the screen before it can name ahead.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GameFixture.h"
+#include "app/SceneRegistry.h"
+#include "app/ScreenImages.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Random.h"
+
+namespace {
+
+class ScreenImages : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        savedPaths = eng::FileUtils::getInstance()->getSearchPaths();
+        eng::FileUtils::getInstance()->addSearchPath(resourcesDir(), true);
+    }
+    void TearDown() override {
+        eng::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        GameFixture::TearDown();
+    }
+    std::vector<std::string> savedPaths;
+};
+
+TEST_F(ScreenImages, EveryScreenShowsOnlyImagesItsListNames) {
+    for (int region : {0, 7}) {
+        whichView = region;
+        subLavel = 3;
+        whichLevel = region * 100 + 35;
+        for (const std::string& name : sceneNames()) {
+            eng::TextureCache::getInstance()->removeAllTextures();
+            std::vector<std::string> listed = screenImages(name);  // draws ahead, as the screen before does
+            ASSERT_FALSE(listed.empty()) << name;
+            driver->runScene(createSceneByName(name));
+            driver->stepSeconds(3);
+            const std::vector<std::string> shownNames = eng::TextureCache::getInstance()->names();
+            EXPECT_GT(shownNames.size(), 2u) << name << ": its art did not load";
+            for (const std::string& shown : shownNames)
+                EXPECT_TRUE(std::count(listed.begin(), listed.end(), shown))
+                    << name << " (region " << region << ") shows " << shown << ", not in its list";
+            driver->runScene(eng::Scene::create());
+            driver->step();
+        }
+    }
+}
+
+TEST_F(ScreenImages, DrawsMadeAheadAreTheOnesTheScreenTakes) {
+    int ahead = drawAhead("test.background", 2, 100);
+    EXPECT_EQ(drawAhead("test.background", 2, 100), ahead) << "one draw until taken";
+    EXPECT_EQ(takeDraw("test.background", 2, 100), ahead);
+    eng::Random::seed(5);
+    int fresh = eng::Random::randomInt(2, 100);
+    eng::Random::seed(5);
+    EXPECT_EQ(takeDraw("test.background", 2, 100), fresh) << "nothing kept: a draw as before";
+}
+
+}  // namespace
