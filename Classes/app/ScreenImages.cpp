@@ -158,7 +158,14 @@ const std::vector<std::string>& screensAfter(const std::string& screen) {
     return it == next.end() ? none : it->second;
 }
 
+namespace {
+bool g_preloading = true;
+}
+
+void setScreenPreloading(bool on) { g_preloading = on; }
+
 void preloadScreensAfter(const std::string& screen) {
+    if (!g_preloading) return;
     std::vector<std::string> files = screenImages(screen);
     for (const std::string& s : screensAfter(screen)) {
         std::vector<std::string> more = screenImages(s);

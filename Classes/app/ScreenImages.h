@@ -12,6 +12,8 @@ const std::vector<std::string>& screensAfter(const std::string& screen);
 // Wants the images of `screen` and of every screen after it, in that order; the rest
 // may go. Called as each screen is entered.
 void preloadScreensAfter(const std::string& screen);
+// On by default; off, entering a screen wants nothing ahead (to see what a screen loads itself).
+void setScreenPreloading(bool on);
 
 // Draws of Random::randomInt(lo, hi) a screen makes for its art (a backdrop, a
 // picture), made when the screen before it is entered so the images can be named

@@ -17,8 +17,10 @@ protected:
         GameFixture::SetUp();
         savedPaths = eng::FileUtils::getInstance()->getSearchPaths();
         eng::FileUtils::getInstance()->addSearchPath(resourcesDir(), true);
+        setScreenPreloading(false);  // only what each screen loads itself
     }
     void TearDown() override {
+        setScreenPreloading(true);
         eng::FileUtils::getInstance()->setSearchPaths(savedPaths);
         GameFixture::TearDown();
     }
