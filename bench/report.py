@@ -49,6 +49,9 @@ def screens():
         if b["name"].startswith("FirstVisit/"):
             t, cpu = ms(b), ms(b, "cpu_time")
             row("first visit " + name, "%.1f ms (cpu %.1f)" % (t, cpu), "<= 16.7 ms", t <= 16.7)
+        elif b["name"].startswith("ColdVisit/"):
+            t, cpu = ms(b), ms(b, "cpu_time")
+            row("cold visit " + name + " (nothing preloaded)", "%.1f ms (cpu %.1f)" % (t, cpu), "(reported)", None)
         else:
             row("steady frame " + name, "%.2f ms, floor %.2f ms, x%.2f, %d batches"
                 % (ms(b), b["floor_ms"], b["ratio"], b["batches"]), "<= 1.2 x floor", b["ratio"] <= 1.2)
