@@ -31,7 +31,9 @@ bool GameScreen::init() {
 
 void GameScreen::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    if (dynamic_cast<eng::Scene*>(getParent())) preloadScreensAfter(screenName());
+    // Once its first frames are out, so the reading never slows the screen's own start.
+    if (dynamic_cast<eng::Scene*>(getParent()))
+        scheduleOnce([this](float) { preloadScreensAfter(screenName()); }, kPreloadDelay, "preloadNext");
 }
 
 std::string GameScreen::screenName() const {

@@ -13,6 +13,8 @@ class GameScreen : public eng::Layer {
 public:
     static constexpr int kPopupTag = 5000;
     static constexpr int kPopupZOrder = 5000;
+    // Seconds after a screen is entered that it has the next screens' images readied.
+    static constexpr float kPreloadDelay = 0.1f;
     static constexpr eng::EventKeyboard::KeyCode kBackKey = eng::EventKeyboard::KeyCode::KEY_BACK;
 
     // Scene holding one freshly created screen of type T.
