@@ -15,7 +15,7 @@ namespace {
 
 // Decoded images held for screens not shown yet (most likely first); the others are
 // only made quick to read. A software renderer keeps every texture in memory too.
-constexpr std::size_t kHeldAheadBytes = 8u << 20;
+constexpr std::size_t kHeldAheadBytes = 0;
 
 struct Kept {
     int lo, hi, value;

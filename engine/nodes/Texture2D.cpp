@@ -58,21 +58,29 @@ bool sourceStamp(const std::string& path, std::uint64_t& size, std::int64_t& tim
     return true;
 }
 
-// Null unless the entry is whole and made from the source as it is now.
-SDL_Surface* readPixelEntry(const std::string& entry, const std::string& path) {
+// An open entry, just past its header, when it is whole and made from the source as it
+// is now; -1 otherwise.
+int openPixelEntry(const std::string& entry, const std::string& path, PixelHeader& h) {
     std::uint64_t size = 0;
     std::int64_t time = 0;
-    if (!sourceStamp(path, size, time)) return nullptr;
+    if (!sourceStamp(path, size, time)) return -1;
     int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return nullptr;
-    SDL_Surface* s = nullptr;
-    PixelHeader h{};
+    if (fd < 0) return -1;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, &h, sizeof h) == ssize_t(sizeof h) &&
               std::memcmp(h.magic, kPixelMagic, sizeof h.magic) == 0 && h.w >= 1 && h.h >= 1 &&
               h.w <= kMaxCachedSide && h.h <= kMaxCachedSide && h.sourceSize == size &&
               h.sourceTime == time && std::uint64_t(st.st_size) == sizeof h + std::uint64_t(h.w) * h.h * 4;
-    if (ok) s = SDL_CreateRGBSurfaceWithFormat(0, int(h.w), int(h.h), 32, SDL_PIXELFORMAT_RGBA32);
+    if (ok) return fd;
+    ::close(fd);
+    return -1;
+}
+
+SDL_Surface* readPixelEntry(const std::string& entry, const std::string& path) {
+    PixelHeader h{};
+    int fd = openPixelEntry(entry, path, h);
+    if (fd < 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(h.w), int(h.h), 32, SDL_PIXELFORMAT_RGBA32);
     if (s) {
         auto* row = static_cast<char*>(s->pixels);
         const std::size_t packed = std::size_t(h.w) * 4;
@@ -101,9 +109,20 @@ void writePixelEntry(const std::string& entry, const std::string& path, SDL_Surf
         entry + ".tmp" + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     bool ok = fd >= 0 && ::write(fd, &h, sizeof h) == ssize_t(sizeof h);
+    // Any decoded format, made RGBA a row at a time (no second whole image in memory).
     const auto* row = static_cast<const char*>(s->pixels);
     const std::size_t packed = std::size_t(s->w) * 4;
-    for (int y = 0; ok && y < s->h; ++y, row += s->pitch) ok = ::write(fd, row, packed) == ssize_t(packed);
+    const bool rgba = s->format->format == SDL_PIXELFORMAT_RGBA32;
+    std::vector<char> line(rgba ? 0 : packed);
+    for (int y = 0; ok && y < s->h; ++y, row += s->pitch) {
+        const char* out = row;
+        if (!rgba) {
+            ok = SDL_ConvertPixels(s->w, 1, s->format->format, row, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                                   line.data(), int(packed)) == 0;
+            out = line.data();
+        }
+        ok = ok && ::write(fd, out, packed) == ssize_t(packed);
+    }
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (ok && ::rename(tmp.c_str(), entry.c_str()) == 0) return;
     ::unlink(tmp.c_str());
@@ -114,13 +133,24 @@ void writePixelEntry(const std::string& entry, const std::string& path, SDL_Surf
 }
 
 // Any thread. The pixel cache first, else the file decoded (and kept for next time).
-SDL_Surface* loadPixels(const std::string& path, const std::string& dir) {
-    if (dir.empty()) return decodeRgba(path);
+SDL_Surface* loadPixels(const std::string& path, const std::string& dir, bool keep = true) {
+    if (dir.empty()) return keep ? decodeRgba(path) : nullptr;
     std::string entry = pixelEntry(dir, path);
-    if (SDL_Surface* s = readPixelEntry(entry, path)) return s;
-    SDL_Surface* s = decodeRgba(path);
-    if (s) writePixelEntry(entry, path, s);
-    return s;
+    if (keep)
+        if (SDL_Surface* s = readPixelEntry(entry, path)) return s;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return nullptr;
+    writePixelEntry(entry, path, s);
+    if (!keep) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    // Another format (a JPEG's RGB): the entry just written gives RGBA with only one image
+    // in memory at a time.
+    SDL_FreeSurface(s);
+    if (SDL_Surface* back = readPixelEntry(entry, path)) return back;
+    return decodeRgba(path);
 }
 
 bool pixelEntryFresh(const std::string& path, const std::string& dir) {
@@ -187,7 +217,37 @@ Texture2D::~Texture2D() {
     if (_surface) SDL_FreeSurface(_surface);
 }
 
+Texture2D* Texture2D::createSized(int w, int h, const std::string& key) {
+    return createWithInit<Texture2D>([&](Texture2D& t) {
+        t._w = w;
+        t._h = h;
+        t._key = key;
+        return true;
+    });
+}
+
+bool Texture2D::streamPixels(const std::function<bool(int, int, const void*, int)>& sink) {
+    if (_surface) return sink(0, _h, _surface->pixels, _surface->pitch);
+    if (_entry.empty() || _source.empty()) return false;
+    PixelHeader h{};
+    int fd = openPixelEntry(_entry, _source, h);
+    if (fd < 0) return false;
+    bool ok = int(h.w) == _w && int(h.h) == _h;
+    // A strip at a time: the whole image is never in memory beside its GPU copy.
+    constexpr int kRows = 128;
+    const std::size_t packed = std::size_t(_w) * 4;
+    std::vector<char> strip(packed * kRows);
+    for (int y = 0; ok && y < _h; y += kRows) {
+        int rows = std::min(kRows, _h - y);
+        ok = ::read(fd, strip.data(), packed * rows) == ssize_t(packed * rows) &&
+             sink(y, rows, strip.data(), int(packed));
+    }
+    ::close(fd);
+    return ok;
+}
+
 SDL_Surface* Texture2D::getSurface() {
+    if (!_surface && !_entry.empty()) _surface = readPixelEntry(_entry, _source);
     if (!_surface && !_source.empty()) {
         _surface = decodeRgba(_source);
         if (!_surface) logLevel(LogLevel::Warn, "engine", "image no longer readable: %s", _source.c_str());
@@ -210,8 +270,17 @@ TextureCache::~TextureCache() { stopWorker(); }
 
 Texture2D* TextureCache::adopt(const std::string& file, const std::string& path, SDL_Surface* s) {
     Texture2D* t = Texture2D::createWithSurface(s, file);
-    if (!t) return nullptr;
+    return t ? hold(file, path, t) : nullptr;
+}
+
+Texture2D* TextureCache::hold(const std::string& file, const std::string& path, Texture2D* t) {
+    std::string dir;
+    {
+        std::lock_guard lk(_lock);
+        dir = _pixelDir;
+    }
     t->setSourceFile(path);
+    if (!dir.empty()) t->setPixelEntry(pixelEntry(dir, path));
     t->retain();
     _textures[file] = t;
     // Into the GPU at once, so the pixels are let go before the next image is read: a
@@ -240,6 +309,16 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     {
         std::lock_guard lk(_lock);
         dir = _pixelDir;
+    }
+    // Already decoded once: only its size is read now, the pixels go from the file to the
+    // GPU on the first draw.
+    if (!path.empty() && !dir.empty()) {
+        PixelHeader h{};
+        int fd = openPixelEntry(pixelEntry(dir, path), path, h);
+        if (fd >= 0) {
+            ::close(fd);
+            if (Texture2D* t = Texture2D::createSized(int(h.w), int(h.h), file)) return hold(file, path, t);
+        }
     }
     SDL_Surface* s = path.empty() ? nullptr : loadPixels(path, dir);
     if (!s) {
@@ -317,7 +396,7 @@ void TextureCache::work() {
             s = loadPixels(job.path, dir);
         } else if (!pixelEntryFresh(job.path, dir)) {
             // Beyond what may be held: decoded once so that showing it later only reads.
-            SDL_FreeSurface(loadPixels(job.path, dir));
+            loadPixels(job.path, dir, false);
         }
         lk.lock();
         _inFlight.erase(job.file);
@@ -350,6 +429,8 @@ void TextureCache::takeDecoded() {
 
 void TextureCache::pump(Renderer& r, double budgetMs) {
     takeDecoded();
+    // After the frame every image shown is held by a node: a closed popup's images go now.
+    trimUnused(0);
     if (_toUpload.empty()) return;
     auto start = std::chrono::steady_clock::now();
     std::size_t i = 0;

@@ -30,6 +30,8 @@ class Texture2D : public Ref {
 public:
     // Takes ownership of the surface (converted to RGBA32).
     static Texture2D* createWithSurface(SDL_Surface* s, const std::string& key = "");
+    // Of a known size, its pixels still on disk (see setPixelEntry).
+    static Texture2D* createSized(int w, int h, const std::string& key);
     ~Texture2D() override;
     int getPixelsWide() const { return _w; }
     int getPixelsHigh() const { return _h; }
@@ -45,6 +47,12 @@ public:
     // An image read from `path` can drop its pixels once the backend holds a copy:
     // the file gives them back if they are ever needed again.
     void setSourceFile(const std::string& path) { _source = path; }
+    // Its decoded pixels in the pixel cache: uploads read them from there in strips.
+    void setPixelEntry(const std::string& entry) { _entry = entry; }
+    bool canStream() const { return _surface || (!_entry.empty() && !_source.empty()); }
+    // Hands the pixels to `sink` top to bottom, some rows at a time (first row, rows,
+    // pixels, pitch); false when they cannot be had that way or the sink refused.
+    bool streamPixels(const std::function<bool(int, int, const void*, int)>& sink);
     void releasePixels();
 
     void* backendHandle = nullptr;
@@ -59,6 +67,7 @@ private:
     int _w = 0, _h = 0;
     std::string _key;
     std::string _source;
+    std::string _entry;
     unsigned _version = 1;
 };
 
@@ -116,6 +125,7 @@ private:
         SDL_Surface* surface;
     };
     Texture2D* adopt(const std::string& file, const std::string& path, SDL_Surface* s);
+    Texture2D* hold(const std::string& file, const std::string& path, Texture2D* t);
     void takeDecoded();
     void stopWorker();
     void work();

@@ -126,6 +126,23 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
         }
     }
     if (cur && tex->backendVersion == tex->version()) return cur;
+    if (!cur && !tex->hasPixels() && tex->canStream()) {
+        const int w = tex->getPixelsWide(), h = tex->getPixelsHigh();
+        SDL_Texture* t = w > 0 && h > 0
+                             ? SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h)
+                             : nullptr;
+        if (t && tex->streamPixels([&](int y, int rows, const void* px, int pitch) {
+                SDL_Rect strip{0, y, w, rows};
+                return SDL_UpdateTexture(t, &strip, px, pitch) == 0;
+            })) {
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            reg[t] = {tex, this};
+            tex->backendHandle = t;
+            tex->backendVersion = tex->version();
+            return t;
+        }
+        if (t) SDL_DestroyTexture(t);  // the pixels come the long way below
+    }
     SDL_Surface* s = tex->getSurface();
     if (!s || s->w <= 0 || s->h <= 0) return nullptr;
     if (cur) {
