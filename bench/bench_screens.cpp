@@ -2,7 +2,10 @@
 // - FirstVisit/NAME: building the screen and drawing its first frame in a process that
 //   has shown only the screen before it, which had the next screens' images decoded
 //   and uploaded (as the game does); nothing else decoded, uploaded or opened before;
-// - ColdVisit/NAME: the same with nothing at all decoded before (no preloading);
+//   FirstVisit starts from a fresh install (no pixel cache on disk), so the screen
+//   before also decodes them once;
+// - OnDiskVisit/NAME: nothing in memory and nothing readied, the pixel cache on disk;
+// - UndecodedVisit/NAME: nothing anywhere: the screen decodes every image it shows;
 // - Steady/NAME: a settled frame of it, timed side by side with a raw SDL2 floor that
 //   sends the same merged batches (same textures, vertices and pixels) straight to
 //   SDL_RenderGeometry; counters give the floor, the ratio and the batches a frame.
@@ -39,6 +42,7 @@ struct Stage {
     std::unique_ptr<HeadlessDriver> driver;
     SdlView* view = nullptr;
     SdlRenderer* renderer = nullptr;
+    std::string pixels;
 };
 
 // One driver and one offscreen view for the whole run, the progress of a player well
@@ -65,8 +69,9 @@ Stage& stage() {
         whichLevel = 981;
         LevelData::preload();  // parsed at launch, before any screen
         // Decoded pixels are kept on disk as the game keeps them.
-        std::filesystem::create_directories(data + "/pixels");
-        TextureCache::getInstance()->setPixelCacheDirectory(data + "/pixels");
+        st.pixels = data + "/pixels";
+        std::filesystem::create_directories(st.pixels);
+        TextureCache::getInstance()->setPixelCacheDirectory(st.pixels);
         SdlViewOptions o;
         o.offscreen = true;
         o.width = 768;
@@ -101,10 +106,16 @@ std::string screenBefore(const std::string& name) {
     return {};
 }
 
-void visit(benchmark::State& state, const std::string& name, bool preloaded) {
+enum class Before {
+    Preloaded,  // a fresh install: the screen before readied its images (decoded once, kept on disk)
+    OnDisk,     // nothing in memory, nothing readied, the pixel cache of earlier runs on disk
+    Nothing,    // nothing anywhere: every image decoded as the screen is built
+};
+
+void visit(benchmark::State& state, const std::string& name, Before before) {
     Stage& st = stage();
     if (!st.view) return state.SkipWithError("no offscreen renderer");
-    const std::string before = screenBefore(name);
+    const std::string previous = screenBefore(name);
     for (auto _ : state) {
         state.PauseTiming();
         // An empty scene, then nothing cached: no image decoded, no texture, no font.
@@ -114,20 +125,25 @@ void visit(benchmark::State& state, const std::string& name, bool preloaded) {
         st.renderer->releaseTextures();
         TextureCache::getInstance()->removeAllTextures();
         Label::clearFontCache();
-        if (preloaded) {
-            // What entering the screen before does; its frames give the uploads their time.
-            if (!before.empty()) preloadScreensAfter(before);
+        if (before != Before::OnDisk) {
+            std::filesystem::remove_all(st.pixels);
+            std::filesystem::create_directories(st.pixels);
+        }
+        if (before == Before::Preloaded) {
+            // What entering the screen before does; its frames give the worker its time.
+            if (!previous.empty()) preloadScreensAfter(previous);
             while (!TextureCache::getInstance()->preloadIdle()) Director::getInstance()->mainLoop();
         }
         state.ResumeTiming();
         show(name);
         finishFrame(st.view);
     }
-    state.SetLabel(preloaded ? (before.empty() ? "first screen" : "after " + before) : "cold");
+    if (before == Before::Preloaded) state.SetLabel(previous.empty() ? "first screen" : "after " + previous);
 }
 
-void firstVisit(benchmark::State& state, const std::string& name) { visit(state, name, true); }
-void coldVisit(benchmark::State& state, const std::string& name) { visit(state, name, false); }
+void firstVisit(benchmark::State& state, const std::string& name) { visit(state, name, Before::Preloaded); }
+void onDiskVisit(benchmark::State& state, const std::string& name) { visit(state, name, Before::OnDisk); }
+void undecodedVisit(benchmark::State& state, const std::string& name) { visit(state, name, Before::Nothing); }
 
 struct Batch {
     SDL_Texture* tex;
@@ -186,7 +202,10 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("FirstVisit/" + name).c_str(), firstVisit, name)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
-        benchmark::RegisterBenchmark(("ColdVisit/" + name).c_str(), coldVisit, name)
+        benchmark::RegisterBenchmark(("OnDiskVisit/" + name).c_str(), onDiskVisit, name)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(("UndecodedVisit/" + name).c_str(), undecodedVisit, name)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
         benchmark::RegisterBenchmark(("Steady/" + name).c_str(), steady, name)

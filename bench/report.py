@@ -50,9 +50,12 @@ def screens():
             t, cpu = ms(b), ms(b, "cpu_time")
             row("first visit " + name + " (" + b.get("label", "") + ")", "%.1f ms (cpu %.1f)" % (t, cpu),
                 "<= 16.7 ms", t <= 16.7)
-        elif b["name"].startswith("ColdVisit/"):
+        elif b["name"].startswith("OnDiskVisit/"):
             t, cpu = ms(b), ms(b, "cpu_time")
-            row("visit with nothing in memory " + name, "%.1f ms (cpu %.1f)" % (t, cpu), "(reported)", None)
+            row("... nothing readied, pixel cache on disk " + name, "%.1f ms (cpu %.1f)" % (t, cpu), "(reported)", None)
+        elif b["name"].startswith("UndecodedVisit/"):
+            t, cpu = ms(b), ms(b, "cpu_time")
+            row("... nothing anywhere, all decoded " + name, "%.1f ms (cpu %.1f)" % (t, cpu), "(reported)", None)
         else:
             row("steady frame " + name, "%.2f ms, floor %.2f ms, x%.2f, %d batches"
                 % (ms(b), b["floor_ms"], b["ratio"], b["batches"]), "<= 1.2 x floor", b["ratio"] <= 1.2)
