@@ -20,9 +20,10 @@ int usage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Images are large and short-lived: blocks this big come straight from the system and go
-    // back to it when freed, instead of staying in a heap that only grows.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Images and their GPU copies are large and short-lived: blocks of a megabyte or more come
+    // straight from the system and go back to it when freed, instead of staying in a heap that
+    // only grows. (Smaller blocks stay in the heap: mapping each costs more than it saves.)
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     std::vector<std::string> args(argv + 1, argv + argc);
     host::ParseResult parsed = host::parseCommandLine(args);
     if (!parsed.ok()) return usage(parsed.error);

@@ -109,19 +109,21 @@ void writePixelEntry(const std::string& entry, const std::string& path, SDL_Surf
         entry + ".tmp" + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     bool ok = fd >= 0 && ::write(fd, &h, sizeof h) == ssize_t(sizeof h);
-    // Any decoded format, made RGBA a row at a time (no second whole image in memory).
+    // Any decoded format, made RGBA a strip at a time (no second whole image in memory).
     const auto* row = static_cast<const char*>(s->pixels);
     const std::size_t packed = std::size_t(s->w) * 4;
     const bool rgba = s->format->format == SDL_PIXELFORMAT_RGBA32;
-    std::vector<char> line(rgba ? 0 : packed);
-    for (int y = 0; ok && y < s->h; ++y, row += s->pitch) {
-        const char* out = row;
-        if (!rgba) {
-            ok = SDL_ConvertPixels(s->w, 1, s->format->format, row, s->pitch, SDL_PIXELFORMAT_RGBA32,
-                                   line.data(), int(packed)) == 0;
-            out = line.data();
+    if (ok && rgba && std::size_t(s->pitch) == packed) {
+        ok = ::write(fd, row, packed * std::size_t(s->h)) == ssize_t(packed * std::size_t(s->h));
+    } else {
+        constexpr int kRows = 64;
+        std::vector<char> strip(packed * kRows);
+        for (int y = 0; ok && y < s->h; y += kRows, row += std::ptrdiff_t(s->pitch) * kRows) {
+            int rows = std::min(kRows, s->h - y);
+            ok = SDL_ConvertPixels(s->w, rows, s->format->format, row, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                                   strip.data(), int(packed)) == 0 &&
+                 ::write(fd, strip.data(), packed * std::size_t(rows)) == ssize_t(packed * std::size_t(rows));
         }
-        ok = ok && ::write(fd, out, packed) == ssize_t(packed);
     }
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (ok && ::rename(tmp.c_str(), entry.c_str()) == 0) return;
