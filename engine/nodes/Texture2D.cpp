@@ -40,7 +40,8 @@ struct PixelHeader {
     std::int64_t sourceTime;
 };
 constexpr char kPixelMagic[8] = {'L', 'A', 'P', 'I', 'X', '1', 0, 0};
-constexpr std::uint32_t kMaxCachedSide = 16384;
+// Beyond what a texture may be, an entry is not trusted (it would only cost memory).
+constexpr std::uint32_t kMaxCachedSide = kMaxTextureSide;
 
 std::string pixelEntry(const std::string& dir, const std::string& path) {
     std::uint64_t h = 1469598103934665603ull;  // FNV-1a
@@ -105,9 +106,11 @@ void writePixelEntry(const std::string& entry, const std::string& path, SDL_Surf
     h.h = std::uint32_t(s->h);
     if (!sourceStamp(path, h.sourceSize, h.sourceTime)) return;
     // Written aside and renamed: a reader never sees half an entry.
-    std::string tmp =
-        entry + ".tmp" + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Named for this process and thread: games on other data directories share the cache.
+    std::string tmp = entry + ".tmp." + std::to_string(::getpid()) + "." +
+                      std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
+    ::unlink(tmp.c_str());  // left by a killed run of the same process id
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     bool ok = fd >= 0 && ::write(fd, &h, sizeof h) == ssize_t(sizeof h);
     // Any decoded format, made RGBA a strip at a time (no second whole image in memory).
     const auto* row = static_cast<const char*>(s->pixels);

@@ -78,7 +78,7 @@ TEST_F(ImageCache, AnEntryIsUsedOnlyWhileItIsWholeAndItsSourceUnchanged) {
     {
         std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(8);
-        const std::uint32_t huge[2] = {16384, 16384};
+        const std::uint32_t huge[2] = {4096, 4096};
         f.write(reinterpret_cast<const char*>(huge), sizeof huge);
     }
     EXPECT_TRUE(near(shown("a.png"), kRed));
