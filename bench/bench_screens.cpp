@@ -131,7 +131,11 @@ void visit(benchmark::State& state, const std::string& name, Before before) {
         }
         if (before == Before::Preloaded) {
             // What entering the screen before does; its frames give the worker its time.
-            if (!previous.empty()) preloadScreensAfter(previous);
+            // The first screen's images: what the game starts before it opens its window.
+            if (previous.empty())
+                TextureCache::getInstance()->preload(screenImages(name));
+            else
+                preloadScreensAfter(previous);
             while (!TextureCache::getInstance()->preloadIdle()) Director::getInstance()->mainLoop();
         }
         state.ResumeTiming();
@@ -145,6 +149,8 @@ void firstVisit(benchmark::State& state, const std::string& name) { visit(state,
 void onDiskVisit(benchmark::State& state, const std::string& name) { visit(state, name, Before::OnDisk); }
 void undecodedVisit(benchmark::State& state, const std::string& name) { visit(state, name, Before::Nothing); }
 
+constexpr int kSteadyFrames = 150;
+
 struct Batch {
     SDL_Texture* tex;
     SDL_BlendMode blend;
@@ -156,7 +162,9 @@ void steady(benchmark::State& state, const std::string& name) {
     Stage& st = stage();
     if (!st.view) return state.SkipWithError("no offscreen renderer");
     show(name);
-    st.driver->stepSeconds(3);  // entrances over, labels rasterised, textures uploaded
+    // Entrances over, labels rasterised, textures uploaded; the splash only 1 s, as it
+    // leaves for the menu by itself after 5 (the frames below are 2.5 s of game time).
+    st.driver->stepSeconds(name == "SplashScreen" ? 1 : 3);
     Director* d = Director::getInstance();
     std::vector<Batch> frame;
     st.renderer->onGeometry = [&](SDL_Texture* t, SDL_BlendMode m, const std::vector<SDL_Vertex>& v,
@@ -211,7 +219,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Steady/" + name).c_str(), steady, name)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->MinTime(0.5);
+            ->Iterations(kSteadyFrames);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

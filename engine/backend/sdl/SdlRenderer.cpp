@@ -101,17 +101,27 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
                   _view->getDesignResolutionSize().width > 0 && _view->getDesignResolutionSize().height > 0;
     _designH = design ? _view->getDesignResolutionSize().height : _view->getFrameSize().height;
     SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_NONE);
-    // The whole target first: what lies outside the design's viewport are the bars.
-    SDL_RenderSetViewport(_r, nullptr);
-    SDL_SetRenderDrawColor(_r, 0, 0, 0, 255);
-    SDL_RenderClear(_r);
     Rect vp = _view->getViewportRect();
     SDL_Rect box{int(std::lround(vp.origin.x)), int(std::lround(vp.origin.y)),
                  int(std::lround(vp.size.width)), int(std::lround(vp.size.height))};
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(_r, &outW, &outH);
+    // The whole target first: what lies outside the design's viewport are the bars. A
+    // viewport that covers it all is cleared once, in the scene's colour (a software
+    // renderer pays for every pass over the screen).
+    SDL_RenderSetViewport(_r, nullptr);
+    const bool bars = box.x > 0 || box.y > 0 || box.w < outW || box.h < outH;
+    if (bars)
+        SDL_SetRenderDrawColor(_r, 0, 0, 0, 255);
+    else
+        SDL_SetRenderDrawColor(_r, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_r);
     SDL_RenderSetViewport(_r, &box);
     _viewRect = {0, 0, box.w, box.h};
-    SDL_SetRenderDrawColor(_r, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderFillRect(_r, nullptr);
+    if (bars) {
+        SDL_SetRenderDrawColor(_r, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(_r, nullptr);
+    }
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
