@@ -265,6 +265,9 @@ private:
         vo.height = size.height;
         vo.fullscreen = _opts.fullscreen && !_opts.headless;
         vo.offscreen = _opts.headless;
+        // Only a script takes screenshots of a window; a player's window draws straight to the screen.
+        int line = 0;
+        vo.readable = anyScreenshot(_script, line);
         _sdl = SdlView::create(vo);
         _view = _sdl;
         if (!_sdl && !_opts.headless) {

@@ -103,6 +103,7 @@ struct SdlView::Impl {
     SDL_Texture* frameTex = nullptr;  // windowed: the frame is drawn here so it can be read after present
     std::unique_ptr<SdlRenderer> renderer;
     bool offscreen = false;
+    bool readable = true;
     bool videoInited = false;
     bool presentPending = false;
     // Offscreen GL: nothing else waits for the rasteriser, so unfinished frames would pile
@@ -145,6 +146,7 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn) {
     auto* v = new SdlView();
     Impl& im = *v->_impl;
     im.offscreen = opts.offscreen;
+    im.readable = opts.readable;
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -266,7 +268,7 @@ void SdlView::prepareFrame() {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(im.sdl, &info);
-    if (!im.frameTex && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+    if (!im.frameTex && im.readable && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
         im.frameTex = SDL_CreateTexture(im.sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
         if (im.frameTex) {
             SDL_SetTextureBlendMode(im.frameTex, SDL_BLENDMODE_NONE);

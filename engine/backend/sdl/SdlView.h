@@ -17,6 +17,9 @@ struct SdlViewOptions {
     bool offscreen = false;  // no window: SDL's offscreen video driver (GL through Mesa), software fallback
     bool resizable = true;
     bool highDpi = true;
+    // A window's frames can be read after they are shown (screenshots): each is drawn into
+    // a texture first, which costs a full-screen copy a frame and the texture's memory.
+    bool readable = true;
 };
 
 class SdlView : public GLView {
