@@ -379,7 +379,11 @@ void TextureCache::preload(const std::vector<std::string>& files, std::size_t ke
         for (Job& j : jobs)
             if (!_inFlight.count(j.file)) queue.push_back(std::move(j));
         _queue.swap(queue);  // what is no longer wanted is not decoded
-        if (!_queue.empty() && !_worker.joinable()) _worker = std::thread([this] { work(); });
+        if (!_queue.empty() && !_worker.joinable()) {
+            // The image library sets its decoders up on first use: here, not on two threads at once.
+            IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+            _worker = std::thread([this] { work(); });
+        }
     }
     _wake.notify_one();
     // What the screens before wanted and nothing shows goes now, not at the next screen.
