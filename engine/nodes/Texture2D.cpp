@@ -159,15 +159,10 @@ SDL_Surface* loadPixels(const std::string& path, const std::string& dir, bool ke
 }
 
 bool pixelEntryFresh(const std::string& path, const std::string& dir) {
-    std::uint64_t size = 0;
-    std::int64_t time = 0;
     PixelHeader h{};
-    int fd = ::open(pixelEntry(dir, path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
-    bool ok = ::read(fd, &h, sizeof h) == ssize_t(sizeof h) && sourceStamp(path, size, time) &&
-              h.sourceSize == size && h.sourceTime == time;
-    ::close(fd);
-    return ok;
+    int fd = openPixelEntry(pixelEntry(dir, path), path, h);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
 }
 
 // The decoded size of a PNG or JPEG from its header (PNG's IHDR, JPEG's frame
