@@ -100,6 +100,17 @@ std::atomic<bool> g_pixelWritesFailed{false};
 
 void writePixelEntry(const std::string& entry, const std::string& path, SDL_Surface* s) {
     if (g_pixelWritesFailed) return;
+    // A palette is made RGBA whole (row conversion knows no palettes); it is small anyway.
+    SDL_Surface* whole = nullptr;
+    if (SDL_ISPIXELFORMAT_INDEXED(s->format->format)) {
+        whole = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!whole) return;
+        s = whole;
+    }
+    struct FreeWhole {
+        SDL_Surface* s;
+        ~FreeWhole() { SDL_FreeSurface(s); }
+    } freeWhole{whole};
     PixelHeader h{};
     std::memcpy(h.magic, kPixelMagic, sizeof h.magic);
     h.w = std::uint32_t(s->w);
@@ -112,6 +123,7 @@ void writePixelEntry(const std::string& entry, const std::string& path, SDL_Surf
     ::unlink(tmp.c_str());  // left by a killed run of the same process id
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     bool ok = fd >= 0 && ::write(fd, &h, sizeof h) == ssize_t(sizeof h);
+    bool converted = true;
     // Any decoded format, made RGBA a strip at a time (no second whole image in memory).
     const auto* row = static_cast<const char*>(s->pixels);
     const std::size_t packed = std::size_t(s->w) * 4;
@@ -123,14 +135,16 @@ void writePixelEntry(const std::string& entry, const std::string& path, SDL_Surf
         std::vector<char> strip(packed * kRows);
         for (int y = 0; ok && y < s->h; y += kRows, row += std::ptrdiff_t(s->pitch) * kRows) {
             int rows = std::min(kRows, s->h - y);
-            ok = SDL_ConvertPixels(s->w, rows, s->format->format, row, s->pitch, SDL_PIXELFORMAT_RGBA32,
-                                   strip.data(), int(packed)) == 0 &&
+            converted = SDL_ConvertPixels(s->w, rows, s->format->format, row, s->pitch,
+                                          SDL_PIXELFORMAT_RGBA32, strip.data(), int(packed)) == 0;
+            ok = converted &&
                  ::write(fd, strip.data(), packed * std::size_t(rows)) == ssize_t(packed * std::size_t(rows));
         }
     }
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (ok && ::rename(tmp.c_str(), entry.c_str()) == 0) return;
     ::unlink(tmp.c_str());
+    if (!converted) return;  // this image only
     // A full disk: images still load, only slower; one line, not one per image.
     if (!g_pixelWritesFailed.exchange(true))
         logLevel(LogLevel::Debug, "engine", "cannot keep decoded images in %s; decoding them each time",

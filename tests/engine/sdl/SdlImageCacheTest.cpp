@@ -117,6 +117,22 @@ TEST_F(ImageCache, PreloadedImagesAreReadyUploadedAndHeldOnlyWithinTheBudget) {
     EXPECT_EQ(cache()->addImage("missing.png"), nullptr);
 }
 
+TEST_F(ImageCache, APaletteImageIsKeptLikeAnyOtherAndLeavesTheCacheOn) {
+    ASSERT_NE(makeView(64, 64), nullptr);
+    SDL_Surface* p = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 8, SDL_PIXELFORMAT_INDEX8);
+    ASSERT_NE(p, nullptr);
+    SDL_Color blue{0, 0, 255, 255};
+    SDL_SetPaletteColors(p->format->palette, &blue, 0, 1);
+    SDL_FillRect(p, nullptr, 0);
+    ASSERT_EQ(IMG_SavePNG(p, (dir + "/palette.png").c_str()), 0);
+    SDL_FreeSurface(p);
+    EXPECT_TRUE(near(shown("palette.png"), kBlue));
+    EXPECT_TRUE(near(shown("palette.png"), kBlue)) << "read back from its entry";
+    makePng("after.png", 16, 16, [](int x, int y) { return solid(kRed, x, y); });
+    EXPECT_TRUE(near(shown("after.png"), kRed));
+    EXPECT_EQ(entries().size(), 2u);
+}
+
 TEST_F(ImageCache, PixelsLetGoAfterUploadComeBackForANewRenderer) {
     ASSERT_NE(makeView(64, 64), nullptr);
     makePng("b.png", 64, 64, [](int x, int y) { return solid(kGreen, x, y); });
