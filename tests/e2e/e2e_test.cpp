@@ -15,6 +15,7 @@
 
 #include "model/MapMarkers.h"
 #include "rules/PuzzleRules.h"
+#include "tests/support/ReadFile.h"
 #include "tests/support/StorageFault.h"
 #include "tests/support/TempDir.h"
 
@@ -25,12 +26,7 @@ struct Result {
     std::string output;  // stdout and stderr together
 };
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::slurp;
 
 // Each run gets its own empty config and data homes so no real settings leak in.
 Result run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},

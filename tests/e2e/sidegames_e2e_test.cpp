@@ -10,16 +10,12 @@
 #include <sstream>
 
 #include "rules/SudokuGenerator.h"
+#include "tests/support/ReadFile.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::slurp;
 
 // One run of the game on `scene` with a replay script, its own homes, no ads.
 int play(const TempDir& dir, const std::string& scene, const std::string& now, const std::string& script,

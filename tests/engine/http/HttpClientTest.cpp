@@ -14,6 +14,7 @@
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/services/HttpClient.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/ReadFile.h"
 
 using namespace eng;
 using namespace std::chrono_literals;
@@ -108,13 +109,7 @@ protected:
     HeadlessDriver driver;
 };
 
-bool mapped(const std::string& fragment) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find(fragment) != std::string::npos) return true;
-    return false;
-}
+using testsupport::mapped;
 
 // libcurl and its sixty libraries cost start-up and exit time: a menu that only cancels
 // (nothing to ask for) never opens it.

@@ -13,6 +13,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/Log.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/ReadFile.h"
 
 using namespace eng;
 using namespace std::chrono_literals;
@@ -21,13 +22,7 @@ namespace {
 
 const std::string kAbsent = "libcurl-absent-for-tests.so.4";
 
-bool mapped(const std::string& fragment) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find(fragment) != std::string::npos) return true;
-    return false;
-}
+using testsupport::mapped;
 
 struct Outcome {
     bool called = false, ok = true;

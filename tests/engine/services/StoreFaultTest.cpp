@@ -8,6 +8,7 @@
 
 #include "engine/services/Log.h"
 #include "engine/services/UserDefault.h"
+#include "tests/support/ReadFile.h"
 #include "tests/support/StorageFault.h"
 #include "tests/support/TempDir.h"
 
@@ -15,12 +16,7 @@ using eng::UserDefault;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::slurp;
 
 int errorLines(const eng::Log::Capture& cap) {
     int n = 0;

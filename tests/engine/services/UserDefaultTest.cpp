@@ -6,6 +6,7 @@
 
 #include "engine/services/Log.h"
 #include "engine/services/UserDefault.h"
+#include "tests/support/ReadFile.h"
 #include "tests/support/TempDir.h"
 
 using eng::UserDefault;
@@ -17,12 +18,7 @@ ino_t inodeOf(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::slurp;
 
 class StoreTest : public ::testing::Test {
 protected:
