@@ -40,6 +40,7 @@ constexpr int kFirstChannels = 16, kMaxChannels = 256;
     X(PlayChannel)          \
     X(Volume)               \
     X(SetPanning)           \
+    X(SetPostMix)           \
     X(Playing)
 
 struct MixApi {
@@ -76,6 +77,36 @@ bool loadMixer(std::string& why) {
 
 float unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; }
 int mixVolume(float v) { return int(std::lround(unit(v) * MIX_MAX_VOLUME)); }
+
+// Coin words fire up to ten coin sounds in a burst; summed they go far past full scale.
+// The mix is float (SDL sums floats without clamping), and this peak limiter on the sum
+// keeps every sample below the ceiling: it drops the gain at once to fit a louder peak
+// and lets it back up slowly, so one effect on its own passes untouched.
+struct Limiter {
+    static constexpr float kCeiling = 0.89f;  // -1 dBFS
+    float env = 0, release = 0.9999f;
+    int channels = 2;
+};
+Limiter g_limiter;
+
+extern "C" void limitMix(void* udata, Uint8* stream, int len) {
+    auto& l = *static_cast<Limiter*>(udata);
+    auto* s = reinterpret_cast<float*>(stream);
+    const int n = len / int(sizeof(float)), ch = std::max(1, l.channels);
+    for (int i = 0; i + ch <= n; i += ch) {
+        float peak = 0;
+        for (int c = 0; c < ch; ++c) {
+            float& v = s[i + c];
+            if (!std::isfinite(v)) v = 0;
+            peak = std::max(peak, std::fabs(v));
+        }
+        l.env = std::max(peak, l.env * l.release);
+        if (l.env > Limiter::kCeiling) {
+            const float g = Limiter::kCeiling / l.env;
+            for (int c = 0; c < ch; ++c) s[i + c] *= g;
+        }
+    }
+}
 
 extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
@@ -114,9 +145,21 @@ bool SdlAudio::open() {
     _audioInited = true;
     if ((mix.Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
         logLevel(LogLevel::Warn, "audio", "no MP3 decoder in SDL_mixer: %s", Mix_GetError());
-    if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Float, so overlapping effects sum past 1.0 instead of clipping before the limiter.
+    if (mix.OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         mix.Quit();
         return false;
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    mix.QuerySpec(&freq, &format, &channels);
+    if (format == AUDIO_F32SYS && freq > 0) {
+        g_limiter = Limiter{};
+        g_limiter.channels = channels;
+        g_limiter.release = std::exp(-1.0f / (0.25f * float(freq)));  // back up over about 1/4 s
+        mix.SetPostMix(limitMix, &g_limiter);
+    } else {
+        logLevel(LogLevel::Warn, "audio", "mixer format is not float: overlapping sounds may clip");
     }
     _channels.resize(std::size_t(mix.AllocateChannels(kFirstChannels)));
     return true;
@@ -126,6 +169,7 @@ SdlAudio::~SdlAudio() {
     if (_device) {
         mix.HaltChannel(-1);
         mix.HaltMusic();
+        mix.SetPostMix(nullptr, nullptr);
     }
     if (_music) mix.FreeMusic(_music);
     for (auto& [k, c] : _chunks)

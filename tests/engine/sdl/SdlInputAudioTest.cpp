@@ -56,10 +56,10 @@ SDL_Event window(unsigned id, SDL_WindowEventID ev) {
 }
 
 // A 0.2 s 440 Hz mono 16-bit WAV.
-void writeWav(const std::string& path) {
+void writeWav(const std::string& path, int amplitude = 8000) {
     const int rate = 22050, n = rate / 5;
     std::vector<int16_t> s(n);
-    for (int i = 0; i < n; ++i) s[i] = int16_t(8000 * std::sin(2 * M_PI * 440 * i / rate));
+    for (int i = 0; i < n; ++i) s[i] = int16_t(amplitude * std::sin(2 * M_PI * 440 * i / rate));
     auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<char*>(&v), 4); };
     auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<char*>(&v), 2); };
     std::ofstream o(path, std::ios::binary);
@@ -68,20 +68,25 @@ void writeWav(const std::string& path) {
     o.write(reinterpret_cast<char*>(s.data()), n * 2);
 }
 
-class ScopedAudioDriver {
+class ScopedEnv {
 public:
-    explicit ScopedAudioDriver(const char* drv) {
-        if (const char* o = getenv("SDL_AUDIODRIVER")) old = o, had = true;
-        setenv("SDL_AUDIODRIVER", drv, 1);
+    ScopedEnv(const char* name, const std::string& value) : name(name) {
+        if (const char* o = getenv(name)) old = o, had = true;
+        setenv(name, value.c_str(), 1);
     }
-    ~ScopedAudioDriver() {
+    ~ScopedEnv() {
         if (had)
-            setenv("SDL_AUDIODRIVER", old.c_str(), 1);
+            setenv(name, old.c_str(), 1);
         else
-            unsetenv("SDL_AUDIODRIVER");
+            unsetenv(name);
     }
+    const char* name;
     std::string old;
     bool had = false;
+};
+
+struct ScopedAudioDriver : ScopedEnv {
+    explicit ScopedAudioDriver(const char* drv) : ScopedEnv("SDL_AUDIODRIVER", drv) {}
 };
 
 }  // namespace
@@ -327,4 +332,67 @@ TEST_F(Audio, DamagedSoundsAreSilentWithOneWarningPerFile) {
     int warnings = 0;
     for (const auto& e : cap.entries()) warnings += e.level == LogLevel::Warn;
     EXPECT_EQ(warnings, 2) << "broken.mp3 and empty.wav, however often played";
+}
+
+// A coin word fires a burst of coin sounds 0.05 s apart. Through the real mixer (SDL's disk
+// driver writes what a sound card would get) ten of them never reach full scale, while one
+// quiet effect alone comes out exactly as loud as it was made.
+TEST_F(Audio, ABurstOfTenCoinSoundsNeverClips) {
+    const std::string coin = std::string(LA_TEST_RESOURCES_DIR) + "/collect_coin.mp3";
+    ASSERT_TRUE(std::filesystem::exists(coin)) << coin;
+    std::filesystem::copy_file(coin, dir + "/collect_coin.mp3");
+    writeWav(dir + "/soft.wav", 16000);
+    const std::string out = dir + "/mix.raw";
+    ScopedAudioDriver drv("disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", out);
+    auto a = SdlAudio::create();
+    auto* sdl = dynamic_cast<SdlAudio*>(a.get());
+    ASSERT_NE(sdl, nullptr);
+    if (!sdl->hasDevice()) GTEST_SKIP() << "SDL has no disk audio driver here";
+
+    const std::size_t kFrame = 2 * sizeof(float);  // stereo float, as the mixer opens it
+    auto frames = [&] {
+        std::error_code ec;
+        return std::size_t(std::filesystem::file_size(out, ec)) / kFrame;
+    };
+    auto waitFor = [](const std::function<bool()>& done) {
+        for (Uint32 start = SDL_GetTicks(); !done();) {
+            if (SDL_GetTicks() - start > 60000) return false;
+            SDL_Delay(2);
+        }
+        return true;
+    };
+    unsigned soft = a->playEffect("soft.wav", false, 1, 0, 1);
+    ASSERT_TRUE(waitFor([&] { return !sdl->isEffectPlaying(soft); }));
+    const std::size_t burstAt = frames();
+    std::vector<unsigned> ids;
+    for (int i = 0; i < 10; ++i) {
+        const std::size_t at = frames();
+        ids.push_back(a->playEffect("collect_coin.mp3", false, 1, 0, 1));
+        ASSERT_TRUE(waitFor([&] { return frames() >= at + 44100 / 20; }));
+    }
+    ASSERT_TRUE(waitFor([&] {
+        for (unsigned id : ids)
+            if (sdl->isEffectPlaying(id)) return false;
+        return true;
+    }));
+    const std::size_t end = frames();
+    ASSERT_TRUE(waitFor([&] { return frames() > end + 4096; }));
+    a.reset();  // closes the file
+
+    std::vector<float> samples(frames() * 2);
+    std::ifstream(out, std::ios::binary)
+        .read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
+    ASSERT_GT(samples.size(), 2 * burstAt);
+    float softPeak = 0, burstPeak = 0;
+    int fullScale = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float v = std::fabs(samples[i]);
+        float& peak = i < 2 * burstAt ? softPeak : burstPeak;
+        peak = std::max(peak, v);
+        fullScale += !(v < 32767.f / 32768.f);
+    }
+    EXPECT_EQ(fullScale, 0) << "samples at full scale; burst peak " << burstPeak;
+    EXPECT_GT(burstPeak, 0.8f) << "the burst is limited, not silenced";
+    EXPECT_NEAR(softPeak, 16000.f / 32768.f, 0.01f) << "a lone effect passes untouched";
 }

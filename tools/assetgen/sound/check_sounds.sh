@@ -68,9 +68,10 @@ if [[ -n ${rmss[word_invalid.mp3]:-} && -n ${rmss[word_valid.mp3]:-} ]] &&
   name=word_invalid.mp3 bad "RMS ${rmss[word_invalid.mp3]} dBFS is louder than word_valid's ${rmss[word_valid.mp3]}"
 fi
 
-# Any two effects at their loudest moments add up below full scale, so overlapping effects
-# never clip; and the case that did clip (a wrong word right after a repeated one), mixed
-# as the mixer mixes it (plain sum), has no sample at full scale.
+# Any two effects at their loudest moments add up below full scale, so a pair sounds clean
+# without the game's limiter having to act; and the case that once clipped (a wrong word
+# right after a repeated one), summed plainly, has no sample at full scale. Bigger bursts
+# (ten coin sounds) lean on the limiter; the SDL audio tests check them through the mixer.
 louder=$(for n in "${!peaks[@]}"; do echo "${peaks[$n]}"; done | sort -g | tail -n 2)
 sum=$(echo "$louder" | awk '{s += 10^($1/20)} END{printf "%.4f", s}')
 lt 0.999 "$sum" && name=effects bad "the two loudest peaks add up to $sum of full scale"
