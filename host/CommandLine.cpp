@@ -164,7 +164,7 @@ Settings (a JSON object of strings; LETTER_ATLAS_<KEY> in the environment overri
   log (info by default: what the terminal shows, debug, info, warn or error)
 
 Exit status: 0 on a normal end, 2 on wrong use (options, settings, replay script),
-1 when the program cannot run (no window, unwritable data directory).
+1 when the program cannot run (no display for a window, unwritable data directory).
 )";
     return s;
 }

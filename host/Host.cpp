@@ -268,10 +268,11 @@ private:
         // Only a script takes screenshots of a window; a player's window draws straight to the screen.
         int line = 0;
         vo.readable = anyScreenshot(_script, line);
-        _sdl = SdlView::create(vo);
+        std::string whyNot;
+        _sdl = SdlView::create(vo, _opts.headless ? nullptr : &whyNot);
         _view = _sdl;
         if (!_sdl && !_opts.headless) {
-            std::fprintf(stderr, "letter-atlas: cannot open a window (no display?); try --headless\n");
+            std::fprintf(stderr, "letter-atlas: %s\n", whyNot.c_str());
             return 1;
         }
         if (!_view) {

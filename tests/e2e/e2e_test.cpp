@@ -71,6 +71,21 @@ TEST(Program, HelpDocumentsEveryOption) {
     EXPECT_EQ(v.output.rfind("letter-atlas ", 0), 0u) << v.output;
 }
 
+// A window asked for where there is no display ends at once with one line saying so and how
+// to play headless; it never runs on in a window nobody sees.
+TEST(Program, NoDisplayExitsOneWithOneLine) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "run");
+    ::chmod((dir / "run").c_str(), 0700);
+    Result r = run({"--frames", "3", "--data-dir", dir / "data"}, {{"DISPLAY", ""},
+                                                                   {"WAYLAND_DISPLAY", ""},
+                                                                   {"SDL_VIDEODRIVER", ""},
+                                                                   {"XDG_RUNTIME_DIR", dir / "run"}});
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_EQ(r.output,
+              "letter-atlas: no display to open a window on; run with --headless to play without one\n");
+}
+
 TEST(Program, WrongUseExitsTwoWithAMessage) {
     TempDir dir;
     struct Case {

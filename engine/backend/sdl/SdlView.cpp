@@ -135,7 +135,20 @@ SdlView::~SdlView() {
 
 void SdlView::shutdownSdl() { SDL_Quit(); }
 
-SdlView* SdlView::create(const SdlViewOptions& optsIn) {
+namespace {
+bool invisibleDriver(const char* drv) {
+    return drv && (SDL_strcasecmp(drv, "offscreen") == 0 || SDL_strcasecmp(drv, "dummy") == 0);
+}
+}  // namespace
+
+SdlView* SdlView::create(const SdlViewOptions& optsIn, std::string* whyNot) {
+    auto fail = [whyNot](const std::string& why) -> SdlView* {
+        if (whyNot)
+            *whyNot = why;
+        else
+            logLevel(LogLevel::Error, "sdl", "%s", why.c_str());
+        return nullptr;
+    };
     SdlViewOptions opts = optsIn;
     if (opts.width < 1 || opts.height < 1 || opts.width > 16384 || opts.height > 16384) {
         logLevel(LogLevel::Warn, "sdl", "window size %dx%d out of range; using 768x1024", opts.width,
@@ -168,11 +181,19 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn) {
         }
     } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         im.videoInited = true;
+        // Without a display SDL settles on a driver that shows nothing; only a caller who
+        // named that driver wants a window nobody can see.
+        const char* drv = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (invisibleDriver(drv) && !(asked && SDL_strcasecmp(asked, drv) == 0)) {
+            delete v;
+            return fail("no display to open a window on; run with --headless to play without one");
+        }
     } else {
-        logLevel(LogLevel::Error, "sdl", "no display for a window (%s); run headless or offscreen",
-                 SDL_GetError());
+        std::string why = std::string("no display for a window (") + SDL_GetError() +
+                          "); run with --headless to play without one";
         delete v;
-        return nullptr;
+        return fail(why);
     }
 
     if (im.videoInited) {
@@ -209,9 +230,9 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn) {
         if (im.surface) im.sdl = SDL_CreateSoftwareRenderer(im.surface);
     }
     if (!im.sdl) {
-        logLevel(LogLevel::Error, "sdl", "no renderer available: %s", SDL_GetError());
+        std::string why = std::string("no renderer available: ") + SDL_GetError();
         delete v;
-        return nullptr;
+        return fail(why);
     }
     keepLibrariesForLeakReports();
     SDL_RendererInfo info{};
@@ -232,8 +253,8 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn) {
     const char* drv = im.videoInited ? SDL_GetCurrentVideoDriver() : nullptr;
     logLevel(LogLevel::Info, "sdl", "view %dx%d px, renderer %s, video %s", w, h, im.name.c_str(),
              drv ? drv : "none");
-    if (!opts.offscreen && drv && (std::string(drv) == "offscreen" || std::string(drv) == "dummy"))
-        logLevel(LogLevel::Warn, "sdl", "no display found: the window is drawn but not shown");
+    if (!opts.offscreen && invisibleDriver(drv))
+        logLevel(LogLevel::Warn, "sdl", "SDL_VIDEODRIVER=%s: the window is drawn but not shown", drv);
     v->autorelease();
     return v;
 }

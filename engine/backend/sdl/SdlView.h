@@ -24,8 +24,10 @@ struct SdlViewOptions {
 
 class SdlView : public GLView {
 public:
-    // Null (with a log line) when SDL cannot give a renderer at all.
-    static SdlView* create(const SdlViewOptions& opts);
+    // Null when SDL cannot give a renderer at all, or a window was asked for and there is
+    // no display (SDL would fall back to its invisible offscreen driver unless SDL_VIDEODRIVER
+    // names it). The reason goes to `whyNot` when given, else to the log.
+    static SdlView* create(const SdlViewOptions& opts, std::string* whyNot = nullptr);
     ~SdlView() override;
     // Ends SDL as a whole (its desktop-bus connection too), once the program is done with
     // every view and sound.
