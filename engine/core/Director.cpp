@@ -4,19 +4,21 @@
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
-#include "engine/nodes/Texture2D.h"
 
 namespace eng {
 
 namespace {
-// Images no screen shows or wants next are not kept: the screens name what comes next
-// (TextureCache::preload), and memory is the scarcer of the two on small devices.
-constexpr std::size_t kKeptImageBytes = 0;
-// Uploads of preloaded images after a frame stop after this long (an upload of the
-// largest image takes about this on a software renderer).
-constexpr double kPreloadMsPerFrame = 4.0;
 Director* g_director = nullptr;
+FrameHousekeeping& housekeeping() {
+    static FrameHousekeeping h;
+    return h;
+}
+void sceneLeft() {
+    if (housekeeping().sceneLeft) housekeeping().sceneLeft();
+}
 }  // namespace
+
+void Director::setFrameHousekeeping(FrameHousekeeping h) { housekeeping() = std::move(h); }
 
 Director* Director::getInstance() {
     if (!g_director) g_director = new Director();
@@ -106,7 +108,7 @@ void Director::setRunningSceneFromTransition(Scene* scene) {
         old->onExit();
         old->cleanup();
         old->release();
-        TextureCache::getInstance()->trimUnused(kKeptImageBytes);
+        sceneLeft();
     }
 }
 
@@ -126,7 +128,7 @@ void Director::swapScene() {
         if (fromTransition) old->cleanup();
         old->release();
         // Images only the left screen showed go, beyond what the next screens may share.
-        if (!toTransition) TextureCache::getInstance()->trimUnused(kKeptImageBytes);
+        if (!toTransition) sceneLeft();
     }
     next->onEnter();
     next->onEnterTransitionDidFinish();
@@ -146,7 +148,7 @@ void Director::mainLoop(float dt) {
     _time += dt;
     drawScene();
     // In the time left of the frame: images the next screens will show.
-    if (_view) TextureCache::getInstance()->pump(_view->renderer(), kPreloadMsPerFrame);
+    if (_view && housekeeping().afterFrame) housekeeping().afterFrame(_view->renderer());
 }
 
 void Director::drawScene() {

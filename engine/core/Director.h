@@ -10,8 +10,16 @@
 
 namespace eng {
 
+class Renderer;
 class Scene;
 class Touch;
+
+// What the image cache does between frames: drop what a left screen showed, and upload
+// what the next screens want. The cache lives above the director and plugs in here.
+struct FrameHousekeeping {
+    std::function<void()> sceneLeft;
+    std::function<void(Renderer&)> afterFrame;
+};
 
 // Runs the frame loop. One frame: posted functions, per-frame updates, timers and
 // one-shot callbacks, actions, autorelease drain, draw. A scene replacement takes
@@ -76,6 +84,8 @@ public:
     // A node drawn above every scene and kept across scene changes (ad banner, overlays).
     // Its touch listeners must use fixed priority: it is not part of the running scene.
     void setNotificationNode(Node* node);
+    // Kept across purge(): the cache that registers it outlives every director.
+    static void setFrameHousekeeping(FrameHousekeeping housekeeping);
     Node* getNotificationNode() const { return _notification; }
 
     // Hook the host uses to see each frame (screenshots, stats).

@@ -275,9 +275,23 @@ void Texture2D::releasePixels() {
     _surface = nullptr;
 }
 
+namespace {
+// Images no screen shows or wants next are not kept: the screens name what comes next
+// (TextureCache::preload), and memory is the scarcer of the two on small devices.
+constexpr std::size_t kKeptImageBytes = 0;
+// Uploads of preloaded images after a frame stop after this long (an upload of the
+// largest image takes about this on a software renderer).
+constexpr double kPreloadMsPerFrame = 4.0;
+}  // namespace
+
 TextureCache* TextureCache::getInstance() {
-    static TextureCache cache;
-    return &cache;
+    static TextureCache* cache = [] {
+        static TextureCache c;
+        Director::setFrameHousekeeping(
+            {[] { c.trimUnused(kKeptImageBytes); }, [](Renderer& r) { c.pump(r, kPreloadMsPerFrame); }});
+        return &c;
+    }();
+    return cache;
 }
 
 TextureCache::~TextureCache() { stopWorker(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace eng {
@@ -26,5 +27,8 @@ public:
     virtual float getEffectsVolume() const = 0;
     virtual void preloadEffect(const std::string& file) = 0;
 };
+
+// Used until a host sets its own: the headless recorder (backend/headless).
+std::unique_ptr<AudioBackend> makeDefaultAudioBackend();
 
 }  // namespace eng

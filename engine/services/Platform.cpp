@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/services/Log.h"
 
 namespace eng {
@@ -25,7 +24,7 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
 void Platform::setBackend(std::unique_ptr<PlatformBackend> backend) { slot() = std::move(backend); }
 
 PlatformBackend* Platform::backend() {
-    if (!slot()) slot() = std::make_unique<HeadlessPlatform>();
+    if (!slot()) slot() = makeDefaultPlatformBackend();
     return slot().get();
 }
 

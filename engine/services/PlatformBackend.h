@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace eng {
@@ -12,5 +13,9 @@ public:
     virtual bool openURL(const std::string& url) = 0;
     virtual void setClipboardText(const std::string& text) = 0;
 };
+
+// Used until a host sets its own: the headless recorder (backend/headless), so tests and
+// headless runs need no set-up.
+std::unique_ptr<PlatformBackend> makeDefaultPlatformBackend();
 
 }  // namespace eng

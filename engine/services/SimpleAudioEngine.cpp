@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/backend/headless/HeadlessAudio.h"
-
 namespace eng {
 
 namespace {
@@ -33,7 +31,7 @@ void SimpleAudioEngine::destroyInstance() {
 void SimpleAudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) { slot() = std::move(backend); }
 
 AudioBackend* SimpleAudioEngine::backend() {
-    if (!slot()) slot() = std::make_unique<HeadlessAudio>();
+    if (!slot()) slot() = makeDefaultAudioBackend();
     return slot().get();
 }
 

@@ -75,4 +75,6 @@ void HeadlessAudio::clear() {
     m_stopAllCount = 0;
 }
 
+std::unique_ptr<AudioBackend> makeDefaultAudioBackend() { return std::make_unique<HeadlessAudio>(); }
+
 }  // namespace eng

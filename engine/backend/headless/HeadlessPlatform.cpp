@@ -22,4 +22,6 @@ void HeadlessPlatform::clear() {
     m_clipboard.clear();
 }
 
+std::unique_ptr<PlatformBackend> makeDefaultPlatformBackend() { return std::make_unique<HeadlessPlatform>(); }
+
 }  // namespace eng
