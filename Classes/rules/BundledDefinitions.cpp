@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rules/DictionaryText.h"
+
 namespace dictionary {
 
 namespace {
@@ -50,18 +52,19 @@ std::optional<std::string> BundledDefinitions::text(const std::string& word) con
     }
     std::string out;
     size_t shown = 0;
-    while (!senses.empty() && shown < kMaxSenses) {
+    // Bounded as a web answer is: one huge sense must not cost seconds and a huge label.
+    while (!senses.empty() && shown < kMaxSenses && out.size() <= kMaxTextBytes) {
         const size_t tab = senses.find('\t');
         std::string_view sense = senses.substr(0, tab);
         senses.remove_prefix(tab == std::string_view::npos ? senses.size() : tab + 1);
         if (sense.empty()) continue;
         out += "\n\n ";
         if (!base.empty()) out.append("(").append(base).append(") ");
-        out += sense;
+        out += sense.substr(0, kMaxTextBytes + 1);
         ++shown;
     }
     if (!shown) return std::nullopt;
-    return out;
+    return boundedText(std::move(out));
 }
 
 }  // namespace dictionary

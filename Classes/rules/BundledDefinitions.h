@@ -18,7 +18,8 @@ public:
 
     // The popup's text for a lower-case word, as a web answer's would be: "\n\n " and
     // each of at most two senses; a base's senses read "(base) sense". Nothing when the
-    // word has no line, or its base has none of its own.
+    // word has no line, or its base has none of its own. At most kMaxTextBytes, cut as
+    // a web answer is.
     std::optional<std::string> text(const std::string& word) const;
 
     size_t size() const { return _lines.size(); }

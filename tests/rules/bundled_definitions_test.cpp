@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/BundledDefinitions.h"
+#include "rules/DictionaryText.h"
 
 TEST(BundledDefinitions, Lookups) {
     const std::string file =
@@ -47,4 +48,20 @@ TEST(BundledDefinitions, Lookups) {
     for (const auto& [word, text] : cases) EXPECT_EQ(defs.text(word), text) << word;
     EXPECT_FALSE(dictionary::BundledDefinitions("").text("apple"));
     EXPECT_FALSE(dictionary::BundledDefinitions(std::string("\0\t\xff\n\t\t\n", 7)).text(""));
+}
+
+// One huge sense (a damaged or hostile file) shows no more than a web answer would.
+TEST(BundledDefinitions, HugeSenseIsCutLikeAWebAnswer) {
+    std::string sense;
+    while (sense.size() < 3'000'000) sense += "caf\xC3\xA9 ";
+    const dictionary::BundledDefinitions defs("huge\t" + sense + "\tsecond\nhuges\t=huge\n");
+    for (const char* word : {"huge", "huges"}) {
+        SCOPED_TRACE(word);
+        auto text = defs.text(word);
+        ASSERT_TRUE(text);
+        EXPECT_LE(text->size(), dictionary::kMaxTextBytes);
+        EXPECT_GT(text->size(), dictionary::kMaxTextBytes - 8);
+        EXPECT_EQ(text->substr(text->size() - 3), "...");
+        EXPECT_EQ(dictionary::boundedText(*text), *text);
+    }
 }

@@ -79,3 +79,51 @@ TEST(DictionaryText, DisplayedWithoutLeadingSpaces) {
     };
     for (const auto& c : cases) EXPECT_EQ(dictionary::displayText(c.text), c.shown) << c.text;
 }
+
+namespace {
+
+// Whole UTF-8 characters only (no sequence cut short or begun without its lead byte).
+bool wholeUtf8(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80           ? 1
+                              : (c >> 5) == 0x6  ? 2
+                              : (c >> 4) == 0xE  ? 3
+                              : (c >> 3) == 0x1E ? 4
+                                                 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(DictionaryText, LongTextIsCutBetweenCharacters) {
+    using dictionary::kMaxTextBytes;
+    // Two-, three- and four-byte characters after every lead-in length, so the cut falls on
+    // each byte of a character in turn.
+    for (const std::string ch : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+        for (std::size_t lead = 0; lead < 4; ++lead) {
+            std::string text(lead, 'a');
+            while (text.size() < kMaxTextBytes + 8) text += ch;
+            SCOPED_TRACE(testing::Message() << ch.size() << "-byte characters after " << lead);
+            const std::string cut = dictionary::boundedText(text);
+            ASSERT_GE(cut.size(), 3u);
+            EXPECT_LE(cut.size(), kMaxTextBytes);
+            EXPECT_GE(cut.size(), kMaxTextBytes - ch.size());
+            EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+            const std::string kept = cut.substr(0, cut.size() - 3);
+            EXPECT_TRUE(wholeUtf8(kept));
+            EXPECT_EQ(text.compare(0, kept.size(), kept), 0);
+            // A web answer of the same text is cut the same way.
+            const auto answer = dictionary::definitionsText("[{\"text\":\"" + text + "\"}]");
+            ASSERT_TRUE(answer);
+            EXPECT_TRUE(wholeUtf8(answer->substr(0, answer->size() - 3)));
+        }
+    }
+    const std::string fits(kMaxTextBytes, 'a');
+    EXPECT_EQ(dictionary::boundedText(fits), fits) << "text that fits stays whole";
+}
