@@ -42,13 +42,6 @@ std::unique_ptr<LevelData> parseFiles() {
 void dropPending() {
     if (pending().valid()) pending().get();
 }
-
-bool validWheel(const std::string& w) {
-    if (w.size() < 3 || w.size() > 8) return false;
-    for (char c : w)
-        if (c < 'A' || c > 'Z') return false;
-    return true;
-}
 }  // namespace
 
 const LevelData& LevelData::shared() {
@@ -133,7 +126,8 @@ bool LevelData::parse(const std::string& levelsJson, const std::string& extraJso
                 content.wheel.assign(wd->value.GetString(), wd->value.GetStringLength());
                 // Found words are saved under 20 slots; a longer list could never be kept.
                 if (content.spell.size() > 20) content.spell.resize(20);
-                ok = !content.spell.empty() && validWheel(content.wheel);
+                // A level no one can finish is treated as one that is not there.
+                ok = puzzle::levelPlayable(content.spell, content.wheel);
             }
         }
         _levels[n] = std::move(content);

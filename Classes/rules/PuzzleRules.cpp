@@ -1,7 +1,10 @@
 #include "rules/PuzzleRules.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+#include "rules/BoardPacking.h"
 
 namespace puzzle {
 
@@ -77,6 +80,33 @@ HintPayment payHint2(int hints, int coins) {
     if (hints >= 1) return HintPayment::Hint;
     if (coins >= kHint2Price) return HintPayment::Coins;
     return HintPayment::Video;
+}
+
+bool levelPlayable(const std::vector<std::string>& words, const std::string& wheel) {
+    auto letters = [](const std::string& w, std::array<int, 26>& count) {
+        for (char c : w) {
+            if (c < 'A' || c > 'Z') return false;
+            ++count[std::size_t(c - 'A')];
+        }
+        return true;
+    };
+    std::array<int, 26> onWheel{};
+    if (wheel.size() < 3 || wheel.size() > 8 || !letters(wheel, onWheel)) return false;
+    if (words.empty() || words.size() > 20) return false;
+    std::vector<int> lengths;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::array<int, 26> used{};
+        if (words[i].empty() || !letters(words[i], used)) return false;
+        for (std::size_t k = 0; k < used.size(); ++k)
+            if (used[k] > onWheel[k]) return false;
+        // A second copy would need a second swipe of a word already found.
+        if (std::find(words.begin(), words.begin() + std::ptrdiff_t(i), words[i]) !=
+            words.begin() + std::ptrdiff_t(i))
+            return false;
+        lengths.push_back(int(words[i].size()));
+    }
+    const int shortest = board::packRows(lengths).minBlock;
+    return std::all_of(lengths.begin(), lengths.end(), [&](int n) { return n >= shortest; });
 }
 
 std::string upperAscii(std::string s) {

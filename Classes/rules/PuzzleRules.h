@@ -53,6 +53,11 @@ HintPayment payHint2(int hints, int coins);
 // word (an empty entry is a found one) is passed over.
 int tutorialStepFor(int step, const std::string& wheel, const std::vector<std::string>& levelWords);
 
+// Whether a level can be solved at all: a wheel of 3 to 8 letters A to Z; 1 to 20 words,
+// each of letters A to Z that the wheel holds (a letter at most as often as it stands
+// there), none twice, and none shorter than the shortest word the board accepts.
+bool levelPlayable(const std::vector<std::string>& words, const std::string& wheel);
+
 // Upper-cases a to z byte by byte; every other byte stays.
 std::string upperAscii(std::string s);
 

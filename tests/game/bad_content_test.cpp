@@ -47,6 +47,12 @@ TEST_F(BadContent, LevelDataThatCannotBePlayedSaysSoAndGoesBackToTheMenu) {
         {"level not in the file", kLevels, kExtra, 7},
         {"level with a wheel no one can spell on", R"({"LEVEL_1": {"SPELL": ["SAW"], "WORDS": 5}})", kExtra,
          1},
+        {"level with a word not on its wheel", R"({"LEVEL_1": {"SPELL": ["SAW", "SEW"], "WORDS": "ASW"}})",
+         kExtra, 1},
+        {"level with a lower-case word", R"({"LEVEL_1": {"SPELL": ["SAW", "was"], "WORDS": "ASW"}})", kExtra,
+         1},
+        {"level with a word twice", R"({"LEVEL_1": {"SPELL": ["SAW", "WAS", "SAW"], "WORDS": "ASW"}})",
+         kExtra, 1},
         {"extra-word file damaged", kLevels, "{\"extra\": [", 1},
         {"extra-word file missing", kLevels, "", 2},
     };

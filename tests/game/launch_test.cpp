@@ -145,6 +145,8 @@ TEST_F(Launch, LevelFilesParsedBesideTheLaunchAreThoseRead) {
     ASSERT_TRUE(LevelData::shared().level(1, c));
     EXPECT_EQ(LevelData::shared().levelCount(), 1000);
     EXPECT_FALSE(c.wheel.empty());
+    for (int n = 1; n <= 1000; ++n)
+        EXPECT_TRUE(LevelData::shared().level(n, c)) << "every shipped level plays: " << n;
 
     LevelData::reset();
     LevelData::preload();

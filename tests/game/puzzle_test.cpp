@@ -16,7 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string word(int len) { return std::string("ABCDEFGH").substr(0, static_cast<std::size_t>(len)); }
+// The i-th word of a board of `len`-letter words on the wheel "ABCDEFGH": a different
+// run of the wheel for each, so no word repeats (a board that repeats one is refused).
+std::string word(int len, std::size_t i) {
+    const std::string twice = "ABCDEFGHABCDEFGH";
+    std::string w = twice.substr(i % 8, static_cast<std::size_t>(len));
+    if (i / 8 % 2) std::reverse(w.begin(), w.end());
+    return w;
+}
 
 struct Origin {
     float x, y;
@@ -99,19 +106,19 @@ const std::vector<PackCase>& packCases() {
 }
 constexpr int kFirstPackLevel = 4;
 
-// Level 1: two words on a three-letter wheel; 2: a word listed twice; 3: a coin level;
+// Level 1: two words on a three-letter wheel; 2: three words; 3: a coin level;
 // from 4: the packing cases.
 std::string levelsJson() {
     std::ostringstream o;
     o << R"({"LEVEL_1": {"SPELL": ["SAW", "WAS"], "WORDS": "ASW"},)"
-      << R"("LEVEL_2": {"SPELL": ["ART", "RAT", "ART"], "WORDS": "RTA"},)"
+      << R"("LEVEL_2": {"SPELL": ["ART", "RAT", "TAR"], "WORDS": "RTA"},)"
       << R"("LEVEL_3": {"SPELL": ["RAW", "WAR"], "WORDS": "AWR"})";
     int n = kFirstPackLevel;
     for (const auto& c : packCases()) {
         o << ", \"LEVEL_" << n++ << "\": {\"SPELL\": [";
         for (std::size_t i = 0; i < c.lengths.size(); ++i)
-            o << (i ? ", " : "") << '"' << word(c.lengths[i]) << '"';
-        o << "], \"WORDS\": \"ABCDE\"}";
+            o << (i ? ", " : "") << '"' << word(c.lengths[i], i) << '"';
+        o << "], \"WORDS\": \"ABCDEFGH\"}";
     }
     o << "}";
     return o.str();
@@ -432,14 +439,6 @@ TEST_F(Puzzle, JudgingBranches) {
          true,
          {"SAW"},
          0},
-        {"second copy of a listed word",
-         2,
-         {"ART"},
-         "ART",
-         {"word_already.mp3", "word_valid.mp3"},
-         true,
-         {"ART", "ART"},
-         0},
         {"extra word", 1, {}, "AWS", {"word_extra.mp3"}, false, {}, 1},
         {"repeat of an extra word", 1, {"AWS"}, "AWS", {"word_invalid.mp3"}, true, {}, 1},
         {"extra word shorter than minBlock", 1, {}, "SA", {"word_invalid.mp3"}, false, {}, 0},
@@ -448,6 +447,7 @@ TEST_F(Puzzle, JudgingBranches) {
     };
     for (const auto& c : cases) {
         start({768, 1024});
+        for (int i = 0; i < 20; ++i) store()->deleteValueForKey(keys::cw(i));  // each case starts unsolved
         ASSERT_TRUE(open(c.level)) << c.what;
         for (const auto& w : c.before) solve(w);
         driver->stepSeconds(1.1f);  // earlier notices are gone
@@ -492,7 +492,7 @@ TEST_F(Puzzle, FoundWordPopsInAndIsSavedAtOnce) {
     }
     EXPECT_GT(boxes[0]->getScale(), 0.f);
     EXPECT_EQ(boxes[2]->getScale(), 0.f) << "0.1 s behind the first";
-    EXPECT_EQ(play->levelWords, (std::vector<std::string>{"ART", "", "ART"}));
+    EXPECT_EQ(play->levelWords, (std::vector<std::string>{"ART", "", "TAR"}));
     driver->stepSeconds(0.35f);
     EXPECT_FALSE(driver->findAll<eng::ParticleSystem>(play->wordContainer).empty());
     driver->stepSeconds(0.5f);

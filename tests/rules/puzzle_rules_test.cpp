@@ -1,7 +1,9 @@
 // The puzzle's fixed rules, without the engine.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "rules/PuzzleRules.h"
 
@@ -104,3 +106,30 @@ TEST(PuzzleRules, HintCosts) {
 }
 
 TEST(PuzzleRules, UpperCasesOnlyAsciiLetters) { EXPECT_EQ(upperAscii("abz-Q\xc3\xa9"), "ABZ-Q\xc3\xa9"); }
+
+TEST(PuzzleRules, LevelsThatCannotBeFinishedAreNotPlayable) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> words;
+        std::string wheel;
+        bool playable;
+    };
+    const std::vector<Case> cases = {
+        {"words of the wheel", {"SAW", "WAS"}, "ASW", true},
+        {"a letter used as often as the wheel has it", {"EEL", "LEE"}, "ELE", true},
+        {"shortest first", {"TEA", "EAT", "SEAT", "EATS"}, "STEA", true},
+        {"a letter not on the wheel", {"SAW", "SAT"}, "ASW", false},
+        {"a letter more often than the wheel has it", {"SAW", "SASS"}, "ASWS", false},
+        {"a word longer than the wheel", {"SAW", "SAWS"}, "ASW", false},
+        {"lower case", {"SAW", "was"}, "ASW", false},
+        {"a lower-case wheel", {"SAW"}, "asw", false},
+        {"the same word twice", {"SAW", "WAS", "SAW"}, "ASW", false},
+        {"a word shorter than the first (never accepted)", {"SEAT", "TEA"}, "STEA", false},
+        {"an empty word", {"SAW", ""}, "ASW", false},
+        {"no words", {}, "ASW", false},
+        {"a wheel of two letters", {"AT"}, "AT", false},
+        {"a wheel of nine letters", {"ABC"}, "ABCDEFGHI", false},
+        {"letters beyond ASCII", {"CAF\xC3\x89"}, "CAF\xC3\x89", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(levelPlayable(c.words, c.wheel), c.playable) << c.what;
+}
