@@ -105,7 +105,14 @@ std::shared_ptr<BMFontData> loadBMFont(const std::string& fnt) {
             long id = 0;
             if (!whole(line, "id", 0, 64, id)) continue;
             if (int(data->pages.size()) <= id) data->pages.resize(id + 1);
-            data->pages[id].reset(TextureCache::getInstance()->addImage(dir + attr(line, "file")));
+            const std::string file = attr(line, "file");
+            // Pages stand beside the font; a name that climbs out reads nothing (its glyphs draw nothing).
+            if (!isInsideName(file)) {
+                logLevel(LogLevel::Warn, "engine", "bitmap font %s: page file refused: \"%s\"", fnt.c_str(),
+                         file.c_str());
+                continue;
+            }
+            data->pages[id].reset(TextureCache::getInstance()->addImage(dir + file));
         } else if (tag == "char") {
             long id = 0, page = 0;
             if (!whole(line, "id", 0, 0x10FFFF, id)) continue;
@@ -138,7 +145,7 @@ std::vector<std::string> Label::bitmapFontPages(const std::string& fnt) {
     std::istringstream in(FileUtils::getInstance()->getStringFromFile(path));
     std::string line;
     while (std::getline(in, line))
-        if (line.compare(0, 5, "page ") == 0 && !attr(line, "file").empty())
+        if (line.compare(0, 5, "page ") == 0 && isInsideName(attr(line, "file")))
             pages.push_back(dir + attr(line, "file"));
     return pages;
 }

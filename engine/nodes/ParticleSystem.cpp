@@ -84,13 +84,6 @@ BlendFunc blendFrom(int src, int dst) {
 }
 
 // A texture name from a file may only name a file beside it, never climb out.
-bool safeRelativeName(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
-    for (const auto& part : std::filesystem::path(name))
-        if (part == "..") return false;
-    return true;
-}
-
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
 }  // namespace
@@ -190,7 +183,7 @@ bool ParticleSystem::initWithPlistData(const std::string& xml, const std::string
 
     std::string tex = str(d, "textureFileName");
     Texture2D* t = nullptr;
-    if (!tex.empty() && !safeRelativeName(tex)) {
+    if (!tex.empty() && !isInsideName(tex)) {
         logLevel(LogLevel::Warn, "engine", "particle file %s: texture name refused: %s", name.c_str(),
                  tex.c_str());
     } else if (!tex.empty()) {

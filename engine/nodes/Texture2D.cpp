@@ -24,8 +24,12 @@ namespace eng {
 
 namespace {
 
+bool tooLargeByHeader(const std::string& path);
+SDL_Surface* withinLimit(SDL_Surface* s, const std::string& path);
+
 SDL_Surface* decodeRgba(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+    if (tooLargeByHeader(path)) return nullptr;
+    SDL_Surface* s = withinLimit(IMG_Load(path.c_str()), path);
     if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
@@ -157,7 +161,8 @@ SDL_Surface* loadPixels(const std::string& path, const std::string& dir, bool ke
     std::string entry = pixelEntry(dir, path);
     if (keep)
         if (SDL_Surface* s = readPixelEntry(entry, path)) return s;
-    SDL_Surface* s = IMG_Load(path.c_str());
+    if (tooLargeByHeader(path)) return nullptr;
+    SDL_Surface* s = withinLimit(IMG_Load(path.c_str()), path);
     if (!s) return nullptr;
     writePixelEntry(entry, path, s);
     if (!keep) {
@@ -179,26 +184,55 @@ bool pixelEntryFresh(const std::string& path, const std::string& dir) {
     return fd >= 0;
 }
 
-// The decoded size of a PNG or JPEG from its header (PNG's IHDR, JPEG's frame
-// marker); 0 when it cannot tell.
-std::size_t headerBytes(const std::string& path) {
+// The pixel size of a PNG or JPEG from its header (PNG's IHDR, JPEG's frame marker);
+// false when it cannot tell.
+bool headerSize(const std::string& path, std::size_t& w, std::size_t& h) {
     unsigned char b[4096];
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
+    if (fd < 0) return false;
     ssize_t n = ::read(fd, b, sizeof b);
     ::close(fd);
     auto be16 = [&](ssize_t i) { return std::size_t(b[i]) << 8 | b[i + 1]; };
     auto be32 = [&](ssize_t i) { return be16(i) << 16 | be16(i + 2); };
-    if (n >= 24 && std::memcmp(b, "\x89PNG", 4) == 0) return be32(16) * be32(20) * 4;
-    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8) return 0;
+    if (n >= 24 && std::memcmp(b, "\x89PNG", 4) == 0) {
+        w = be32(16);
+        h = be32(20);
+        return true;
+    }
+    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
     for (ssize_t i = 2; i + 9 < n;) {
-        if (b[i] != 0xFF) return 0;
+        if (b[i] != 0xFF) return false;
         unsigned m = b[i + 1];
-        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC)
-            return be16(i + 5) * be16(i + 7) * 4;
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            h = be16(i + 5);
+            w = be16(i + 7);
+            return true;
+        }
         i += 2 + ssize_t(be16(i + 2));
     }
-    return 0;
+    return false;
+}
+
+// The decoded size from the header; 0 when it cannot tell.
+std::size_t headerBytes(const std::string& path) {
+    std::size_t w = 0, h = 0;
+    return headerSize(path, w, h) ? w * h * 4 : 0;
+}
+
+// More than a texture can hold, told from the header before a byte is decoded (a
+// 20000 x 20000 picture would take 1.6 GB and seconds for nothing).
+bool tooLargeByHeader(const std::string& path) {
+    std::size_t w = 0, h = 0;
+    return headerSize(path, w, h) && (w > std::size_t(kMaxTextureSide) || h > std::size_t(kMaxTextureSide));
+}
+
+// A decoded image over the limit (a format whose header is not read first): let go.
+SDL_Surface* withinLimit(SDL_Surface* s, const std::string& path) {
+    if (!s || (s->w <= kMaxTextureSide && s->h <= kMaxTextureSide)) return s;
+    logLevel(LogLevel::Warn, "engine", "image too large (%dx%d, at most %d a side): %s", s->w, s->h,
+             kMaxTextureSide, path.c_str());
+    SDL_FreeSurface(s);
+    return nullptr;
 }
 
 std::size_t bytesOf(const Texture2D* t) {
@@ -333,6 +367,16 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     it = _textures.find(file);
     if (it != _textures.end()) return it->second;
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    std::size_t w = 0, h = 0;
+    if (!path.empty() && headerSize(path, w, h) &&
+        (w > std::size_t(kMaxTextureSide) || h > std::size_t(kMaxTextureSide))) {
+        if (!_missing[file]) {
+            _missing[file] = true;
+            logLevel(LogLevel::Warn, "engine", "image too large (%zux%zu, at most %d a side): %s", w, h,
+                     kMaxTextureSide, file.c_str());
+        }
+        return nullptr;
+    }
     std::string dir;
     {
         std::lock_guard lk(_lock);

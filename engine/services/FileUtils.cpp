@@ -43,6 +43,11 @@ bool climbsOut(const std::string& name) {
 
 }  // namespace
 
+bool isInsideName(const std::string& name) {
+    return !name.empty() && name[0] != '/' &&
+           name.find_first_of(std::string("\\\0", 2)) == std::string::npos && !climbsOut(name);
+}
+
 bool lockDirectory(const std::string& dir, std::string& why) {
     const std::string path = withSlash(dir) + ".letter-atlas.lock";
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

@@ -16,6 +16,10 @@ bool readInputFile(const std::string& path, std::size_t maxBytes, std::string& o
 // another process holds it.
 bool lockDirectory(const std::string& dir, std::string& why);
 
+// A name that stays inside the directory it is taken from: relative, no ".." part, no
+// backslash, no NUL. For names that resource files give for other resource files.
+bool isInsideName(const std::string& name);
+
 class FileUtils {
 public:
     static FileUtils* getInstance();

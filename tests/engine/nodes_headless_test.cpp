@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/core/Actions.h"
@@ -126,6 +128,77 @@ TEST_F(HeadlessNodes, BitmapFontLabelMeasuresFromItsGlyphs) {
     Label* bad = Label::createWithBMFont("missing.fnt", "AB");
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->getContentSize(), Size(0, 0));
+}
+
+// Names inside resource files stay inside the resources: a bitmap font's page that
+// climbs out or is absolute is not read, and its glyphs still measure.
+TEST_F(HeadlessNodes, BitmapFontPagesOutsideTheResourcesAreRefused) {
+    const fs::path outside = dir.parent_path() / (dir.filename().string() + "_outside.png");
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    IMG_SavePNG(page, outside.c_str());
+    fs::create_directories(dir / "fonts");
+    IMG_SavePNG(page, (dir / "fonts" / "ok.png").c_str());
+    SDL_FreeSurface(page);
+    const std::string climbing = "../../" + outside.filename().string();
+    for (const std::string& file : {climbing, outside.string()}) {
+        SCOPED_TRACE(file);
+        TextureCache::getInstance()->removeAllTextures();
+        Label::clearFontCache();
+        FILE* f = fopen((dir / "fonts" / "t.fnt").c_str(), "w");
+        fprintf(f,
+                "info face=\"T\" size=32\ncommon lineHeight=40 base=30 pages=2\n"
+                "page id=0 file=\"%s\"\npage id=1 file=\"ok.png\"\n"
+                "char id=65 x=0 y=0 width=20 height=30 xoffset=0 yoffset=0 xadvance=22 page=0\n",
+                file.c_str());
+        fclose(f);
+        EXPECT_EQ(Label::bitmapFontPages("fonts/t.fnt"),
+                  std::vector<std::string>{(dir / "fonts/ok.png").string()});
+        Label* l = Label::createWithBMFont("fonts/t.fnt", "AA");
+        ASSERT_NE(l, nullptr);
+        EXPECT_FLOAT_EQ(l->getContentSize().width, 44);
+        EXPECT_TRUE(driver.logged("page file refused"));
+        for (const std::string& name : TextureCache::getInstance()->names())
+            EXPECT_EQ(name.find("_outside"), std::string::npos) << name;
+    }
+    fs::remove(outside);
+}
+
+// An image larger than any texture is refused before it is decoded (its header says how
+// large it is), shown as the placeholder and named in a warning; one at the limit loads.
+TEST_F(HeadlessNodes, ImagesOverTheTextureLimitAreRefusedWithAWarning) {
+    auto save = [&](const char* name, int w, int h, bool png) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (png)
+            IMG_SavePNG(s, (dir / name).c_str());
+        else
+            SDL_SaveBMP(s, (dir / name).c_str());
+        SDL_FreeSurface(s);
+    };
+    save("wide.png", kMaxTextureSide + 1, 2, true);
+    save("tall.png", 2, kMaxTextureSide + 1, true);
+    save("edge.png", kMaxTextureSide, 2, true);
+    save("wide.bmp", kMaxTextureSide + 1, 2, false);  // no header read first: refused once decoded
+    // A header claiming 20000 x 20000 with no pixels behind it: refused for its size.
+    {
+        const unsigned char png[] = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0, 0,
+                                     13,   'I',  'H', 'D', 'R',  0,    0,    0x4E, 0x20, 0, 0,
+                                     0x4E, 0x20, 8,   6,   0,    0,    0,    0,    0,    0, 0};
+        FILE* f = fopen((dir / "huge.png").c_str(), "wb");
+        fwrite(png, 1, sizeof png, f);
+        fclose(f);
+    }
+    for (const char* name : {"wide.png", "tall.png", "wide.bmp", "huge.png"}) {
+        SCOPED_TRACE(name);
+        driver.clearRecords();
+        Sprite* s = Sprite::create(name);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getTexture(), TextureCache::getInstance()->placeholder());
+        EXPECT_TRUE(driver.logged("too large")) << "said, not silently dropped";
+        EXPECT_TRUE(driver.logged(name));
+    }
+    EXPECT_TRUE(driver.logged("20000x20000"));
+    Sprite* edge = Sprite::create("edge.png");
+    EXPECT_EQ(edge->getContentSize(), Size(float(kMaxTextureSide), 2));
 }
 
 namespace {
