@@ -161,7 +161,8 @@ void MainScreen::onMoreGamesAnswer(HttpClient*, HttpResponse* response) {
     }
     const std::vector<char>* data = response->getResponseData();
     std::string body = data ? std::string(data->begin(), data->end()) : std::string();
-    log("concatenated : %s", body.c_str());
+    // The server's text goes to the terminal with --verbose: no escape sequences of its own.
+    log("concatenated : %s", printableText(body).c_str());
     std::optional<moregames::List> list = moregames::parseAnswer(body);
     if (!list) {
         log("more games: the answer is not a JSON object");

@@ -38,13 +38,6 @@ std::string position(const std::string& text, size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-// Key names are shown in warnings; control bytes must not reach the terminal.
-std::string printable(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) out += (c < 0x20 || c == 0x7f) ? '?' : char(c);
-    return out;
-}
-
 }  // namespace
 
 const std::vector<std::pair<std::string, std::string>>& Settings::defaults() {
@@ -96,7 +89,8 @@ bool readFile(const std::string& file, std::map<std::string, std::string>& value
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
         std::string key(it->name.GetString(), it->name.GetStringLength());
         if (values.count(key) == 0) {
-            warnings.push_back("settings file " + file + ": unknown key \"" + printable(key) + "\" ignored");
+            warnings.push_back("settings file " + file + ": unknown key \"" + eng::printableText(key) +
+                               "\" ignored");
             continue;
         }
         if (!it->value.IsString()) {
@@ -115,14 +109,14 @@ std::string checkWords(std::map<std::string, std::string>& values, std::string& 
     if (ads.empty()) ads = "simulated";
     if (ads != "simulated" && ads != "instant" && ads != "off") {
         key = "ads";
-        return "setting \"ads\" must be simulated, instant or off, not \"" + printable(ads) + "\"";
+        return "setting \"ads\" must be simulated, instant or off, not \"" + eng::printableText(ads) + "\"";
     }
     std::string& log = values["log"];
     if (log.empty()) log = "info";
     eng::LogLevel level = eng::LogLevel::Info;
     if (!eng::Log::parseLevel(log, level)) {
         key = "log";
-        return "setting \"log\" must be debug, info, warn or error, not \"" + printable(log) + "\"";
+        return "setting \"log\" must be debug, info, warn or error, not \"" + eng::printableText(log) + "\"";
     }
     return "";
 }

@@ -68,6 +68,21 @@ const char* logLevelName(LogLevel level) {
     return "?";
 }
 
+std::string printableText(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == 0xC2 && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xE0) == 0x80) {
+            out += '?';  // U+0080 to U+009F: CSI and its kind
+            ++i;
+        } else {
+            out += (c < 0x20 || c == 0x7f) ? '?' : char(c);
+        }
+    }
+    return out;
+}
+
 void log(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);

@@ -14,6 +14,10 @@ const char* logLevelName(LogLevel level);
 
 // printf-style; a single trailing newline is dropped so sinks see clean lines.
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Outside text (a file's key, a server's answer) made safe to print: control bytes, DEL and
+// the UTF-8 forms of the C1 controls become '?', so no escape sequence reaches a terminal.
+std::string printableText(const std::string& s);
 void logLevel(LogLevel level, const char* tag, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
 class Log {

@@ -290,6 +290,26 @@ TEST_F(Menus, MoreGamesAnswerFillsTheListsAndMoreAppsOpensTheFirstGame) {
     EXPECT_EQ(driver->platform().urls(), std::vector<std::string>{"https://store.example/details?id=org.a"});
 }
 
+// The answer is logged (and printed with --verbose): a server's escape sequences must not
+// reach the terminal.
+TEST_F(Menus, MoreGamesAnswerIsLoggedWithoutControlBytes) {
+    const std::string hostile =
+        "\x1b]0;owned\x07\x1b[2J\xc2\x9b"
+        "31m\r\x7f"
+        R"({"data":[]})";
+    server = std::make_unique<testhttp::Server>([&](const std::string&) {
+        return testhttp::Reply{200, hostile};
+    });
+    eng::AppSettings::set("more_games_base_url", server->base());
+    openMenu();
+    ASSERT_TRUE(pumpUntil([&] { return driver->logged("concatenated : "); }));
+    for (const std::string& line : driver->logLines()) {
+        if (line.find("concatenated") == std::string::npos) continue;
+        EXPECT_EQ(line, "concatenated : ?]0;owned??[2J?31m??{\"data\":[]}");
+        for (unsigned char c : line) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << int(c);
+    }
+}
+
 TEST_F(Menus, MoreGamesOddAnswersAndNoNetworkLeaveTheListsEmpty) {
     struct Case {
         const char* name;
