@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -157,11 +158,27 @@ private:
             std::unique_lock<std::mutex> lock(_mutex);
             if (_cv.wait_for(lock, reply.delay, [this] { return _stop.load(); })) return;
         }
-        std::string out = "HTTP/1.1 " + std::to_string(reply.status) +
-                          " X\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                          "\r\nConnection: close\r\n";
+        // A reply with the header "Transfer-Encoding: chunked" goes out in chunks, its
+        // length told nowhere in advance.
+        const bool chunked = std::find(reply.headers.begin(), reply.headers.end(),
+                                       "Transfer-Encoding: chunked") != reply.headers.end();
+        std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\n";
+        if (!chunked) out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+        out += "Connection: close\r\n";
         for (const auto& h : reply.headers) out += h + "\r\n";
-        out += "\r\n" + reply.body;
+        out += "\r\n";
+        if (chunked) {
+            constexpr size_t kChunk = 64 * 1024;
+            char size[32];
+            for (size_t at = 0; at < reply.body.size(); at += kChunk) {
+                const size_t n = std::min(kChunk, reply.body.size() - at);
+                std::snprintf(size, sizeof size, "%zx\r\n", n);
+                out += size + reply.body.substr(at, n) + "\r\n";
+            }
+            out += "0\r\n\r\n";
+        } else {
+            out += reply.body;
+        }
         for (size_t sent = 0; sent < out.size();) {
             if (!ready(fd, POLLOUT)) return;
             ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);

@@ -37,6 +37,12 @@ Reply route(const std::string& path) {
     if (path == "/moved") return {302, "", {}, {"Location: /ok"}};
     if (path == "/tofile") return {302, "", {}, {"Location: file:///etc/hostname"}};
     if (path == "/huge") return {200, std::string(HttpClient::kMaxResponseBytes + 1, 'x'), 0ms, {}};
+    // No length told in advance: only the client's own count of what arrives can stop these.
+    if (path == "/chunked-huge")
+        return {
+            200, std::string(HttpClient::kMaxResponseBytes + 1, 'x'), 0ms, {"Transfer-Encoding: chunked"}};
+    if (path == "/chunked-full")
+        return {200, std::string(HttpClient::kMaxResponseBytes, 'x'), 0ms, {"Transfer-Encoding: chunked"}};
     // Answers only long after any test has finished waiting: no test outcome can hang on
     // how fast a busy machine runs (the server's end cuts the wait short).
     if (path == "/slow") return {200, kJson, 1h, {}};
@@ -144,6 +150,9 @@ TEST_F(HttpClientTest, OutcomesByCase) {
         {"redirect followed", server.url("/moved"), true, 200, kJson},
         {"redirect to file refused", server.url("/tofile"), false, -1, ""},
         {"body over the cap", server.url("/huge"), false, -1, ""},
+        {"chunked body over the cap", server.url("/chunked-huge"), false, -1, ""},
+        {"chunked body at the cap", server.url("/chunked-full"), true, 200,
+         std::string(HttpClient::kMaxResponseBytes, 'x')},
         {"connection refused", "http://127.0.0.1:" + std::to_string(deadPort()) + "/ok", false, -1, ""},
         {"file URL refused", "file:///etc/hostname", false, -1, ""},
         {"empty URL", "", false, -1, ""},
@@ -165,8 +174,11 @@ TEST_F(HttpClientTest, OutcomesByCase) {
         const Outcome& o = *outs[i];
         EXPECT_EQ(o.ok, cases[i].ok);
         EXPECT_EQ(o.code, cases[i].code);
-        EXPECT_EQ(o.body, cases[i].body);
+        EXPECT_TRUE(o.body == cases[i].body) << o.body.size() << " bytes";
         EXPECT_EQ(o.error.empty(), cases[i].code != -1) << o.error;
+        if (std::string(cases[i].name) == "chunked body over the cap") {
+            EXPECT_EQ(o.error, "response body larger than 4194304 bytes");
+        }
     }
 }
 
