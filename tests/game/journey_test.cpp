@@ -559,6 +559,25 @@ TEST_F(Complete, LevelOneHundredUnlocksTheNextRegion) {
     EXPECT_EQ(progression::currentSelection(), (progression::Selection{101, 0, 1}));
 }
 
+TEST_F(Complete, AfterLevelNineHundredNinetyNineNextPlaysTheLastLevel) {
+    LevelData::setForTests(R"({"LEVEL_1000": {"SPELL": ["END", "DEN"], "WORDS": "NED"}})",
+                           R"({"extra": []})");
+    for (int r = 0; r < 10; ++r) store()->setBoolForKey(keys::isMapUnlock(r), true);
+    store()->setBoolForKey(keys::isLevelUnlock(999), true);
+    LevelComplite* lc = solve(999);
+    ASSERT_NE(lc, nullptr);
+    EXPECT_EQ(whichLevel, 1000);
+    EXPECT_TRUE(store()->getBoolForKey(keys::isLevelUnlock(1000), false));
+    driver->stepSeconds(3);
+    driver->tap(design(lc->getNextButton()));
+    PlayAreaWord* play = waitFor<PlayAreaWord>();
+    ASSERT_NE(play, nullptr) << "the last level, not the menu";
+    EXPECT_EQ(play->wheelLetters, "NED");
+    EXPECT_EQ(progression::currentSelection(), (progression::Selection{1000, 9, 9}));
+    reopenStore();
+    EXPECT_EQ(progression::savedSelection(), (progression::Selection{1000, 9, 9}));
+}
+
 TEST_F(Complete, AfterTheLastLevelNextStartsOverAtTheMenu) {
     for (int r = 0; r < 10; ++r) store()->setBoolForKey(keys::isMapUnlock(r), true);
     store()->setBoolForKey(keys::isLevelUnlock(1000), true);
