@@ -1,4 +1,5 @@
-// The store file as written by anyone: it must load or be set aside, never crash.
+// The store file as written by anyone: it must load or be set aside, never crash, and what
+// the store saves it must load again.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ud->getIntegerForKey("TotalCoin", 0);
     ud->getStringForKey("cw_0");
     ud->setIntegerForKey("TotalCoin", 7);
-    ud->flush();
+    const bool saved = ud->flush();
     eng::UserDefault::destroyInstance();
+    // Whatever loaded, the store's own save of it loads again: the next launch never sets it aside.
+    if (saved) {
+        eng::UserDefault::getInstance()->setDataDirectory(dir.string());
+        if (!std::filesystem::exists(dir / "store.json")) __builtin_trap();
+        eng::UserDefault::destroyInstance();
+    }
     return 0;
 }

@@ -59,10 +59,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::SimpleAudioEngine::getInstance()->setBackgroundMusicVolume(0.1f);
 
     if (!store->getBoolForKey(keys::IsGameInstallOnce, false)) {
-        store->setIntegerForKey(keys::CurrentSelectedLevel, 1);
+        // A marker of an odd value ("True", 2, null) beside a wallet and a resume point is
+        // not a first run: the defaults only fill what is missing, so it costs only the marker.
+        if (!store->hasKey(keys::CurrentSelectedLevel))
+            store->setIntegerForKey(keys::CurrentSelectedLevel, 1);
         store->setBoolForKey(keys::isMapUnlock(0), true);
         store->setBoolForKey(keys::isLevelUnlock(1), true);
-        BridgeClass::setCoin(500);
+        if (!store->hasKey(keys::TotalCoin)) BridgeClass::setCoin(500);
         store->setBoolForKey(keys::IsGameInstallOnce, true);
     }
     // One flush for all of them: the marker never reaches the file without the coins, and
@@ -88,7 +91,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { eng::Director::getInstance()->stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::getInstance()->stopAnimation();
+    // No frame runs in the background, so a coin change waiting for its save is saved now;
+    // the system may end a background app without a word.
+    eng::UserDefault::getInstance()->flush();
+}
 
 void AppDelegate::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }
 

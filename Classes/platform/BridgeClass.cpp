@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Director.h"
 #include "engine/services/JniHelper.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
@@ -18,6 +19,25 @@ const char* AppActivityClassNameDotted = "org.letteratlas.game.HostActivity";
 namespace {
 
 eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
+
+// Coins change in bursts (a coin word pays letter by letter, a chest counts up): the first
+// change of a burst schedules one save half a second of frames later, so a crash costs at
+// most that half second and the burst costs one write.
+constexpr float kWalletSaveDelay = 0.5f;
+constexpr const char* kWalletSaveKey = "wallet-save";
+char g_walletSaveTarget;  // the scheduler's key owner; only its address matters
+
+void saveWalletSoon() {
+    eng::Director* director = eng::Director::peekInstance();
+    if (!director) {  // no frames to wait for
+        store()->flush();
+        return;
+    }
+    eng::Scheduler* scheduler = director->getScheduler();
+    if (scheduler->isScheduled(kWalletSaveKey, &g_walletSaveTarget)) return;
+    scheduler->schedule([](float) { store()->flush(); }, &g_walletSaveTarget, 0, 0, kWalletSaveDelay, false,
+                        kWalletSaveKey);
+}
 
 // 32-bit wrap-around without signed overflow.
 int wrapAdd(int a, int b) {
@@ -39,7 +59,10 @@ void callHostVoid(const char* name) {
 }  // namespace
 
 int BridgeClass::getCoin() { return store()->getIntegerForKey(keys::TotalCoin, 0); }
-void BridgeClass::setCoin(int n) { store()->setIntegerForKey(keys::TotalCoin, n); }
+void BridgeClass::setCoin(int n) {
+    store()->setIntegerForKey(keys::TotalCoin, n);
+    saveWalletSoon();
+}
 void BridgeClass::AddCoin(int n) { setCoin(wrapAdd(getCoin(), n)); }
 void BridgeClass::DeductCoin(int n) { setCoin(wrapSub(getCoin(), n)); }
 

@@ -11,8 +11,9 @@ inline constexpr const char* kLeaderboardName = "ldb1";
 
 class BridgeClass {
 public:
-    // Wallet. Coin changes are not flushed (they reach the disk with the next flush
-    // of any key); hint changes are flushed at once.
+    // Wallet. Hint changes are flushed at once; a coin change is saved with the store
+    // half a second of frames later, one write for the changes made meanwhile (at once
+    // when no director runs frames).
     static int getCoin();
     static void setCoin(int n);
     static void AddCoin(int n);

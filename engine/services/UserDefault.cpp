@@ -69,6 +69,57 @@ bool sanitizeUtf8(const std::string& in, std::string& out) {
     return valid;
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The code unit of a \uXXXX escape at text[i], or -1.
+long escapedUnit(const std::string& text, size_t i) {
+    if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u') return -1;
+    long unit = 0;
+    for (size_t k = i + 2; k < i + 6; ++k) {
+        const int d = hexDigit(text[k]);
+        if (d < 0) return -1;
+        unit = unit * 16 + d;
+    }
+    return unit;
+}
+
+// Many JSON writers turn undecodable text into a lone surrogate escape ("caf\udcff"), which
+// the parser either refuses or turns into bytes that are not UTF-8. Each becomes \uFFFD,
+// of the same length, so parse error offsets still point into the file as it is.
+int replaceLoneSurrogates(std::string& text) {
+    int replaced = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            inString = !inString;
+        } else if (inString && c == '\\') {
+            const long unit = escapedUnit(text, i);
+            if (unit < 0) {
+                ++i;  // a two-character escape, \" and \\ among them
+                continue;
+            }
+            const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+            const long next = high ? escapedUnit(text, i + 6) : -1;
+            if (high && next >= 0xDC00 && next <= 0xDFFF) {
+                i += 11;  // a proper pair
+                continue;
+            }
+            if (high || (unit >= 0xDC00 && unit <= 0xDFFF)) {
+                text.replace(i + 2, 4, "FFFD");
+                ++replaced;
+            }
+            i += 5;
+        }
+    }
+    return replaced;
+}
+
 std::string cleanKey(const std::string& key) {
     std::string out;
     if (!sanitizeUtf8(key, out))
@@ -183,11 +234,14 @@ void UserDefault::loadLocked() {
     }
 }
 
-bool UserDefault::parse(const std::string& text, std::string& why) {
+bool UserDefault::parse(const std::string& original, std::string& why) {
+    std::string text = original;
+    const int surrogates = replaceLoneSurrogates(text);
     rapidjson::Document doc;
     // Iterative: a deeply nested file is set aside like any other damaged one, never a crash.
-    doc.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.data(),
-                                                                                      text.size());
+    // Not validated: text that is not UTF-8 is mended below, key by key, as a write mends it,
+    // so whatever loads here loads again after the store's own save.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
         why = std::string("JSON error at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
               rapidjson::GetParseError_En(doc.GetParseError());
@@ -198,15 +252,20 @@ bool UserDefault::parse(const std::string& text, std::string& why) {
         return false;
     }
     int odd = 0;
+    int mended = 0;
+    std::string firstMended;
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-        std::string key(it->name.GetString(), it->name.GetStringLength());
+        std::string key;
+        bool valid = sanitizeUtf8(std::string(it->name.GetString(), it->name.GetStringLength()), key);
         const auto& v = it->value;
         if (v.IsBool()) {
             m_values[key] = v.GetBool();
         } else if (v.IsInt()) {
             m_values[key] = static_cast<std::int32_t>(v.GetInt());
         } else if (v.IsString()) {
-            m_values[key] = std::string(v.GetString(), v.GetStringLength());
+            std::string clean;
+            valid = sanitizeUtf8(std::string(v.GetString(), v.GetStringLength()), clean) && valid;
+            m_values[key] = std::move(clean);
         } else {
             // Hand edits and other JSON tools write 100.0 or null: such a value costs at
             // most its own key, never the rest of the progress.
@@ -218,11 +277,20 @@ bool UserDefault::parse(const std::string& text, std::string& why) {
                          outcome.c_str());
             }
         }
+        if (!valid && mended++ == 0) firstMended = key;
     }
     if (odd > kOddValuesNamed)
         logLevel(LogLevel::Warn, kTag, "%d more store values of an odd type read or dropped the same way",
                  odd - kOddValuesNamed);
-    m_oddValues = odd > 0;
+    if (surrogates > 0)
+        logLevel(LogLevel::Warn, kTag, "%d lone surrogate escapes in the store replaced by U+FFFD",
+                 surrogates);
+    if (mended > 0)
+        logLevel(LogLevel::Warn, kTag,
+                 "%d store keys or values (the first \"%s\") are not valid UTF-8; invalid bytes replaced by "
+                 "U+FFFD",
+                 mended, firstMended.c_str());
+    m_oddValues = odd > 0 || surrogates > 0 || mended > 0;
     return true;
 }
 

@@ -12,6 +12,8 @@ namespace eng {
 // `<data dir>/store.json`. Writes stay in memory until flush(), which replaces the
 // file atomically. A file that is not a JSON object is set aside (renamed, never
 // deleted) and the store starts empty; a value of an odd type costs only its own key.
+// Text that is not valid Unicode (a lone surrogate escape, bytes that are not UTF-8) is
+// read with U+FFFD in its place, as a write mends it, so the store's own save loads again.
 class UserDefault {
 public:
     static UserDefault* getInstance();

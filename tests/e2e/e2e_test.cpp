@@ -572,6 +572,75 @@ TEST(Program, AnOddStoreValueCostsOnlyItsOwnKey) {
     EXPECT_EQ(store.find("\"hint2\""), std::string::npos);
 }
 
+// A lone surrogate escape (what many JSON writers make of undecodable text) in a value or a
+// key: the store the game writes back loads again at the next launch, progress and all.
+TEST(Program, LoneSurrogatesInTheStoreSurviveItsOwnSave) {
+    std::string saved = R"({"isGameInstallOnce": true, "TotalCoin": 12345, "currentSelectedLevel": 500, )"
+                        R"("note": "caf\udcff", "x\uDFAAy": true)";
+    for (int i = 1; i <= 500; ++i) saved += ", \"isLevelUnlock" + std::to_string(i) + "\": true";
+    saved += "}";
+    TempDir dir;
+    std::filesystem::create_directories(dir / "d");
+    dir.write("d/store.json", saved);
+    const std::string fffd = "\xEF\xBF\xBD";
+    for (int launch = 1; launch <= 3; ++launch) {
+        SCOPED_TRACE(launch);
+        Result r = run({"--headless", "--frames", "3", "--data-dir", dir / "d"});
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(r.output.find("set aside"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("surrogate") != std::string::npos, launch == 1) << r.output;
+        const std::string store = slurp(dir / "d/store.json");
+        EXPECT_NE(store.find("\"isAdsEnable\": true"), std::string::npos) << "written back";
+        for (const std::string& kept : std::vector<std::string>{
+                 "\"TotalCoin\": 12345", "\"currentSelectedLevel\": 500", "\"isLevelUnlock500\": true",
+                 "\"note\": \"caf" + fffd + "\"", "\"x" + fffd + "y\": true"})
+            EXPECT_NE(store.find(kept), std::string::npos) << kept << " in " << store;
+    }
+    EXPECT_EQ(slurp(dir / "d/store.json.damaged-1"), saved) << "the file as it was, kept beside it";
+    EXPECT_FALSE(std::filesystem::exists(dir / "d/store.json.damaged-2"));
+}
+
+// A first-run marker of an odd value beside a wallet and a resume point is not a first run.
+TEST(Program, AnOddFirstRunMarkerCostsOnlyItself) {
+    struct Case {
+        const char* marker;  // JSON text, or null for none
+        bool progress;       // coins and a resume point beside it
+        int coins, level;
+    };
+    const Case cases[] = {
+        {"null", true, 4321, 77},    {"\"True\"", true, 4321, 77}, {"[true]", true, 4321, 77},
+        {"2", true, 4321, 77},       {"false", true, 4321, 77},    {nullptr, true, 4321, 77},
+        {"\"True\"", false, 500, 1}, {nullptr, false, 500, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.marker ? c.marker : "no marker")
+                                        << (c.progress ? " with" : " without") << " progress");
+        TempDir dir;
+        std::filesystem::create_directories(dir / "d");
+        std::string text = "{\"isAdsEnable\": false";
+        if (c.marker) text += std::string(", \"isGameInstallOnce\": ") + c.marker;
+        if (c.progress) text += R"(, "TotalCoin": 4321, "currentSelectedLevel": 77, "isLevelUnlock77": true)";
+        dir.write("d/store.json", text + "}");
+        Result r = run({"--headless", "--frames", "3", "--data-dir", dir / "d"});
+        ASSERT_EQ(r.code, 0) << r.output;
+        rapidjson::Document doc;
+        doc.Parse(slurp(dir / "d/store.json").c_str());
+        ASSERT_TRUE(doc.IsObject());
+        auto integer = [&](const char* key) {
+            return doc.HasMember(key) && doc[key].IsInt() ? doc[key].GetInt() : -1;
+        };
+        auto yes = [&](const char* key) {
+            return doc.HasMember(key) && doc[key].IsBool() && doc[key].GetBool();
+        };
+        EXPECT_EQ(integer("TotalCoin"), c.coins);
+        EXPECT_EQ(integer("currentSelectedLevel"), c.level);
+        EXPECT_TRUE(yes("isGameInstallOnce"));
+        EXPECT_TRUE(yes("isMapUnlock0"));
+        EXPECT_TRUE(yes("isLevelUnlock1"));
+        EXPECT_EQ(yes("isLevelUnlock77"), c.progress);
+    }
+}
+
 // ---- the whole journey, by taps and swipes only
 
 namespace {

@@ -14,22 +14,6 @@
 using Wallet = GameFixture;
 using Bridge = GameFixture;
 
-TEST_F(Wallet, CoinsWaitForAFlushHintsDoNot) {
-    BridgeClass::setCoin(100);
-    store()->flush();
-    BridgeClass::AddCoin(5);
-    BridgeClass::addHint1(1);  // flushes, and the coins with it
-    BridgeClass::AddCoin(7);
-    BridgeClass::addHint2(2);
-    BridgeClass::deductHint2(1);
-    BridgeClass::AddCoin(9);  // never flushed
-    EXPECT_EQ(BridgeClass::getCoin(), 121);
-    reopenStore();
-    EXPECT_EQ(BridgeClass::getCoin(), 112);
-    EXPECT_EQ(BridgeClass::getHint1(), 1);
-    EXPECT_EQ(BridgeClass::getHint2(), 1);
-}
-
 TEST_F(Wallet, NoClampingAndNoOverflowTrap) {
     BridgeClass::setCoin(40);
     BridgeClass::DeductCoin(100);

@@ -169,7 +169,6 @@ TEST_F(StoreTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         {"truncated", "{\"hint1\": 4, \"TotalCoin\": 5"},
         {"array", "[1, 2, 3]"},
         {"number", "4"},
-        {"bad utf-8", "{\"a\": \"\xc3\x28\"}"},
         {"empty file", ""},
     };
     int n = 0;
@@ -270,4 +269,57 @@ TEST_F(StoreTest, InvalidUtf8IsRepairedSoTheFileStaysLoadable) {
               "ab\xEF\xBF\xBD"
               "cd");
     EXPECT_TRUE(damagedFiles().empty());
+}
+
+// Whatever the store accepts when it loads, its own save of it loads again: text that is not
+// Unicode reads with U+FFFD in its place, beside the progress, and the file as it was is kept.
+TEST_F(StoreTest, TextThatIsNotUnicodeLoadsMendedAndItsSaveLoadsAgain) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        const char* what;
+        std::string member;  // JSON text of one member
+        std::string key, value;
+        bool mended;
+    };
+    const Case cases[] = {
+        {"lone low surrogate", R"("note": "caf\udcff")", "note", "caf" + fffd, true},
+        {"lone surrogate in a key", R"("x\uDFAAy": "v")", "x" + fffd + "y", "v", true},
+        {"lone high surrogate", R"("hi": "\ud83dz")", "hi", fffd + "z", true},
+        {"high surrogate before another escape", R"("hi": "\ud83d\u0041")", "hi", fffd + "A", true},
+        {"high surrogate at the end", R"("hi": "a\uD800")", "hi", "a" + fffd, true},
+        {"a proper pair", R"("pair": "\ud83d\ude00")", "pair", "\xF0\x9F\x98\x80", false},
+        {"an escaped backslash", R"("esc": "\\udcff")", "esc", "\\udcff", false},
+        {"bytes that are not UTF-8", "\"raw\": \"\xc3\x28\"", "raw", fffd + "(", true},
+        {"an encoded surrogate", "\"raw\": \"\xed\xb3\xbf\"", "raw", fffd + fffd + fffd, true},
+        {"bytes that are not UTF-8 in a key", "\"k\xff\": \"v\"", "k" + fffd, "v", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.path);
+        std::filesystem::create_directories(dir.path);
+        const std::string text = "{\"currentSelectedLevel\": 500, \"TotalCoin\": 12345, " + c.member +
+                                 ", \"isLevelUnlock500\": true}";
+        std::ofstream(dir / "store.json", std::ios::binary) << text;
+        eng::Log::Capture cap;
+        reload();
+        EXPECT_FALSE(cap.contains("set aside"));
+        EXPECT_EQ(store()->getStringForKey(c.key, "missing"), c.value);
+        EXPECT_EQ(store()->getIntegerForKey("TotalCoin"), 12345);
+        EXPECT_EQ(cap.contains("U+FFFD"), c.mended);
+        EXPECT_EQ(slurp(dir / "store.json.damaged-1"), c.mended ? text : "") << "the file as it was";
+
+        for (int launch = 0; launch < 2; ++launch) {
+            store()->setIntegerForKey("TotalCoin", 12345 + launch + 1);
+            ASSERT_TRUE(store()->flush());
+            eng::Log::Capture next;
+            reload();
+            EXPECT_FALSE(next.contains("set aside")) << slurp(dir / "store.json");
+            EXPECT_FALSE(next.contains("U+FFFD")) << "the save is clean";
+            EXPECT_EQ(store()->getStringForKey(c.key, "missing"), c.value);
+            EXPECT_EQ(store()->getIntegerForKey("currentSelectedLevel"), 500);
+            EXPECT_TRUE(store()->getBoolForKey("isLevelUnlock500"));
+            EXPECT_EQ(store()->getIntegerForKey("TotalCoin"), 12345 + launch + 1);
+        }
+        EXPECT_EQ(damagedFiles().size(), c.mended ? 1u : 0u);
+    }
 }
