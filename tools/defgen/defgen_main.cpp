@@ -1,6 +1,8 @@
 // defgen: writes definitions.txt, the offline dictionary, from Debian's WordNet data.
 //   defgen [--wordnet DIR] [--license FILE] --levels FILE --extra FILE --out DIR
-// Exit status: 0 written, 2 bad input.
+//   defgen [--wordnet DIR] --levels FILE --measure FILE
+// Both print what the file shows for the board words; --measure only reads a file.
+// Exit status: 0 written (or measured), 2 bad input.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -14,7 +16,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: defgen [--wordnet DIR] [--license FILE] --levels FILE --extra FILE --out DIR\n");
+                 "usage: defgen [--wordnet DIR] [--license FILE] --levels FILE --extra FILE --out DIR\n"
+                 "       defgen [--wordnet DIR] --levels FILE --measure FILE\n");
     return 2;
 }
 
@@ -27,7 +30,7 @@ int fail(const std::string& error) {
 
 int main(int argc, char** argv) {
     std::string wordnetDir = "/usr/share/wordnet", license = "/usr/share/doc/wordnet-base/copyright";
-    std::string levelsPath, extraPath, outDir;
+    std::string levelsPath, extraPath, outDir, measurePath;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) return usage();
@@ -41,20 +44,37 @@ int main(int argc, char** argv) {
             extraPath = argv[++i];
         else if (a == "--out")
             outDir = argv[++i];
+        else if (a == "--measure")
+            measurePath = argv[++i];
         else
             return usage();
+    }
+    std::string error, levels, extra, licenseText, measured;
+    if (!measurePath.empty()) {
+        if (levelsPath.empty() || !extraPath.empty() || !outDir.empty()) return usage();
+        std::vector<std::string> board;
+        defgen::WordNet wordnet;
+        if (!levelgen::readFile(levelsPath, levels, error) ||
+            !levelgen::readFile(measurePath, measured, error) ||
+            !defgen::contentWords(levels, R"({"extra":[]})", board, error) ||
+            !wordnet.load(wordnetDir, error))
+            return fail(error);
+        std::printf("defgen: %s: %s\n", measurePath.c_str(),
+                    defgen::describe(defgen::measure(wordnet, board, measured)).c_str());
+        return 0;
     }
     if (levelsPath.empty() || extraPath.empty() || outDir.empty()) return usage();
     struct stat st {};
     if (::stat(outDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return fail("cannot write to '" + outDir + "': not a directory");
 
-    std::string error, levels, extra, licenseText;
     if (!levelgen::readFile(levelsPath, levels, error) || !levelgen::readFile(extraPath, extra, error) ||
         !levelgen::readFile(license, licenseText, error))
         return fail(error);
-    std::vector<std::string> words;
-    if (!defgen::contentWords(levels, extra, words, error)) return fail(error);
+    std::vector<std::string> words, board;
+    if (!defgen::contentWords(levels, extra, words, error) ||
+        !defgen::contentWords(levels, R"({"extra":[]})", board, error))
+        return fail(error);
     defgen::WordNet wordnet;
     if (!wordnet.load(wordnetDir, error)) return fail(error);
     size_t defined = 0;
@@ -63,7 +83,8 @@ int main(int argc, char** argv) {
     if (!levelgen::writeFile(outDir + "/definitions.txt", text, error) ||
         !levelgen::writeFile(outDir + "/licenses/WordNet.txt", licenseText, error))
         return fail(error);
-    std::printf("defgen: defined %zu of %zu words in %s/definitions.txt (%zu bytes)\n", defined, words.size(),
-                outDir.c_str(), text.size());
+    std::printf("defgen: defined %zu of %zu words in %s/definitions.txt (%zu bytes); %s\n", defined,
+                words.size(), outDir.c_str(), text.size(),
+                defgen::describe(defgen::measure(wordnet, board, text)).c_str());
     return 0;
 }

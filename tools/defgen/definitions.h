@@ -14,8 +14,29 @@ namespace defgen {
 bool contentWords(const std::string& levelsJson, const std::string& extraJson,
                   std::vector<std::string>& words, std::string& error);
 
-// The file's text: the words WordNet defines, at most two senses each.
+// The game's own glosses for the words WordNet lacks or reads wrongly (pronouns,
+// articles, prepositions, conjunctions, a few inflections); nullptr for other words.
+const std::vector<WordNet::Sense>* ownGlosses(const std::string& word);
+
+// A word's senses as the file holds them, at most two: the game's own glosses, or
+// WordNet's.
+std::vector<WordNet::Sense> wordSenses(const WordNet& wordnet, const std::string& word);
+
+// The file's text: the words that have senses.
 std::string definitionsFile(const WordNet& wordnet, const std::vector<std::string>& words,
                             size_t* defined = nullptr);
+
+// What a definitions file shows for the board words.
+struct Figures {
+    size_t boardWords = 0, covered = 0;
+    size_t irregular = 0, irregularBaseFirst = 0;  // forms in WordNet's exception lists
+    size_t baseFirst = 0;                          // any board word shown as "(base) ..." first
+    size_t crudeSenses = 0, crudeFirst = 0;        // senses of crude WordNet senses
+    std::vector<std::string> missing;              // board words without a definition
+    std::vector<std::string> crude;                // board words showing a crude sense
+};
+Figures measure(const WordNet& wordnet, const std::vector<std::string>& boardWords,
+                const std::string& fileText);
+std::string describe(const Figures& f);
 
 }  // namespace defgen

@@ -1,9 +1,12 @@
 #include "wordnet.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "fileio.h"
+#include "words.h"
 
 namespace defgen {
 
@@ -33,6 +36,18 @@ const std::vector<Rule> kRules[] = {
 bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
+
+std::string lowerCase(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The usage domains whose members a family game does not show first.
+constexpr const char* kCrudeDomains[] = {"vulgarism", "obscenity", "slang", "ethnic_slur", "disparagement"};
+
+// A reading never tagged, or tagged this many times less than the first, is not shown.
+constexpr int kFarBelow = 20;
 
 // Lines of the database files; the licence header lines start with a space.
 template <typename F>
@@ -85,7 +100,15 @@ bool WordNet::load(const std::string& dir, std::string& error) {
             std::string form, base;
             if (!(in >> form)) return;
             while (in >> base) exceptions[pos][form].push_back(base);
+            // "saw see" but not "begged beg" or "proven prove": an irregular past.
+            if (pos == 1 && !endsWith(form, "ed") && !endsWith(form, "ing") && !endsWith(form, "s") &&
+                !endsWith(form, "n"))
+                irregularPast.insert(base);
         });
+    }
+    for (const char* domain : kCrudeDomains) {
+        auto it = index[0].find(domain);
+        if (it != index[0].end()) crudeDomains.insert(it->second.begin(), it->second.end());
     }
     std::string text;
     if (!levelgen::readFile(dir + "/cntlist.rev", text, error)) return false;
@@ -121,31 +144,77 @@ std::string WordNet::definitionOf(const std::string& gloss) {
     return text;
 }
 
-std::string WordNet::glossAt(int pos, unsigned long offset, const std::string& lemma) const {
+bool isBlocked(const std::string& word) {
+    // Blocked words that WordNet also uses plainly: "horny teeth", "tits" (birds), a
+    // "faggot" of sticks, "retards coagulation", a "dyke" (dike).
+    static const std::set<std::string> plain = {
+        "chink",   "chinks", "coon",  "coons",  "dyke",   "dykes",   "fagot",   "fagots",  "faggot",
+        "faggots", "horny",  "prick", "pricks", "retard", "retards", "scrotum", "spastic", "tits",
+    };
+    return levelgen::blocklist().count(word) && !plain.count(word);
+}
+
+bool hasCrudeWord(const std::string& text) {
+    // Words for sex acts, excretion and obscenity; plain anatomy in a gloss is fine.
+    static const std::set<std::string> crude = {
+        "coital",     "coitus",       "copulate",    "copulating", "copulation",   "defecate",  "defecation",
+        "erotic",     "fornicate",    "intercourse", "masturbate", "masturbation", "obscene",   "orgasm",
+        "prostitute", "prostitution", "sexual",      "sexually",   "urinate",      "urination", "vulgar",
+    };
+    std::string word;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            word += static_cast<char>(c | 0x20);
+            continue;
+        }
+        if (!word.empty() && (crude.count(word) || isBlocked(word))) return true;
+        word.clear();
+    }
+    return false;
+}
+
+bool WordNet::synsetAt(int pos, unsigned long offset, const std::string& lemma, Synset& out) const {
     const std::string& d = data[pos];
-    if (offset >= d.size()) return "";
+    if (offset >= d.size()) return false;
     const size_t end = std::min(d.find('\n', offset), d.size());
     const std::string line = d.substr(offset, end - offset);
     // The line must be the synset the index names.
     char head[24];
     std::snprintf(head, sizeof head, "%08lu ", offset);
-    if (line.compare(0, std::char_traits<char>::length(head), head) != 0) return "";
+    if (line.compare(0, std::char_traits<char>::length(head), head) != 0) return false;
     const size_t bar = line.find(" | ");
-    if (bar == std::string::npos) return "";
-    // offset lex_filenum ss_type w_cnt(hex) word lex_id [word lex_id...] ...
+    if (bar == std::string::npos) return false;
+    out = Synset{line.substr(bar + 3)};
+    // offset lex_filenum ss_type w_cnt(hex) word lex_id [word lex_id...] p_cnt [ptr...]
+    // where a pointer is "symbol offset pos source/target(hex)".
     std::istringstream in(line.substr(0, bar));
     std::string skip, word;
-    unsigned words = 0;
+    unsigned words = 0, self = 0;
     in >> skip >> skip >> skip >> std::hex >> words >> std::dec;
     for (unsigned i = 0; i < words && in >> word >> skip;) {
         ++i;
         word = word.substr(0, word.find('('));  // adjective markers: "galore(ip)"
-        std::string folded = word;
-        for (char& c : folded)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (folded == lemma && folded != word) return "";  // a proper noun
+        const std::string folded = lowerCase(word);
+        if (folded == lemma) {
+            self = i;
+            if (folded != word) out.proper = true;
+        }
     }
-    return line.substr(bar + 3);
+    int pointers = 0;
+    in >> pointers;
+    for (int i = 0; i < pointers; ++i) {
+        std::string symbol, p, sourceTarget;
+        unsigned long target = 0;
+        if (!(in >> symbol >> target >> p >> sourceTarget)) break;
+        // A usage mark for the whole synset (0000) or for this lemma's word in it.
+        const unsigned source =
+            static_cast<unsigned>(std::strtoul(sourceTarget.substr(0, 2).c_str(), nullptr, 16));
+        if (symbol == ";u" && p == "n" && (source == 0 || source == self) && crudeDomains.count(target))
+            out.crude = true;
+    }
+    if (hasCrudeWord(definitionOf(out.gloss))) out.crude = true;
+    return true;
 }
 
 void WordNet::collect(const std::string& lemma, int pos, const std::string& base,
@@ -153,44 +222,151 @@ void WordNet::collect(const std::string& lemma, int pos, const std::string& base
     auto it = index[pos].find(lemma);
     if (it == index[pos].end()) return;
     for (size_t i = 0; i < it->second.size(); ++i) {
-        std::string text = definitionOf(glossAt(pos, it->second[i], lemma));
+        Synset synset;
+        if (!synsetAt(pos, it->second[i], lemma, synset) || synset.proper) continue;
+        std::string text = definitionOf(synset.gloss);
         if (text.empty()) continue;
         const int sense = static_cast<int>(i) + 1;
         auto count = tagCounts.find(lemma + " " + std::to_string(pos) + " " + std::to_string(sense));
-        out.push_back({count == tagCounts.end() ? 0 : count->second, sense, pos, {base, std::move(text)}});
+        out.push_back({count == tagCounts.end() ? 0 : count->second,
+                       sense,
+                       pos,
+                       synset.crude,
+                       {base, std::move(text)}});
     }
 }
 
+bool WordNet::isCrude(const std::string& lemma, const std::string& text) const {
+    for (int pos = 0; pos < kPosCount; ++pos) {
+        std::vector<Candidate> found;
+        collect(lemma, pos, "", found);
+        for (const Candidate& c : found)
+            if (c.crude && c.sense.text == text) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> WordNet::exceptionBases(const std::string& word) const {
+    std::vector<std::string> out;
+    for (int pos = 0; pos < kPosCount; ++pos) {
+        auto exc = exceptions[pos].find(word);
+        if (exc == exceptions[pos].end()) continue;
+        for (const std::string& base : exc->second)
+            if (base != word && index[pos].count(base)) out.push_back(base);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+bool WordNet::regularForm(const std::string& word, int pos, const std::string& base,
+                          const std::string& suffix, bool ownTagged, const bool* ownPos) const {
+    // The suffix rules overreach where a base spells the form another way: "pining" is
+    // not "pin" + "ing" (that is "pinning"), "tapes" not "tap" + "es", "lest" not "l".
+    if (base.size() < 2) return false;
+    if (base.size() + suffix.size() == word.size()) {
+        if (pos == 1 && suffix == "es" &&
+            !(endsWith(base, "s") || endsWith(base, "x") || endsWith(base, "z") || endsWith(base, "ch") ||
+              endsWith(base, "sh") || endsWith(base, "o")))
+            return false;
+        auto doubled = exceptions[pos].find(base + base.back() + suffix);
+        if (doubled != exceptions[pos].end() &&
+            std::find(doubled->second.begin(), doubled->second.end(), base) != doubled->second.end())
+            return false;
+    }
+    // A word read in its own right is not taken for a form its base does not have:
+    // "bed" is no past of "be" (that is "was"), "owner" no comparative of "own". A
+    // word whose own senses were never tagged may still be one ("lied": lie, lay, lied).
+    if (ownTagged && pos == 1 && suffix == "ed" && base.size() + 1 == word.size() &&
+        irregularPast.count(base))
+        return false;
+    if (ownTagged && pos == 2 && !ownPos[2] && !ownPos[3]) return false;
+    return true;
+}
+
 std::vector<WordNet::Sense> WordNet::senses(const std::string& word, size_t limit) const {
-    std::vector<Candidate> found;
-    for (int pos = 0; pos < kPosCount; ++pos) collect(word, pos, "", found);
-    if (found.empty()) {
-        for (int pos = 0; pos < kPosCount; ++pos) {
-            std::vector<std::string> bases;
-            auto exc = exceptions[pos].find(word);
-            if (exc != exceptions[pos].end()) bases = exc->second;
-            for (const Rule& r : kRules[pos])
-                if (endsWith(word, r.suffix))
-                    bases.push_back(word.substr(0, word.size() - std::char_traits<char>::length(r.suffix)) +
-                                    r.ending);
-            std::vector<std::string> seen;
-            for (const std::string& base : bases) {
-                if (base == word || std::find(seen.begin(), seen.end(), base) != seen.end()) continue;
-                seen.push_back(base);
-                collect(base, pos, base, found);
-            }
+    struct Reading {
+        std::string base;
+        std::vector<Candidate> senses;
+        long long count = 0;  // summed: no overflow on a damaged count list
+    };
+    std::vector<Reading> readings(1);
+    bool ownPos[kPosCount] = {};
+    for (int pos = 0; pos < kPosCount; ++pos) {
+        const size_t before = readings[0].senses.size();
+        collect(word, pos, "", readings[0].senses);
+        ownPos[pos] = readings[0].senses.size() > before;
+    }
+    const bool ownTagged = std::any_of(readings[0].senses.begin(), readings[0].senses.end(),
+                                       [](const Candidate& c) { return c.count > 0; });
+    auto addReading = [&](const std::string& base, int pos) {
+        auto r =
+            std::find_if(readings.begin(), readings.end(), [&](const Reading& x) { return x.base == base; });
+        if (r == readings.end()) r = readings.insert(readings.end(), Reading{base, {}});
+        collect(base, pos, base, r->senses);
+    };
+    std::vector<std::pair<std::string, int>> doubtful;
+    for (int pos = 0; pos < kPosCount; ++pos) {
+        struct Base {
+            std::string base;
+            const char* suffix;  // nullptr: from the exception list
+        };
+        std::vector<Base> bases;
+        auto exc = exceptions[pos].find(word);
+        if (exc != exceptions[pos].end())
+            for (const std::string& b : exc->second) bases.push_back({b, nullptr});
+        for (const Rule& r : kRules[pos])
+            if (endsWith(word, r.suffix))
+                bases.push_back(
+                    {word.substr(0, word.size() - std::char_traits<char>::length(r.suffix)) + r.ending,
+                     r.suffix});
+        std::vector<std::string> seen;
+        for (const Base& b : bases) {
+            if (b.base == word || std::find(seen.begin(), seen.end(), b.base) != seen.end()) continue;
+            seen.push_back(b.base);
+            if (b.suffix && !regularForm(word, pos, b.base, b.suffix, ownTagged, ownPos))
+                doubtful.push_back({b.base, pos});
+            else
+                addReading(b.base, pos);
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.count != b.count) return a.count > b.count;
-        if (a.senseNumber != b.senseNumber) return a.senseNumber < b.senseNumber;
-        return a.pos < b.pos;
+    // "labeling" is "label" + "ing" after all when nothing else reads it.
+    if (std::all_of(readings.begin(), readings.end(), [](const Reading& r) { return r.senses.empty(); }))
+        for (const auto& [base, pos] : doubtful) addReading(base, pos);
+    // Crude senses only when there is nothing else.
+    const bool anyClean = std::any_of(readings.begin(), readings.end(), [](const Reading& r) {
+        return std::any_of(r.senses.begin(), r.senses.end(), [](const Candidate& c) { return !c.crude; });
     });
-    std::vector<Sense> out;
-    for (const Candidate& c : found) {
-        if (out.size() >= limit) break;
-        if (std::find(out.begin(), out.end(), c.sense) == out.end()) out.push_back(c.sense);
+    for (Reading& r : readings) {
+        if (anyClean)
+            r.senses.erase(
+                std::remove_if(r.senses.begin(), r.senses.end(), [](const Candidate& c) { return c.crude; }),
+                r.senses.end());
+        std::stable_sort(r.senses.begin(), r.senses.end(), [](const Candidate& a, const Candidate& b) {
+            if (a.count != b.count) return a.count > b.count;
+            if (a.senseNumber != b.senseNumber) return a.senseNumber < b.senseNumber;
+            return a.pos < b.pos;
+        });
+        for (const Candidate& c : r.senses) r.count += c.count;
     }
+    readings.erase(
+        std::remove_if(readings.begin(), readings.end(), [](const Reading& r) { return r.senses.empty(); }),
+        readings.end());
+    // The word's own reading wins a tie.
+    std::stable_sort(readings.begin(), readings.end(),
+                     [](const Reading& a, const Reading& b) { return a.count > b.count; });
+    std::vector<Sense> out;
+    if (readings.empty() || limit == 0) return out;
+    std::vector<const Reading*> rare;
+    for (size_t i = 1; i < readings.size() && rare.size() + 1 < limit; ++i)
+        if (readings[i].count > 0 && readings[i].count * kFarBelow >= readings[0].count)
+            rare.push_back(&readings[i]);
+    auto add = [&](const Candidate& c) {
+        if (std::find(out.begin(), out.end(), c.sense) == out.end()) out.push_back(c.sense);
+    };
+    for (const Candidate& c : readings[0].senses)
+        if (out.size() + rare.size() < limit) add(c);
+    for (const Reading* r : rare) add(r->senses.front());
     return out;
 }
 

@@ -20,6 +20,7 @@ namespace {
 struct Synset {
     std::string words;  // "dog 0 domestic_dog 0"
     std::string gloss;
+    std::string usage = {};  // a noun lemma whose first synset is this one's usage domain
 };
 
 // A WordNet directory: per part of speech, lemma -> synsets in sense order.
@@ -33,6 +34,12 @@ public:
     void count(const std::string& line) { cnt += line + "\n"; }
     void write() const {
         fs::create_directories(dir);
+        // Usage marks name a noun synset by offset: a placeholder of the same width,
+        // filled in once the nouns are laid out.
+        std::vector<std::string> usages;
+        std::map<std::string, std::string> firstNoun;  // lemma -> its first synset's offset
+        const std::string mark = "########";
+        std::vector<std::pair<std::string, std::string>> datas;  // part of speech, data file
         for (const char* pos : {"noun", "verb", "adj", "adv"}) {
             std::string data = "  1 a licence line the reader skips\n", index = data;
             auto it = senses.find(pos);
@@ -46,17 +53,26 @@ public:
                             static_cast<int>(std::count(s.words.begin(), s.words.end(), ' ') + 1) / 2;
                         char cntHex[8];
                         std::snprintf(cntHex, sizeof cntHex, "%02x", n);
-                        data += std::string(off) + " 05 n " + cntHex + " " + s.words + " 000 | " + s.gloss +
-                                "  \n";
+                        const std::string pointers = s.usage.empty() ? " 000" : " 001 ;u " + mark + " n 0000";
+                        if (!s.usage.empty()) usages.push_back(s.usage);
+                        data += std::string(off) + " 05 n " + cntHex + " " + s.words + pointers + " | " +
+                                s.gloss + "  \n";
                         offsets += std::string(" ") + off;
+                        if (std::string(pos) == "noun") firstNoun.emplace(lemma, off);
                     }
                     index += lemma + " n " + std::to_string(synsets.size()) + " 0 " +
                              std::to_string(synsets.size()) + " 0" + offsets + "  \n";
                 }
-            std::ofstream(dir + "/data." + pos) << data;
+            datas.emplace_back(pos, data);
             std::ofstream(dir + "/index." + pos) << index;
             auto e = exc.find(pos);
             std::ofstream(dir + "/" + pos + ".exc") << (e == exc.end() ? "" : e->second);
+        }
+        size_t next = 0;
+        for (auto& [pos, data] : datas) {
+            for (size_t at = data.find(mark); at != std::string::npos; at = data.find(mark, at))
+                data.replace(at, mark.size(), firstNoun.at(usages.at(next++)));
+            std::ofstream(dir + "/data." + pos) << data;
         }
         std::ofstream(dir + "/cntlist.rev") << cnt;
     }
@@ -93,6 +109,13 @@ MiniWordNet sample(const std::string& dir) {
     return wn;
 }
 
+defgen::WordNet wn(const std::string& dir) {
+    defgen::WordNet w;
+    std::string error;
+    EXPECT_TRUE(w.load(dir, error)) << error;
+    return w;
+}
+
 int run(const std::string& args) {
     const int status = std::system((std::string(LA_TEST_DEFGEN) + " " + args + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -120,6 +143,131 @@ TEST(DefgenSenses, CommonestFirstCleanedAndBaseForms) {
     };
     for (const auto& [word, senses] : cases) EXPECT_EQ(wn.senses(word, 2), senses) << word;
     EXPECT_EQ(wn.senses("dog", 5).size(), 3u);
+}
+
+// Readings of forms that are words too, crude senses, and the suffix rules' overreach.
+TEST(DefgenSenses, TheWordAsItIsPlayed) {
+    const std::string dir = tmpDir("readings");
+    MiniWordNet wn(dir);
+    wn.add("noun", "vulgarism", {"vulgarism 0", "a crude word"});
+    wn.add("verb", "send", {"send 0", "cause to go somewhere"});
+    wn.add("noun", "sent", {"sent 0", "100 senti equal 1 kroon in Estonia"});
+    wn.exception("verb", "sent send");
+    wn.add("verb", "see", {"see 0", "perceive by sight"});
+    wn.add("verb", "saw", {"saw 0", "cut with a saw"});
+    wn.exception("verb", "saw see");
+    wn.add("verb", "leave", {"leave 0", "go away from a place"});
+    wn.add("adj", "left", {"left 0", "on the left side"});
+    wn.add("adj", "left", {"left 0", "not used"});
+    wn.exception("verb", "left leave");
+    wn.add("verb", "be", {"be 0", "have the quality of being"});
+    wn.exception("verb", "were be");
+    wn.add("noun", "bed", {"bed 0", "a piece of furniture to sleep on"});
+    wn.add("verb", "lie", {"lie 0", "tell an untruth"});
+    wn.exception("verb", "lay lie");
+    wn.add("noun", "lied", {"lied 0", "a German art song"});
+    wn.add("adj", "own", {"own 0", "belonging to oneself"});
+    wn.add("noun", "owner", {"owner 0", "a person who owns something"});
+    wn.add("verb", "pin", {"pin 0", "fasten with pins"});
+    wn.exception("verb", "pinning pin");
+    wn.add("noun", "pining", {"pining 0", "a feeling of deep longing"});
+    wn.add("verb", "label", {"label 0", "assign a label to"});
+    wn.exception("verb", "labelling label");
+    wn.add("noun", "poop", {"shit 0 poop 0", "obscene terms for feces", "vulgarism"});
+    wn.add("noun", "poop", {"ninny 0 poop 0", "a stupid foolish person"});
+    wn.add("verb", "mate", {"copulate 0 mate 0", "engage in sexual intercourse"});
+    wn.add("noun", "mate", {"mate 0", "a fellow member of a team"});
+    wn.add("noun", "crap", {"crap 0", "obscene terms for feces", "vulgarism"});
+    for (const char* line :
+         {"send%2:38:00:: 1 30", "see%2:39:00:: 1 900", "saw%2:35:00:: 1 1", "leave%2:38:00:: 1 60",
+          "left%3:00:00:: 1 5", "be%2:42:00:: 1 9000", "bed%1:06:00:: 1 50", "lie%2:32:00:: 1 20",
+          "own%3:00:00:: 1 250", "owner%1:18:00:: 1 20", "pin%2:35:00:: 1 5", "mate%2:35:00:: 1 7",
+          "mate%1:18:00:: 1 4"})
+        wn.count(line);
+    wn.write();
+    defgen::WordNet w;
+    std::string error;
+    ASSERT_TRUE(w.load(dir, error)) << error;
+    using S = defgen::WordNet::Sense;
+    const std::vector<std::pair<std::string, std::vector<S>>> cases = {
+        // A form of a commoner word: the base's senses; the untagged own reading is left out.
+        {"sent", {{"send", "Cause to go somewhere."}}},
+        // Tagged, but far below the base's count: left out too.
+        {"saw", {{"see", "Perceive by sight."}}},
+        // Rarer, not far below: one sense of it, after the base's.
+        {"left", {{"leave", "Go away from a place."}, {"", "On the left side."}}},
+        // Mainly itself: "be" makes no "bed", "own" no "owner", "pin" makes "pinning".
+        {"bed", {{"", "A piece of furniture to sleep on."}}},
+        {"owner", {{"", "A person who owns something."}}},
+        {"pining", {{"", "A feeling of deep longing."}}},
+        // A word never tagged as itself may still be the form: "lied" is "lie" + "d".
+        {"lied", {{"lie", "Tell an untruth."}}},
+        // With nothing else to read it, the doubled spelling's base still counts.
+        {"labeling", {{"label", "Assign a label to."}}},
+        // Crude senses, by usage mark or by word, go when a clean one exists...
+        {"poop", {{"", "A stupid foolish person."}}},
+        {"mate", {{"", "A fellow member of a team."}}},
+        // ...and stay when there is nothing else.
+        {"crap", {{"", "Obscene terms for feces."}}},
+    };
+    for (const auto& [word, senses] : cases) EXPECT_EQ(w.senses(word, 2), senses) << word;
+    EXPECT_TRUE(w.isCrude("poop", "Obscene terms for feces."));
+    EXPECT_TRUE(w.isCrude("mate", "Engage in sexual intercourse."));
+    EXPECT_FALSE(w.isCrude("mate", "A fellow member of a team."));
+    EXPECT_EQ(w.exceptionBases("sent"), std::vector<std::string>{"send"});
+    EXPECT_TRUE(w.exceptionBases("bed").empty());
+}
+
+// The shipped readings of board words, on Debian's WordNet: the base's or the word's own
+// reading first, nothing crude, the game's glosses for function words.
+TEST(DefgenSenses, FirstReadingsOnWordNet) {
+    defgen::WordNet wn;
+    std::string error;
+    ASSERT_TRUE(wn.load(LA_TEST_WORDNET_DIR, error)) << error;
+    struct Case {
+        const char* word;
+        std::vector<std::string> bases;  // of each sense shown; "" for the word's own
+    };
+    const std::vector<Case> cases = {
+        // Inflections of a commoner base; the rare own reading ("are", a unit of area) goes.
+        {"sent", {"send", "send"}},
+        {"are", {"be", "be"}},
+        {"won", {"win", "win"}},
+        {"dug", {"dig", "dig"}},
+        {"saw", {"see", "see"}},
+        {"tore", {"tear", "tear"}},
+        // Both readings common: the base's first, one sense of the word's own.
+        {"left", {"leave", ""}},
+        {"lay", {"lie", ""}},
+        // Mainly themselves ("bed" is no past of "be", "feed" none of "fee").
+        {"bed", {"", ""}},
+        {"red", {"", ""}},
+        {"feed", {"", ""}},
+        {"shed", {"", ""}},
+        {"bit", {"", "bite"}},
+        // A crude first sense is gone, another takes its place.
+        {"mate", {"", ""}},
+        {"poop", {"", ""}},
+        // Function words WordNet does not have, or reads as something else.
+        {"and", {""}},
+        {"the", {""}},
+        {"his", {""}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<defgen::WordNet::Sense> senses = defgen::wordSenses(wn, c.word);
+        std::vector<std::string> bases;
+        for (const auto& s : senses) {
+            bases.push_back(s.base);
+            EXPECT_FALSE(wn.isCrude(s.base.empty() ? c.word : s.base, s.text)) << c.word << ": " << s.text;
+        }
+        EXPECT_EQ(bases, c.bases) << c.word;
+        if (const auto* own = defgen::ownGlosses(c.word)) {
+            EXPECT_EQ(senses, *own) << c.word;
+        }
+    }
+    EXPECT_NE(defgen::wordSenses(wn, "are").front().text.find("being"), std::string::npos);
+    EXPECT_EQ(defgen::ownGlosses("and")->front().text, "Used to join words or ideas that belong together.");
+    EXPECT_EQ(defgen::ownGlosses("dog"), nullptr);
 }
 
 TEST(DefgenSenses, DamagedOrMissingDatabaseIsAnError) {
@@ -165,6 +313,17 @@ TEST(DefgenFile, WrittenAndReadBackByTheGame) {
               0);
     ASSERT_TRUE(levelgen::readFile(out + "/definitions.txt", again, error));
     EXPECT_EQ(again, text);
+    // Measuring a file reads it and writes nothing.
+    EXPECT_EQ(
+        run("--wordnet " + dir + " --levels " + out + "/levels.json --measure " + out + "/definitions.txt"),
+        0);
+    ASSERT_TRUE(levelgen::readFile(out + "/definitions.txt", again, error));
+    EXPECT_EQ(again, text);
+    const defgen::Figures f = defgen::measure(wn(dir), {"cat", "dog", "ran"}, text);
+    EXPECT_EQ(f.covered, 2u);
+    EXPECT_EQ(f.missing, std::vector<std::string>{"cat"});
+    EXPECT_EQ(f.irregular, 1u);  // "ran", shown as "(run) ..."
+    EXPECT_EQ(f.irregularBaseFirst, 1u);
 }
 
 TEST(DefgenFile, BadInputExitsTwo) {
@@ -187,6 +346,10 @@ TEST(DefgenFile, BadInputExitsTwo) {
                                      "/broken.json --out " + out},
         {"missing licence", "--wordnet " + dir + " --license " + out + "/none --levels " + out +
                                 "/levels.json --extra " + out + "/extra.json --out " + out},
+        {"measure and write at once", "--wordnet " + dir + " --levels " + out + "/levels.json --measure " +
+                                          out + "/levels.json --out " + out},
+        {"measure a missing file",
+         "--wordnet " + dir + " --levels " + out + "/levels.json --measure " + out + "/none.txt"},
         {"output not a directory", "--wordnet " + dir + ok + " --levels " + out + "/levels.json --extra " +
                                        out + "/extra.json --out " + out + "/levels.json"},
     };
@@ -201,11 +364,15 @@ TEST(DefgenShipped, SmallAndCoversTheBoards) {
     ASSERT_TRUE(levelgen::readFile(res + "/level_2.json", levels, error)) << error;
     EXPECT_TRUE(fs::exists(res + "/licenses/WordNet.txt"));
     EXPECT_LT(text.size(), 4u << 20);
-    const dictionary::BundledDefinitions defs(text);
     std::vector<std::string> boardWords;
     ASSERT_TRUE(defgen::contentWords(levels, R"({"extra":[]})", boardWords, error)) << error;
-    size_t defined = 0;
-    for (const auto& w : boardWords) defined += defs.text(w).has_value();
-    // WordNet has no pronouns, articles or prepositions; nearly everything else is there.
-    EXPECT_GT(defined * 100, boardWords.size() * 95) << defined << " of " << boardWords.size();
+    defgen::WordNet wn;
+    ASSERT_TRUE(wn.load(LA_TEST_WORDNET_DIR, error)) << error;
+    // Every board word, function words included; WordNet's irregular forms mostly read
+    // as their base; a crude sense only where a word has nothing else.
+    const defgen::Figures f = defgen::measure(wn, boardWords, text);
+    EXPECT_EQ(f.covered, f.boardWords) << defgen::describe(f);
+    EXPECT_TRUE(f.missing.empty()) << defgen::describe(f);
+    EXPECT_GT(f.irregularBaseFirst * 10, f.irregular * 9) << defgen::describe(f);
+    EXPECT_EQ(f.crude.size(), f.crudeFirst) << defgen::describe(f);
 }
