@@ -11,6 +11,7 @@
 
 #include "content.h"
 #include "rules/BoardPacking.h"
+#include "rules/BundledDefinitions.h"
 
 namespace levelgen {
 
@@ -244,6 +245,33 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText, c
         stats->levels = kLevelCount;
         stats->extraWords = extra.size();
     }
+    return {};
+}
+
+CheckFault checkDefinitions(const std::string& levelsText, const std::string& definitionsText,
+                            size_t* boardWords) {
+    const std::string levelsName = "level_2.json";
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(levelsText.c_str(), levelsText.size());
+    if (doc.HasParseError() || !doc.IsObject()) return fault(levelsName, "json", "root must be an object");
+    // The game's own reader decides what counts as a definition.
+    const dictionary::BundledDefinitions defs(definitionsText);
+    std::set<std::string> checked;
+    for (int n = 1; n <= kLevelCount; ++n) {
+        const std::string where = "LEVEL_" + std::to_string(n);
+        auto m = doc.FindMember(where.c_str());
+        if (m == doc.MemberEnd() || !m->value.IsObject()) continue;
+        auto spell = m->value.FindMember("SPELL");
+        if (spell == m->value.MemberEnd() || !spell->value.IsArray()) continue;
+        for (const auto& v : spell->value.GetArray()) {
+            if (!v.IsString()) continue;
+            const std::string w(v.GetString(), v.GetStringLength());
+            if (!checked.insert(w).second) continue;
+            if (!defs.text(toLower(w)))
+                return fault(where, "definitions.board", "'" + w + "' has no definition");
+        }
+    }
+    if (boardWords) *boardWords = checked.size();
     return {};
 }
 

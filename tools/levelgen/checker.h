@@ -34,4 +34,9 @@ struct SpreadLimits {
 CheckFault checkContent(const WordLists& lists, const std::string& levelsText, const std::string& extraText,
                         CheckStats* stats = nullptr, const SpreadLimits& limits = {});
 
+// Every board word has a definition in the bundled definitions file, as the game reads
+// it; the first fault names the level where the word first appears.
+CheckFault checkDefinitions(const std::string& levelsText, const std::string& definitionsText,
+                            size_t* boardWords = nullptr);
+
 }  // namespace levelgen

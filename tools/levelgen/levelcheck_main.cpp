@@ -1,5 +1,7 @@
-// levelcheck: verifies level_2.json and extrawords.json against every content rule.
-//   levelcheck [--scowl DIR] [--wamerican FILE] --levels FILE --extra FILE
+// levelcheck: verifies level_2.json and extrawords.json against every content rule, and
+// that every board word has a bundled definition.
+//   levelcheck [--scowl DIR] [--wamerican FILE] --levels FILE [--extra FILE] [--definitions FILE]
+// At least one of --extra (the content rules) and --definitions is given.
 // Exit status: 0 all rules hold, 1 a rule fails (level and rule printed), 2 bad input.
 #include <cstdio>
 #include <string>
@@ -12,7 +14,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: levelcheck [--scowl DIR] [--wamerican FILE] --levels FILE --extra FILE\n");
+    std::fprintf(stderr,
+                 "usage: levelcheck [--scowl DIR] [--wamerican FILE] --levels FILE [--extra FILE] "
+                 "[--definitions FILE]\n");
     return 2;
 }
 
@@ -21,34 +25,48 @@ int usage() {
 int main(int argc, char** argv) {
     using namespace levelgen;
     WordListPaths paths;
-    std::string levelsPath, extraPath;
+    std::string levelsPath, extraPath, definitionsPath;
     if (!parseOptions(argc, argv,
                       {{"--scowl", &paths.scowlDir},
                        {"--wamerican", &paths.wamerican},
                        {"--levels", &levelsPath},
-                       {"--extra", &extraPath}}))
+                       {"--extra", &extraPath},
+                       {"--definitions", &definitionsPath}}))
         return usage();
-    if (levelsPath.empty() || extraPath.empty()) return usage();
+    if (levelsPath.empty() || (extraPath.empty() && definitionsPath.empty())) return usage();
 
-    std::string error, levelsText, extraText;
+    std::string error, levelsText, extraText, definitionsText;
     WordLists lists;
-    if (!lists.load(paths, error) || !readFile(levelsPath, levelsText, error) ||
-        !readFile(extraPath, extraText, error)) {
+    if (!readFile(levelsPath, levelsText, error) || (!extraPath.empty() && !lists.load(paths, error)) ||
+        (!extraPath.empty() && !readFile(extraPath, extraText, error)) ||
+        (!definitionsPath.empty() && !readFile(definitionsPath, definitionsText, error))) {
         std::fprintf(stderr, "levelcheck: %s\n", error.c_str());
         return 2;
     }
-    CheckStats stats;
-    const CheckFault f = checkContent(lists, levelsText, extraText, &stats);
-    if (stats.spreadMeasured)
-        std::printf(
-            "levelcheck: board words: most boards %d ('%s', at most %d); on consecutive levels %d "
-            "(at most 0); repeats within %d levels %d (at most %d)\n",
-            stats.spread.mostBoards, stats.spread.mostUsed.c_str(), kMaxBoardsPerWord,
-            stats.spread.consecutiveRepeats, kRepeatWindow, stats.spread.windowRepeats, kMaxWindowRepeats);
-    if (!f.ok) {
-        std::fprintf(stderr, "levelcheck: FAIL %s\n", f.text().c_str());
-        return 1;
+    if (!extraPath.empty()) {
+        CheckStats stats;
+        const CheckFault f = checkContent(lists, levelsText, extraText, &stats);
+        if (stats.spreadMeasured)
+            std::printf(
+                "levelcheck: board words: most boards %d ('%s', at most %d); on consecutive levels %d "
+                "(at most 0); repeats within %d levels %d (at most %d)\n",
+                stats.spread.mostBoards, stats.spread.mostUsed.c_str(), kMaxBoardsPerWord,
+                stats.spread.consecutiveRepeats, kRepeatWindow, stats.spread.windowRepeats,
+                kMaxWindowRepeats);
+        if (!f.ok) {
+            std::fprintf(stderr, "levelcheck: FAIL %s\n", f.text().c_str());
+            return 1;
+        }
+        std::printf("levelcheck: OK, %d levels, %zu extra words\n", stats.levels, stats.extraWords);
     }
-    std::printf("levelcheck: OK, %d levels, %zu extra words\n", stats.levels, stats.extraWords);
+    if (!definitionsPath.empty()) {
+        size_t boardWords = 0;
+        const CheckFault f = checkDefinitions(levelsText, definitionsText, &boardWords);
+        if (!f.ok) {
+            std::fprintf(stderr, "levelcheck: FAIL %s\n", f.text().c_str());
+            return 1;
+        }
+        std::printf("levelcheck: OK, all %zu board words defined\n", boardWords);
+    }
     return 0;
 }

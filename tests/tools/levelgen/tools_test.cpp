@@ -123,3 +123,29 @@ TEST(Tools, LevelcheckNamesLevelAndRuleOfAFault) {
     EXPECT_EQ(j.status, 1);
     EXPECT_NE(j.err.find("level_2.json: rule json"), std::string::npos) << j.err;
 }
+
+TEST(Tools, LevelcheckNeedsADefinitionForEveryBoardWord) {
+    const std::string defs = " --definitions " + res + "/definitions.txt";
+    const auto ok = run(check + " --levels " + res + "/level_2.json" + defs);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_NE(ok.out.find("board words defined"), std::string::npos) << ok.out;
+    EXPECT_EQ(run(check + " --levels " + res + "/level_2.json").status, 2);  // nothing to check
+
+    // Level 1's SAW reads as "=see": without the line for "see" it has no definition.
+    const std::string bad = std::string(LA_TEST_TMP_DIR) + "/no_see.txt";
+    {
+        std::string t = slurp(res + "/definitions.txt");
+        const auto at = t.find("\nsee\t");
+        ASSERT_NE(at, std::string::npos);
+        t.erase(at + 1, t.find('\n', at + 1) - at);
+        std::ofstream(bad) << t;
+    }
+    const auto r = run(check + " --levels " + res + "/level_2.json --definitions " + bad);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("LEVEL_1: rule definitions.board: 'SAW' has no definition"), std::string::npos)
+        << r.err;
+    const auto missing =
+        run(check + " --levels " + res + "/level_2.json --definitions /nonexistent/defs.txt");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("/nonexistent/defs.txt"), std::string::npos) << missing.err;
+}
