@@ -9,6 +9,8 @@
 #include "model/BundledDictionary.h"
 #include "model/StoreKeys.h"
 #include "rules/DictionaryText.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -172,3 +174,16 @@ void DictionaryClass::onTap(Touch*, Event*) {
         nextArrow->setVisible(true);
     }
 }
+
+// ---- Registration
+
+namespace {
+std::vector<std::string> dictionaryClassImages() {
+    using namespace screenart;
+    std::vector<std::string> out;
+    add(out, {"dictionary_bg.png", "btn_close.png", "btn_next.png", "btn_pre.png", "overlay.png"});
+    return out;
+}
+}  // namespace
+
+LA_SCREEN(DictionaryClass, popupAloneScene<DictionaryClass>(), dictionaryClassImages)

@@ -3,6 +3,8 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "rules/ExtraWordsLayout.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -62,3 +64,16 @@ void ExtraWords::onTap(Touch*, Event*) {
     runAction(
         Sequence::create(EaseBackIn::create(MoveTo::create(0.5f, Vec2(0, -1024))), RemoveSelf::create(true)));
 }
+
+// ---- Registration
+
+namespace {
+std::vector<std::string> extraWordsImages() {
+    using namespace screenart;
+    std::vector<std::string> out;
+    add(out, {"extra_bg.png", "btn_close.png", "overlay.png"});
+    return out;
+}
+}  // namespace
+
+LA_SCREEN(ExtraWords, popupAloneScene<ExtraWords>(), extraWordsImages)

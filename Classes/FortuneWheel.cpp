@@ -12,6 +12,8 @@
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
 #include "rules/WheelRules.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -272,3 +274,18 @@ void FortuneWheel::onBack() {
     detachAdListeners();
     Director::getInstance()->replaceScene(MainScreen::createScene());
 }
+
+// ---- Registration
+
+namespace {
+std::vector<std::string> fortuneWheelImages() {
+    using namespace screenart;
+    std::vector<std::string> out;
+    add(out, {"bg_spin.jpg", "whell_bg.png", "wheel_bg2.png", "wheel.png", "light.png", "bonus_wheel.png",
+              "stop.png", "dot.png", "btn_spin.png", "btn_watch.png", "btn_timer.png", "btn_back.png",
+              "coin_bg.png", "shop_front.png", "popup.png", "btn_collect.png", "overlay.png"});
+    return out;
+}
+}  // namespace
+
+LA_SCREEN(FortuneWheel, FortuneWheel::createScene(), fortuneWheelImages, "MainScreen")

@@ -22,6 +22,8 @@
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
 #include "platform/VideoAdHandler.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -308,3 +310,25 @@ void LevelComplite::onBack() {
     progression::keepSelectionInRange();
     leaveTo(MapSubView::createScene(), false);
 }
+
+// ---- Registration
+
+namespace {
+std::vector<std::string> levelCompliteImages() {
+    using namespace screenart;
+    std::vector<std::string> out;
+    const int stage = chosenStage();
+    out.push_back(numbered("%d.jpg", stage));
+    add(out, {"chest_1.png", "chest_2.png", "chest_3.png", "chest_4.png", "chest_5.png",
+              "chest_highlight.png", "progress_bar.png", "progress_bar_fill.png", "map_1 title_open.png",
+              "btn_extra.png", "btn_level.png", "btn_back.png", "btn_shop.png", "btn_next_level.png"});
+    out.push_back(besideItsFile("particle_star.png"));
+    out.push_back(besideItsFile("particle_soft.png"));
+    out.push_back(besideItsFile("particle_snow.png"));
+    addFontPages(out);
+    return out;
+}
+}  // namespace
+
+LA_SCREEN(LevelComplite, LevelComplite::createScene(), levelCompliteImages, "PlayAreaWord", "RattingPopup",
+          "ShopScreen", "MapSubView")

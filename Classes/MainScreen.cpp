@@ -4,7 +4,6 @@
 
 #include "SettingScreen.h"
 #include "ShopScreen.h"
-#include "app/SceneRegistry.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/services/AppSettings.h"
@@ -18,6 +17,8 @@
 #include "platform/BridgeClass.h"
 #include "plugins/GameServices.h"
 #include "rules/MoreGames.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -234,3 +235,20 @@ void MainScreen::onTap(Touch*, Event*) {
 }
 
 void MainScreen::onBack() { BridgeClass::exitGame(); }
+
+// ---- Registration
+
+namespace {
+std::vector<std::string> mainScreenImages() {
+    using namespace screenart;
+    std::vector<std::string> out;
+    add(out, {"default_bg.png", "title_bg.png", "title_letter_puzzle.png", "btn_play.png", "btn_game.png",
+              "btn_wheel.png", "btn_daily_puzzle.png", "btn_shop.png", "btn_default_leaderbord.png",
+              "btn_default_setting.png", "btn__default_more_apps.png"});
+    for (int i = 1; i <= 11; ++i) out.push_back(numbered("title_letter_%d.png", i));
+    return out;
+}
+}  // namespace
+
+LA_SCREEN(MainScreen, MainScreen::createScene(), mainScreenImages, "MapView", "ShopScreen", "SettingScreen",
+          "FortuneWheel", "Sudoku", "picwordGame")

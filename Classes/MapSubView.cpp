@@ -12,6 +12,8 @@
 #include "model/Progression.h"
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -220,3 +222,20 @@ void MapSubView::onTap(Touch*, Event*) {
 }
 
 void MapSubView::onBack() { Director::getInstance()->replaceScene(MapView::createScene()); }
+
+// ---- Registration
+
+namespace {
+std::vector<std::string> mapSubViewImages() {
+    using namespace screenart;
+    std::vector<std::string> out;
+    out.push_back(numbered("level_bg_%d.jpg", whichView + 1));
+    add(out, {"level_current.png", "ellipse.png", "map_1 title_close.png", "map_1 title_open.png",
+              "btn_shop.png", "btn_back.png"});
+    out.push_back(besideItsFile("particle_snow.png"));
+    addFontPages(out);
+    return out;
+}
+}  // namespace
+
+LA_SCREEN(MapSubView, MapSubView::createScene(), mapSubViewImages, "PlayAreaWord", "ShopScreen", "MapView")

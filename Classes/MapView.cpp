@@ -10,6 +10,8 @@
 #include "model/Progression.h"
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -123,3 +125,20 @@ void MapView::onBack() {
     BridgeClass::hideAd();
     Director::getInstance()->replaceScene(MainScreen::createScene());
 }
+
+// ---- Registration
+
+namespace {
+std::vector<std::string> mapViewImages() {
+    using namespace screenart;
+    std::vector<std::string> out;
+    add(out, {"level_map.jpg", "level_map_path.png", "map_1 title_open.png", "btn_back.png",
+              "map_cloud_1.png", "map_cloud_2.png", "map_cloud_3.png", "mark_current.png",
+              "mark_unlocked.png", "map_locked.png", "mark_completed.png"});
+    out.push_back(besideItsFile("particle_spark.png"));
+    addFontPages(out);
+    return out;
+}
+}  // namespace
+
+LA_SCREEN(MapView, MapView::createScene(), mapViewImages, "MapSubView", "MainScreen")

@@ -29,6 +29,8 @@
 #include "rules/KeyboardTyping.h"
 #include "rules/ProgressionRules.h"
 #include "rules/PuzzleRules.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -985,3 +987,27 @@ void PlayAreaWord::openSettings() { openFrom<SettingScreen>(btnSetting, 1024 * v
 void PlayAreaWord::openExtraWords() {
     if (auto* popup = openFrom<ExtraWords>(btnExtra, -1024)) popup->setWords(foundExtraWords);
 }
+
+// ---- Registration
+
+namespace {
+std::vector<std::string> playAreaWordImages() {
+    using namespace screenart;
+    std::vector<std::string> out;
+    const int stage = chosenStage();
+    out.push_back(numbered("%d.jpg", stage >= 1 && stage <= 100 ? stage : 1));
+    add(out,
+        {"overlay.png",        "bg_1.png",        "hand.png",        "box 2.png",       "level_name_bg.png",
+         "btn_hint1.png",      "btn_hint1_2.png", "btn_hint2.png",   "btn_hint2_2.png", "btn_extra.png",
+         "btn_dictionary.png", "btn_level.png",   "btn_back.png",    "btn_setting.png", "btn_shop.png",
+         "btn_safal.png",      "video_btn.png",   "word_box.png",    "word_box1.png",   "word_box2.png",
+         "word_box3.png",      "word_blank.png",  "word_select.png", "ellipse.png",     "coin.png"});
+    out.push_back(besideItsFile("particle_soft.png"));
+    out.push_back(besideItsFile("particle_snow.png"));
+    addFontPages(out);
+    return out;
+}
+}  // namespace
+
+LA_SCREEN(PlayAreaWord, PlayAreaWord::createScene(), playAreaWordImages, "LevelComplite", "ExtraWords",
+          "DictionaryClass", "SettingScreen", "ShopScreen", "MapSubView")

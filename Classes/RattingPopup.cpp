@@ -8,6 +8,8 @@
 #include "engine/services/Platform.h"
 #include "engine/services/UserDefault.h"
 #include "model/StoreKeys.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -71,3 +73,16 @@ bool RattingPopup::onTouchBegan(Touch* touch, Event*) {
     }
     return true;
 }
+
+// ---- Registration
+
+namespace {
+std::vector<std::string> rattingPopupImages() {
+    using namespace screenart;
+    std::vector<std::string> out;
+    add(out, {"default_bg.png", "rateus_bg.png", "btn_later.png", "btn_ratenow.png", "overlay.png"});
+    return out;
+}
+}  // namespace
+
+LA_SCREEN(RattingPopup, RattingPopup::createScene(), rattingPopupImages, "PlayAreaWord")

@@ -8,6 +8,8 @@
 #include "engine/services/SimpleAudioEngine.h"
 #include "platform/BridgeClass.h"
 #include "rules/UrlQuery.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -105,3 +107,16 @@ void SettingScreen::callBackFun(Ref* sender) {
             break;
     }
 }
+
+// ---- Registration
+
+namespace {
+std::vector<std::string> settingScreenImages() {
+    using namespace screenart;
+    std::vector<std::string> out;
+    add(out, {"bg_setting.png", "btn_close.png", "on.png", "btn_rate.png", "btn_share.png", "overlay.png"});
+    return out;
+}
+}  // namespace
+
+LA_SCREEN(SettingScreen, SettingScreen::createScene(), settingScreenImages)

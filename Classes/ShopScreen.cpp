@@ -3,6 +3,8 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "platform/BridgeClass.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -76,3 +78,17 @@ void ShopScreen::onVideoReward() {
     Node* burst = AddParticle(scroll, "coin_plist.plist", btnVideo->getPosition(), false, true, kBurstZOrder);
     burst->setScale(horizontalRatio());
 }
+
+// ---- Registration
+
+namespace {
+std::vector<std::string> shopScreenImages() {
+    using namespace screenart;
+    std::vector<std::string> out;
+    add(out, {"bg_spin.jpg", "panel.png", "shop_title.png", "shop_front.png", "price_btn.png", "watch_ad.png",
+              "coin_bg.png", "btn_back.png"});
+    return out;
+}
+}  // namespace
+
+LA_SCREEN(ShopScreen, ShopScreen::createScene(), shopScreenImages)

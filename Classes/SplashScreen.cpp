@@ -4,6 +4,8 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "model/GameGlobals.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -38,3 +40,16 @@ void SplashScreen::update(float) {
 }
 
 void SplashScreen::openMainMenu() { Director::getInstance()->replaceScene(MainScreen::createScene()); }
+
+// ---- Registration
+
+namespace {
+std::vector<std::string> splashScreenImages() {
+    using namespace screenart;
+    std::vector<std::string> out;
+    add(out, {"splash_bg.png", "logo.png", "loading.png"});
+    return out;
+}
+}  // namespace
+
+LA_SCREEN(SplashScreen, SplashScreen::createScene(), splashScreenImages, "MainScreen")

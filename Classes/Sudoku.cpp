@@ -7,7 +7,6 @@
 
 #include "MainScreen.h"
 #include "SettingScreen.h"
-#include "app/ScreenImages.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/services/Clock.h"
@@ -18,6 +17,8 @@
 #include "model/GameGlobals.h"
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -321,3 +322,20 @@ void Sudoku::onBack() {
 }
 
 void Sudoku::leave() { Director::getInstance()->replaceScene(MainScreen::createScene()); }
+
+// ---- Registration
+
+namespace {
+std::vector<std::string> sudokuImages() {
+    using namespace screenart;
+    std::vector<std::string> out;
+    out.push_back(numbered("%d.jpg", drawAhead("Sudoku.background", 2, 100)));
+    add(out, {"sudoku_bg.png", "daily_challenge_bg.png", "sudoku_box.png", "sudoku_sel_1.png", "erase.png",
+              "btn_setting.png", "btn_hint3.png", "btn_hint1_2.png", "video_btn.png", "coin_bg.png",
+              "btn_back.png"});
+    for (int i = 1; i <= 9; ++i) out.push_back(numbered("sudoku_%d.png", i));
+    return out;
+}
+}  // namespace
+
+LA_SCREEN(Sudoku, Sudoku::createScene(), sudokuImages, "SettingScreen", "MainScreen")

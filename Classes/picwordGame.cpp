@@ -5,13 +5,14 @@
 
 #include "MainScreen.h"
 #include "actions/SoundAction.h"
-#include "app/ScreenImages.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "model/GameGlobals.h"
 #include "platform/BridgeClass.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 using namespace eng;
@@ -225,3 +226,21 @@ void picwordGame::onBack() {
     detachAdListeners();
     Director::getInstance()->replaceScene(MainScreen::createScene());
 }
+
+// ---- Registration
+
+namespace {
+std::vector<std::string> picwordGameImages() {
+    using namespace screenart;
+    std::vector<std::string> out;
+    out.push_back(numbered("%d.jpg", drawAhead("picwordGame.background", 2, 100)));
+    int puzzle = drawAhead("picwordGame.puzzle", 1, picword::kPuzzleCount);
+    out.push_back(numbered("pic_1_%d.png", puzzle));
+    out.push_back(numbered("pic_2_%d.png", puzzle));
+    add(out, {"spelling_panel.png", "option_box.png", "option_box_1.png", "plus.png", "video_btn.png",
+              "btn_hint1_2.png", "coin_bg.png", "btn_back.png"});
+    return out;
+}
+}  // namespace
+
+LA_SCREEN(picwordGame, picwordGame::createScene(), picwordGameImages, "MainScreen")

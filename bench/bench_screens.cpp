@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneRegistry.h"
-#include "app/ScreenImages.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlView.h"
@@ -32,6 +30,8 @@
 #include "model/GameGlobals.h"
 #include "model/LevelData.h"
 #include "model/StoreKeys.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 
 using namespace eng;
 using Clock = std::chrono::steady_clock;

@@ -11,8 +11,6 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
-#include "app/SceneRegistry.h"
-#include "app/ScreenImages.h"
 #include "engine/backend/headless/HeadlessAudio.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlPlatform.h"
@@ -31,6 +29,8 @@
 #include "engine/services/UserDefault.h"
 #include "host/HostMethods.h"
 #include "host/Replay.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 
 namespace host {
 

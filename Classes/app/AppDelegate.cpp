@@ -5,7 +5,6 @@
 
 #include "SplashScreen.h"
 #include "app/NativeCallbacks.h"
-#include "app/SceneRegistry.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/services/AppSettings.h"
@@ -18,6 +17,7 @@
 #include "platform/BridgeClass.h"
 #include "plugins/AdPlugin.h"
 #include "plugins/GameServices.h"
+#include "ui/ScreenRegistry.h"
 
 AppDelegate::AppDelegate() { registerNativeCallbacks(); }
 

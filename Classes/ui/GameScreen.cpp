@@ -1,17 +1,16 @@
 #include "ui/GameScreen.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
 
-#include "app/ScreenImages.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/services/Log.h"
 #include "platform/BridgeClass.h"
 #include "platform/VideoAdHandler.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
 
 bool GameScreen::init() {
@@ -36,12 +35,7 @@ void GameScreen::onEnterTransitionDidFinish() {
         scheduleOnce([this](float) { preloadScreensAfter(screenName()); }, kPreloadDelay, "preloadNext");
 }
 
-std::string GameScreen::screenName() const {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? name.get() : typeid(*this).name();
-}
+std::string GameScreen::screenName() const { return screenNameOf(typeid(*this)); }
 
 void GameScreen::computeTouchPoint(eng::Touch* touch) {
     eng::Vec2 gl = eng::Director::getInstance()->convertToGL(touch->getLocationInView());

@@ -28,7 +28,7 @@ public:
     bool init() override;
     // A screen of its own (not a popup on another) has the next screens' images decoded.
     void onEnterTransitionDidFinish() override;
-    // The class name, as the scene registry knows it.
+    // The name the screen registered with; "" for a class that did not register.
     std::string screenName() const;
 
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "GameFixture.h"
-#include "app/SceneRegistry.h"
-#include "app/ScreenImages.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
+#include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "GameFixture.h"
 #include "MainScreen.h"
 #include "Sudoku.h"
-#include "app/SceneRegistry.h"
 #include "engine/services/FileUtils.h"
 #include "model/StoreKeys.h"
 #include "picwordGame.h"
 #include "platform/BridgeClass.h"
 #include "rules/WheelRules.h"
+#include "ui/ScreenRegistry.h"
 
 class SideGames : public GameFixture {
 protected:

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/SceneRegistry.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
@@ -38,6 +37,7 @@
 #include "rules/WheelRules.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempDir.h"
+#include "ui/ScreenRegistry.h"
 
 namespace {
 
