@@ -23,11 +23,12 @@ const eng::Color4B kAccent(170, 65, 233, 255), kPanel(36, 22, 64, 255), kScreen(
 
 class VideoOverlay : public eng::LayerColor {
 public:
-    static VideoOverlay* create(float seconds, std::function<void(bool)> done) {
+    static VideoOverlay* create(float seconds, bool rewarded, std::function<void(bool)> done) {
         eng::Size win = eng::Director::getInstance()->getWinSize();
         return eng::createWithInit<VideoOverlay>([&](VideoOverlay& v) {
             // Opaque as a layer so the panel keeps its colour; only the backdrop is see-through.
             if (!v.initWithColor(eng::Color4B(6, 4, 14, 255), win.width, win.height)) return false;
+            v._rewarded = rewarded;
             v.build(seconds, std::move(done));
             return true;
         });
@@ -45,7 +46,8 @@ public:
 
 private:
     // A framed panel in the middle of the screen: title, the "video" with its countdown
-    // bar, and a round close button on the panel's corner.
+    // bar, and a round close button on the panel's corner. A rewarded video can be closed
+    // at any time (early means no reward); an interstitial only once its countdown is over.
     void build(float seconds, std::function<void(bool)> done) {
         setName(DesktopAdNetwork::kVideoNodeName);
         _total = std::max(seconds, 0.f);
@@ -60,7 +62,10 @@ private:
             addChild(p, 0);
         }
         float top = mid.y + panel.height / 2;
-        if (auto* t = overlayLabel("Sponsored video", 34 * unit)) {
+        if (auto* t = overlayLabel(
+                _rewarded ? DesktopAdNetwork::kRewardedTitle : DesktopAdNetwork::kInterstitialTitle,
+                34 * unit)) {
+            t->setName(DesktopAdNetwork::kVideoTitleName);
             t->setPosition(mid.x, top - 48 * unit);
             addChild(t, 1);
         }
@@ -76,9 +81,9 @@ private:
             disc->setPosition(mid.x, screenY);
             addChild(disc, 2);
         }
-        if (auto* play = overlayLabel(">", 44 * unit)) {
-            play->setTextColor(eng::Color4B(255, 255, 255, 200));
-            play->setPosition(mid.x + 3 * unit, screenY);
+        if (auto* play = overlayPlayMark(38 * unit, eng::Color4B(255, 255, 255, 220))) {
+            play->setName(DesktopAdNetwork::kVideoPlayName);
+            play->setPosition(mid.x, screenY);
             addChild(play, 3);
         }
         float barY = screenY - screen.height / 2 - 34 * unit;
@@ -99,6 +104,7 @@ private:
         }
         _count = overlayLabel(countdownText(), 24 * unit);
         if (_count) {
+            _count->setName(DesktopAdNetwork::kVideoCountdownName);
             _count->setTextColor(kSoftText);
             _count->setPosition(mid.x, barY - 32 * unit);
             addChild(_count, 1);
@@ -114,24 +120,28 @@ private:
         // The cross: two rounded bars over the button's middle.
         for (float angle : {45.f, -45.f}) {
             if (auto* bar = overlayShape({side * 0.46f, 5 * unit}, 2.5f * unit, kPanel)) {
-                bar->setPosition(corner);
+                bar->setPosition(side / 2 / _close->getScaleX(), side / 2 / _close->getScaleY());
+                bar->setScale(bar->getScaleX() / _close->getScaleX(), bar->getScaleY() / _close->getScaleY());
                 bar->setRotation(angle);
-                addChild(bar, 5);
+                _close->addChild(bar, 1);
             }
         }
+        _close->setVisible(canClose());
 
         // A full-screen ad owns the input while it is up.
         auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
         _touch = eng::EventListenerTouchOneByOne::create();
         _touch->setSwallowTouches(true);
         _touch->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
-            if (_close->getBoundingBox().containsPoint(convertToNodeSpace(t->getLocation()))) _closing = true;
+            if (canClose() && _close->getBoundingBox().containsPoint(convertToNodeSpace(t->getLocation())))
+                _closing = true;
             return true;
         };
         dispatcher->addEventListenerWithFixedPriority(_touch, -1000);
         _keys = eng::EventListenerKeyboard::create();
         _keys->onKeyReleased = [this](eng::EventKeyboard::KeyCode k, eng::Event* e) {
-            if (k == eng::EventKeyboard::KeyCode::KEY_BACK || k == eng::EventKeyboard::KeyCode::KEY_BACKSPACE)
+            if (canClose() && (k == eng::EventKeyboard::KeyCode::KEY_BACK ||
+                               k == eng::EventKeyboard::KeyCode::KEY_BACKSPACE))
                 _closing = true;
             e->stopPropagation();
         };
@@ -140,15 +150,20 @@ private:
         schedule([this](float dt) { tick(dt); }, "countdown");
     }
 
+    bool canClose() const { return _rewarded || _left <= 0; }
+
+    // Only a rewarded video speaks of a reward: an interstitial pays nothing.
     std::string countdownText() const {
-        if (_left <= 0) return "Reward earned - close the video";
-        return "Reward in " + std::to_string(static_cast<int>(std::ceil(_left))) + " s";
+        const std::string n = std::to_string(static_cast<int>(std::ceil(_left)));
+        if (_rewarded) return _left <= 0 ? "Reward earned - close the video" : "Reward in " + n + " s";
+        return _left <= 0 ? "Ad over - close it to go on" : "You can close this ad in " + n + " s";
     }
 
     void tick(float dt) {
         if (_left > 0) {
             _left -= dt;
             if (_count) _count->setString(countdownText());
+            _close->setVisible(canClose());
             if (_bar) {
                 float done = _total > 0 ? std::clamp(1 - _left / _total, 0.f, 1.f) : 1.f;
                 _bar->setScaleX(_barScale * done);
@@ -165,7 +180,7 @@ private:
     }
 
     float _left = 0, _total = 0, _barWidth = 0, _barScale = 1;
-    bool _closing = false;
+    bool _closing = false, _rewarded = true;
     std::function<void(bool)> _done;
     eng::Label* _count = nullptr;
     eng::Node* _bar = nullptr;
@@ -229,7 +244,7 @@ bool DesktopAdNetwork::isVideoShowing() const {
     return root && root->getChildByName(kVideoNodeName);
 }
 
-void DesktopAdNetwork::showVideo(const std::string& title, std::function<void(bool)> done) {
+void DesktopAdNetwork::showVideo(const std::string& title, bool rewarded, std::function<void(bool)> done) {
     if (isVideoShowing()) {
         eng::log("ad video already showing; %s not shown", title.c_str());
         return;
@@ -243,7 +258,8 @@ void DesktopAdNetwork::showVideo(const std::string& title, std::function<void(bo
         return;
     }
     eng::log("ad video: %s", title.c_str());
-    if (auto* v = VideoOverlay::create(_opt.videoSeconds, std::move(done))) overlayRoot()->addChild(v, 100);
+    if (auto* v = VideoOverlay::create(_opt.videoSeconds, rewarded, std::move(done)))
+        overlayRoot()->addChild(v, 100);
 }
 
 void DesktopAdNetwork::admobCache(const std::string&) {}
@@ -285,7 +301,7 @@ void DesktopAdNetwork::admobShow(const std::string& name) {
         return;
     }
     if (auto* l = PluginAdMob::getListener()) l->adViewWillPresentScreen(name);
-    showVideo("AdMob " + name, [name](bool completed) {
+    showVideo("AdMob " + name, true, [name](bool completed) {
         if (completed)
             if (auto* l = PluginAdMob::getListener()) l->reward(name, "coins", 1);
         if (auto* l = PluginAdMob::getListener()) l->adViewWillDismissScreen(name);
@@ -309,7 +325,8 @@ void DesktopAdNetwork::unityShow(const std::string& placement) {
         return;
     }
     if (auto* l = PluginUnityAds::getListener()) l->unityAdsDidStart(placement);
-    showVideo("Unity Ads " + placement, [placement](bool completed) {
+    // "rewardedVideo" pays; the game's other placement is an interstitial.
+    showVideo("Unity Ads " + placement, placement == "rewardedVideo", [placement](bool completed) {
         if (auto* l = PluginUnityAds::getListener())
             l->unityAdsDidFinish(placement,
                                  completed ? kUnityAdsFinishStateCompleted : kUnityAdsFinishStateSkipped);
@@ -327,7 +344,7 @@ void DesktopAdNetwork::chartboostShow(const std::string& location) {
     }
     if (auto* l = PluginChartboost::getListener(); l && !l->onChartboostShouldDisplay(location)) return;
     if (auto* l = PluginChartboost::getListener()) l->onChartboostDisplay(location);
-    showVideo("Chartboost " + location, [location](bool) {
+    showVideo("Chartboost " + location, false, [location](bool) {
         if (auto* l = PluginChartboost::getListener()) l->onChartboostDismiss(location);
         if (auto* l = PluginChartboost::getListener()) l->onChartboostClose(location);
     });
@@ -341,7 +358,7 @@ void DesktopAdNetwork::playHostVideo(const std::string& network, std::function<v
         showNoVideoNotice();
         return;
     }
-    showVideo(network + " rewarded video", [onPaid = std::move(onPaid)](bool completed) {
+    showVideo(network + " rewarded video", true, [onPaid = std::move(onPaid)](bool completed) {
         if (completed && onPaid) onPaid();
     });
 }

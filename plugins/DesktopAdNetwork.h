@@ -1,7 +1,8 @@
 #pragma once
 // The network of the desktop build: banners are a small strip drawn over the game
 // that takes no touch, and every full-screen ad is a simulated video with a
-// countdown and a close button. Closing before the countdown ends counts as skipped.
+// countdown and a close button. A rewarded video may be closed early (skipped, no
+// reward); an interstitial shows its close button only when its countdown is over.
 // Afterwards it sends the notifications a real network would send.
 // The `ads` setting picks a mode: `simulated` (as above), `instant` (every ad
 // completes on the next frame and pays, for scripts and replays) or `off` (no
@@ -45,6 +46,11 @@ public:
     // Name given to the video overlay node and its close button, for tests and replays.
     static constexpr const char* kVideoNodeName = "ad_video";
     static constexpr const char* kVideoCloseName = "ad_video_close";
+    static constexpr const char* kVideoTitleName = "ad_video_title";
+    static constexpr const char* kVideoCountdownName = "ad_video_countdown";
+    static constexpr const char* kVideoPlayName = "ad_video_play";
+    static constexpr const char* kRewardedTitle = "Rewarded video";
+    static constexpr const char* kInterstitialTitle = "Advertisement";
     static std::string bannerNodeName(const std::string& placement) { return "ad_banner_" + placement; }
     bool isVideoShowing() const;
     // With ads off, a rewarded video asked of the host shows this note for about two seconds.
@@ -54,7 +60,7 @@ public:
 
 private:
     // `done(completed)` runs after the overlay is gone.
-    void showVideo(const std::string& title, std::function<void(bool completed)> done);
+    void showVideo(const std::string& title, bool rewarded, std::function<void(bool completed)> done);
     Options _opt;
 };
 

@@ -45,13 +45,25 @@ float roundedBoxDistance(float x, float y, float halfW, float halfH, float r) {
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
 }
 
+// Shapes are drawn at the window's pixel scale (up to 4x) and shown at 1/k.
+float pixelScale() {
+    if (auto* v = eng::Director::getInstance()->getOpenGLView())
+        return std::clamp(std::max(v->getScaleX(), v->getScaleY()), 1.f, 4.f);
+    return 1;
+}
+
+eng::Sprite* spriteFrom(SDL_Surface* s, float k) {
+    eng::Texture2D* tex = eng::Texture2D::createWithSurface(s);
+    eng::Sprite* sp = tex ? eng::Sprite::createWithTexture(tex) : nullptr;
+    if (sp) sp->setScale(1 / k);
+    return sp;
+}
+
 }  // namespace
 
 eng::Sprite* overlayShape(eng::Size size, float radius, eng::Color4B fill, eng::Color4B border,
                           float borderWidth) {
-    float k = 1;
-    if (auto* v = eng::Director::getInstance()->getOpenGLView())
-        k = std::clamp(std::max(v->getScaleX(), v->getScaleY()), 1.f, 4.f);
+    const float k = pixelScale();
     int w = std::clamp(int(std::ceil(size.width * k)), 1, eng::kMaxTextureSide),
         h = std::clamp(int(std::ceil(size.height * k)), 1, eng::kMaxTextureSide);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -72,9 +84,39 @@ eng::Sprite* overlayShape(eng::Size size, float radius, eng::Color4B fill, eng::
             p[3] = Uint8(std::lround(cover * (fill.a * inner + border.a * (1 - inner))));
         }
     }
-    eng::Texture2D* tex = eng::Texture2D::createWithSurface(s);
-    eng::Sprite* sp = tex ? eng::Sprite::createWithTexture(tex) : nullptr;
-    if (sp) sp->setScale(1 / k);
+    return spriteFrom(s, k);
+}
+
+eng::Sprite* overlayPlayMark(float height, eng::Color4B fill) {
+    const float k = pixelScale();
+    // An equilateral triangle: as wide as sqrt(3)/2 of its height.
+    const int h = std::clamp(int(std::ceil(height * k)), 2, eng::kMaxTextureSide);
+    const int w = std::max(2, int(std::ceil(float(h) * 0.866f)));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    const float W = float(w), H = float(h);
+    // Edges as lines a*x + b*y + c >= 0 inside, normalised so the value is a distance in pixels.
+    struct Edge {
+        float a, b, c;
+    };
+    auto edge = [](float x0, float y0, float x1, float y1) {
+        float a = y0 - y1, b = x1 - x0, len = std::sqrt(a * a + b * b);
+        return Edge{a / len, b / len, (x0 * y1 - x1 * y0) / len};
+    };
+    const Edge edges[] = {edge(0, 0, W, H / 2), edge(W, H / 2, 0, H), edge(0, H, 0, 0)};
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            float px = float(x) + 0.5f, py = float(y) + 0.5f, inside = 1e9f;
+            for (const Edge& e : edges) inside = std::min(inside, e.a * px + e.b * py + e.c);
+            Uint8* p = row + x * 4;
+            p[0] = fill.r, p[1] = fill.g, p[2] = fill.b;
+            p[3] = Uint8(std::lround(std::clamp(inside + 0.5f, 0.f, 1.f) * fill.a));
+        }
+    }
+    eng::Sprite* sp = spriteFrom(s, k);
+    // The eye takes a triangle's centroid, a third of its width in, for its middle.
+    if (sp) sp->setAnchorPoint({1.f / 3, 0.5f});
     return sp;
 }
 

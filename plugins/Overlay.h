@@ -18,4 +18,7 @@ eng::Label* overlayLabel(const std::string& text, float size);
 eng::Sprite* overlayShape(eng::Size size, float radius, eng::Color4B fill, eng::Color4B border = {},
                           float borderWidth = 0);
 
+// A "play" triangle pointing right, `height` points tall, its middle at its centroid.
+eng::Sprite* overlayPlayMark(float height, eng::Color4B fill);
+
 }  // namespace plugin

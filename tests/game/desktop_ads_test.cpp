@@ -83,6 +83,76 @@ TEST_F(DesktopAds, VideoHoldsInputAndReportsCompletedOrSkipped) {
 }
 
 namespace {
+// Every label under the node, depth first.
+void labelTexts(eng::Node* n, std::vector<std::string>& out) {
+    if (auto* l = dynamic_cast<eng::Label*>(n)) out.push_back(l->getString());
+    for (eng::Node* c : n->getChildren()) labelTexts(c, out);
+}
+}  // namespace
+
+// An interstitial pays nothing: it says it is an ad, never speaks of a reward, and can be
+// closed only once its countdown is over. A rewarded video says what it pays. Both draw
+// their play mark as a shape, not a ">" of text.
+TEST_F(DesktopAds, InterstitialsSayWhatTheyAreAndCloseOnlyAfterTheirCountdown) {
+    struct Case {
+        const char* what;
+        std::function<void()> show;
+        bool rewarded;
+    };
+    const Case cases[] = {
+        {"unity video", [] { plugin::PluginUnityAds::show("video"); }, false},
+        {"chartboost", [] { plugin::PluginChartboost::show(); }, false},
+        {"unity rewardedVideo", [] { plugin::PluginUnityAds::show("rewardedVideo"); }, true},
+        {"host Smaato", [] { plugin::AdPlugin::network()->playHostVideo("Smaato", nullptr); }, true},
+    };
+    using Net = plugin::DesktopAdNetwork;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.show();
+        eng::Node* video = overlay(Net::kVideoNodeName);
+        ASSERT_NE(video, nullptr);
+        auto* title = dynamic_cast<eng::Label*>(video->getChildByName(Net::kVideoTitleName));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getString(), c.rewarded ? Net::kRewardedTitle : Net::kInterstitialTitle);
+        EXPECT_NE(dynamic_cast<eng::Sprite*>(video->getChildByName(Net::kVideoPlayName)), nullptr);
+        auto* count = dynamic_cast<eng::Label*>(video->getChildByName(Net::kVideoCountdownName));
+        ASSERT_NE(count, nullptr);
+        eng::Node* close = video->getChildByName(Net::kVideoCloseName);
+        ASSERT_NE(close, nullptr);
+        for (float watched : {0.5f, 0.6f}) {  // mid-countdown, then over
+            driver->stepSeconds(watched);
+            const bool over = watched > 0.55f;
+            std::vector<std::string> texts;
+            labelTexts(video, texts);
+            for (const auto& t : texts) {
+                EXPECT_NE(t, ">");
+                if (!c.rewarded) {
+                    EXPECT_EQ(t.find("eward"), std::string::npos) << t;
+                }
+            }
+            if (c.rewarded) {
+                EXPECT_EQ(count->getString(), over ? "Reward earned - close the video" : "Reward in 1 s");
+            }
+            EXPECT_EQ(close->isVisible(), c.rewarded || over);
+        }
+        tapClose();
+        EXPECT_EQ(overlay(Net::kVideoNodeName), nullptr);
+    }
+    // Early, an interstitial ignores taps on the close button's place and the back key.
+    plugin::PluginUnityAds::show("video");
+    eng::Node* video = overlay(Net::kVideoNodeName);
+    ASSERT_NE(video, nullptr);
+    tapClose();
+    driver->pressBack();
+    driver->step();
+    EXPECT_EQ(overlay(Net::kVideoNodeName), video);
+    driver->stepSeconds(1.1f);
+    tapClose();
+    EXPECT_EQ(overlay(Net::kVideoNodeName), nullptr);
+    EXPECT_EQ(screen->events.back(), "finish video " + std::to_string(plugin::kUnityAdsFinishStateCompleted));
+}
+
+namespace {
 struct AdMobRecorder : plugin::AdMobListener {
     std::vector<std::string> events;
     void adViewDidReceiveAd(const std::string& n) override { events.push_back("receive " + n); }
