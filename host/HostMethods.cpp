@@ -15,6 +15,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Platform.h"
 #include "plugins/AdPlugin.h"
+#include "plugins/Overlay.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ void reportVideoReward(const std::string& network) {
 
 }  // namespace
 
+std::string desktopShareText(const std::string& link) { return "Play Letter Atlas with me: " + link; }
+
 std::string desktopCacheDir(const HostContext& ctx) {
     if (!ctx.cacheDir.empty()) return ctx.cacheDir;
     const char* xdg = std::getenv("XDG_CACHE_HOME");
@@ -84,8 +87,15 @@ void registerDesktopHostMethods(const HostContext& context) {
                 eng::logLevel(eng::LogLevel::Warn, kTag, "no share link set");
                 return none();
             }
-            eng::Platform::setClipboardText(ctx->shareLink);
-            eng::Platform::openURL(ctx->shareLink);
+            // A desktop has no share sheet: the text goes on the clipboard to paste anywhere,
+            // and the game stays in front (no browser opened from inside it).
+            const std::string text = desktopShareText(ctx->shareLink);
+            if (eng::Platform::setClipboardText(text)) {
+                eng::log("share: copied to the clipboard: %s", text.c_str());
+                plugin::overlayNotice(kShareNoticeName, kShareCopiedText);
+            } else {
+                plugin::overlayNotice(kShareNoticeName, kShareNotCopiedText);
+            }
             return none();
         });
 

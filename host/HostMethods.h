@@ -9,7 +9,7 @@
 
 struct HostContext {
     std::string cacheDir;               // empty: $XDG_CACHE_HOME/letter-atlas (or ~/.cache/letter-atlas)
-    std::string shareLink;              // copied to the clipboard and opened by the share call
+    std::string shareLink;              // the share call copies it, in a line of text, to the clipboard
     std::string analyticsLogPath;       // empty: analytics.log in the cache directory
     std::function<void()> requestExit;  // ends the main loop; the host flushes the store after it
 };
@@ -18,6 +18,11 @@ inline constexpr const char* kHostActivityClass = "org/letteratlas/game/HostActi
 inline constexpr const char* kHostActivityClassDotted = "org.letteratlas.game.HostActivity";
 
 void registerDesktopHostMethods(const HostContext& context);
+// What the share call puts on the clipboard, and the notes it shows (the overlay node's name).
+std::string desktopShareText(const std::string& link);
+inline constexpr const char* kShareNoticeName = "share_notice";
+inline constexpr const char* kShareCopiedText = "Link copied - paste it to share";
+inline constexpr const char* kShareNotCopiedText = "No clipboard here - the link was not copied";
 // The cache directory the registration would use for this context.
 std::string desktopCacheDir(const HostContext& context);
 

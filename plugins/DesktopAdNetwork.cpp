@@ -190,27 +190,8 @@ private:
 };
 
 // A short note at the foot of the screen (below the wheel and the offers) that a requested video cannot be
-// had; it takes no touch and fades by itself. A new request restarts it rather than stacking a second one.
-void showNoVideoNotice() {
-    eng::Node* root = overlayRoot();
-    root->removeChildByName(DesktopAdNetwork::kNoticeNodeName);
-    eng::Size win = eng::Director::getInstance()->getWinSize();
-    float unit = std::min(win.width / 768.f, win.height / 1024.f);
-    eng::Label* text = overlayLabel(DesktopAdNetwork::kNoVideoText, 28 * unit);
-    if (!text) return;
-    eng::Size box(text->getContentSize().width + 64 * unit, 68 * unit);
-    eng::Node* notice = overlayShape(box, box.height / 2, eng::Color4B(36, 22, 64, 235), kAccent, 3 * unit);
-    if (!notice) notice = eng::LayerColor::create(eng::Color4B(36, 22, 64, 235), box.width, box.height);
-    notice->setName(DesktopAdNetwork::kNoticeNodeName);
-    notice->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
-    notice->setPosition(win.width / 2, win.height * 0.06f);
-    text->setPosition(notice->getContentSize().width / 2, notice->getContentSize().height / 2);
-    notice->addChild(text);
-    notice->setOpacity(0);
-    notice->runAction(eng::Sequence::create(eng::FadeIn::create(0.15f), eng::DelayTime::create(1.8f),
-                                            eng::FadeOut::create(0.35f), eng::RemoveSelf::create()));
-    root->addChild(notice, 50);
-}
+// had.
+void showNoVideoNotice() { overlayNotice(DesktopAdNetwork::kNoticeNodeName, DesktopAdNetwork::kNoVideoText); }
 
 }  // namespace
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
 #include "engine/nodes/Texture2D.h"
 #include "engine/services/FileUtils.h"
 
@@ -85,6 +87,30 @@ eng::Sprite* overlayShape(eng::Size size, float radius, eng::Color4B fill, eng::
         }
     }
     return spriteFrom(s, k);
+}
+
+void overlayNotice(const std::string& name, const std::string& text) {
+    eng::Node* root = overlayRoot();
+    root->removeChildByName(name);
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    float unit = std::min(win.width / 768.f, win.height / 1024.f);
+    eng::Label* label = overlayLabel(text, 28 * unit);
+    if (!label) return;
+    const eng::Color4B panel(36, 22, 64, 235), accent(170, 65, 233, 255);
+    eng::Size box(label->getContentSize().width + 64 * unit, 68 * unit);
+    eng::Node* notice = overlayShape(box, box.height / 2, panel, accent, 3 * unit);
+    if (!notice) notice = eng::LayerColor::create(panel, box.width, box.height);
+    notice->setName(name);
+    notice->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
+    notice->setPosition(win.width / 2, win.height * 0.06f);
+    // Inside a shape drawn at the pixel scale the label is scaled back up to points.
+    label->setScale(1 / notice->getScaleX());
+    label->setPosition(notice->getContentSize().width / 2, notice->getContentSize().height / 2);
+    notice->addChild(label);
+    notice->setOpacity(0);
+    notice->runAction(eng::Sequence::create(eng::FadeIn::create(0.15f), eng::DelayTime::create(1.8f),
+                                            eng::FadeOut::create(0.35f), eng::RemoveSelf::create()));
+    root->addChild(notice, 50);
 }
 
 eng::Sprite* overlayPlayMark(float height, eng::Color4B fill) {

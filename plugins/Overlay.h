@@ -18,6 +18,10 @@ eng::Label* overlayLabel(const std::string& text, float size);
 eng::Sprite* overlayShape(eng::Size size, float radius, eng::Color4B fill, eng::Color4B border = {},
                           float borderWidth = 0);
 
+// A short note in a rounded box at the foot of the screen, named `name`; it takes no touch
+// and fades by itself after about two seconds. A new one of the same name replaces it.
+void overlayNotice(const std::string& name, const std::string& text);
+
 // A "play" triangle pointing right, `height` points tall, its middle at its centroid.
 eng::Sprite* overlayPlayMark(float height, eng::Color4B fill);
 

@@ -55,6 +55,6 @@ bool Platform::openURL(const std::string& url) {
     return backend()->openURL(url);
 }
 
-void Platform::setClipboardText(const std::string& text) { backend()->setClipboardText(text); }
+bool Platform::setClipboardText(const std::string& text) { return backend()->setClipboardText(text); }
 
 }  // namespace eng

@@ -17,7 +17,7 @@ public:
     // URLs may come from web answers: only http(s) without spaces or control
     // characters are passed on; anything else is refused with a warning.
     static bool openURL(const std::string& url);
-    static void setClipboardText(const std::string& text);
+    static bool setClipboardText(const std::string& text);
 
     static bool isSafeURL(const std::string& url);
 };

@@ -11,7 +11,8 @@ public:
     virtual void messageBox(const std::string& msg, const std::string& title) = 0;
     // Only ever given URLs that Platform::openURL accepted.
     virtual bool openURL(const std::string& url) = 0;
-    virtual void setClipboardText(const std::string& text) = 0;
+    // False when there is no clipboard to put it on.
+    virtual bool setClipboardText(const std::string& text) = 0;
 };
 
 // Used until a host sets its own: the headless recorder (backend/headless), so tests and

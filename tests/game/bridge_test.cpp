@@ -117,9 +117,19 @@ TEST_F(DesktopHost, CachePathExitShareAndAnalytics) {
     EXPECT_TRUE(std::filesystem::is_directory(ctx.cacheDir));
     BridgeClass::exitGame();
     EXPECT_EQ(exits, 1);
+    // Sharing copies a line with the link and says so on screen; no browser opens.
     BridgeClass::ShareAppLink();
-    EXPECT_EQ(driver->platform().clipboard(), std::vector<std::string>{ctx.shareLink});
-    EXPECT_EQ(driver->platform().urls(), std::vector<std::string>{ctx.shareLink});
+    EXPECT_EQ(driver->platform().clipboard(),
+              std::vector<std::string>{"Play Letter Atlas with me: " + ctx.shareLink});
+    EXPECT_TRUE(driver->platform().urls().empty());
+    auto* notice = driver->director()->getNotificationNode()->getChildByName(kShareNoticeName);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_EQ(notice->getChildren().size(), 1u);
+    auto* label = dynamic_cast<eng::Label*>(notice->getChildren().front());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), kShareCopiedText);
+    driver->stepSeconds(2.5f);
+    EXPECT_EQ(driver->director()->getNotificationNode()->getChildByName(kShareNoticeName), nullptr);
     BridgeClass::submitScore("ldb1", 3);
     BridgeClass::submitScore("ldb1", 4);
     std::ifstream log(ctx.cacheDir + "/analytics.log");

@@ -14,7 +14,10 @@ bool HeadlessPlatform::openURL(const std::string& url) {
     return m_openResult;
 }
 
-void HeadlessPlatform::setClipboardText(const std::string& text) { m_clipboard.push_back(text); }
+bool HeadlessPlatform::setClipboardText(const std::string& text) {
+    m_clipboard.push_back(text);
+    return true;
+}
 
 void HeadlessPlatform::clear() {
     m_boxes.clear();

@@ -16,7 +16,7 @@ public:
 
     void messageBox(const std::string& msg, const std::string& title) override;
     bool openURL(const std::string& url) override;
-    void setClipboardText(const std::string& text) override;
+    bool setClipboardText(const std::string& text) override;
 
     const std::vector<Box>& boxes() const { return m_boxes; }
     const std::vector<std::string>& urls() const { return m_urls; }

@@ -33,9 +33,10 @@ bool SdlPlatform::openURL(const std::string& url) {
     return true;
 }
 
-void SdlPlatform::setClipboardText(const std::string& text) {
-    if (!haveDisplay() || SDL_SetClipboardText(text.c_str()) != 0)
-        logLevel(LogLevel::Warn, "platform", "no clipboard available; text not copied");
+bool SdlPlatform::setClipboardText(const std::string& text) {
+    if (haveDisplay() && SDL_SetClipboardText(text.c_str()) == 0) return true;
+    logLevel(LogLevel::Warn, "platform", "no clipboard available; text not copied");
+    return false;
 }
 
 }  // namespace eng
