@@ -475,7 +475,18 @@ void PlayAreaWord::bubbleSuccess() {
     clearBubble();
 }
 
+void PlayAreaWord::hideBubble() {
+    wordLabel->setVisible(false);
+    for (Sprite* cap : {bubbleLeft, bubbleRight}) {
+        cap->setPosition(designPoint(384, 496.5f));
+        cap->setVisible(false);
+    }
+    bubbleStretch->setScale(0);
+}
+
 void PlayAreaWord::showNotice() {
+    // The banner covers the bubble's place: an emptied bubble must not peek out behind it.
+    hideBubble();
     Sprite* notice = createSprite(this, "same_word_bg.png", designPoint(375, 480), 0, 2000);
     float mr = meanRatio();
     notice->setScale(mr);
@@ -723,10 +734,14 @@ void PlayAreaWord::foundExtraWord(const std::string& word) {
     playEffect("word_extra.mp3");
     ++extraWordCount;
     foundExtraWords.push_back(word);
-    Label* flying = Label::createWithTTF(word, kFont, 60);
-    flying->setColor(Color3B::BLACK);
-    flying->setPosition(380, 495);
-    addChild(flying, 100);
+    // Leaves from the bubble in the game's display font, white outlined in the theme colour,
+    // at the bubble's scale on every window size.
+    Vec2 from = designPoint(384, 496.5f);
+    Label* flying = createLabel(this, word, "AmsiPro-Ultra.ttf", from.x, from.y, 44, Color3B::WHITE, 0);
+    flying->enableOutline(Color4B(themeColour.r, themeColour.g, themeColour.b, 255), 3);
+    flying->setScale(meanRatio());
+    flying->setLocalZOrder(100);
+    flying->setName("flyingExtraWord");
     flying->runAction(Sequence::create(EaseSineOut::create(MoveTo::create(0.5f, btnExtra->getPosition())),
                                        ScaleTo::create(0.2f, 0), nullptr));
     extraCountLabel->runAction(

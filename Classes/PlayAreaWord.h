@@ -98,6 +98,8 @@ private:
     void aim(eng::Sprite* segment, const eng::Vec2& from, const eng::Vec2& to);
     void layoutBubble();
     void clearBubble();
+    // Hides the bubble at once; its text stays for the clear-out.
+    void hideBubble();
     void bubbleSuccess();
     void showNotice();
     void judge(eng::Touch* touch);

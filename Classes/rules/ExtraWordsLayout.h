@@ -2,12 +2,14 @@
 // Where the extra-words popup puts its words, in the 768 x 1024 design space.
 // Five words fill a column from the top, four columns make a band of 20; a longer
 // list continues in further bands below, which the popup shows in a scroll area.
+// The columns a list needs stand centred on the panel, so a few words sit at its top
+// centre rather than in a corner of an empty panel.
 #include <cstddef>
 #include <vector>
 
 namespace extrawords {
 
-inline constexpr float kFirstX = 194, kTopY = 423;
+inline constexpr float kCentreX = 384.5f, kTopY = 423;
 inline constexpr float kColumnStep = 150, kRowStep = 40;
 inline constexpr int kRowsPerColumn = 5, kColumnsPerBand = 4;
 inline constexpr std::size_t kWordsPerBand = kRowsPerColumn * kColumnsPerBand;
@@ -30,8 +32,9 @@ struct Layout {
     float contentBottom = 0;     // lowest design y the words need (with half a row of room)
 };
 
-// Word k sits in band k div 20, column (k mod 20) div 5, row k mod 5.
-Point wordCentre(std::size_t k);
+// Word k of `count` sits in band k div 20, column (k mod 20) div 5, row k mod 5; the
+// columns the list fills (at most four) are centred on the panel.
+Point wordCentre(std::size_t k, std::size_t count);
 Layout layoutWords(std::size_t count);
 
 // Widest label that may stand centred at x: it keeps a gap to the next column and

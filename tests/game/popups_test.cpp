@@ -109,7 +109,7 @@ TEST_F(Popups, ExtraWordsEveryLabelInsideThePanel) {
     std::vector<std::string> pool = {"WIZARDRY", "SWALLOWS", "MOWN", "AXE",
                                      "QUIZZES",  "WOMBAT",   "JAZZ", "MUMMY"};
     for (eng::Size window : {eng::Size{768, 1024}, eng::Size{1080, 1920}}) {
-        for (std::size_t count : {0u, 7u, 25u}) {
+        for (std::size_t count : {0u, 1u, 7u, 25u}) {
             openHost(window);
             std::vector<std::string> words;
             for (std::size_t k = 0; k < count; ++k) words.push_back(pool[k % pool.size()]);
@@ -148,12 +148,19 @@ TEST_F(Popups, ExtraWordsEveryLabelInsideThePanel) {
                     EXPECT_TRUE(inside(box, well)) << k << " " << words[k] << " leaves the well";
                 }
             }
+            auto at = [&](std::size_t k, eng::Vec2 design) {
+                return popup->getWordLabels()[k]->getPosition().fuzzyEquals(driver->designToGL(design),
+                                                                            0.01f);
+            };
+            // From the panel's top centre: one word alone stands in the middle, not in a corner.
+            if (count == 1) {
+                EXPECT_TRUE(at(0, {384.5f, 423}));
+            }
             if (count == 7) {
-                // The sixth and seventh words open the second column.
-                auto* l5 = popup->getWordLabels()[5];
-                auto* l6 = popup->getWordLabels()[6];
-                EXPECT_TRUE(l5->getPosition().fuzzyEquals(driver->designToGL({344, 423}), 0.01f));
-                EXPECT_TRUE(l6->getPosition().fuzzyEquals(driver->designToGL({344, 383}), 0.01f));
+                // Two columns centred together; the sixth and seventh words open the second.
+                EXPECT_TRUE(at(0, {309.5f, 423}));
+                EXPECT_TRUE(at(5, {459.5f, 423}));
+                EXPECT_TRUE(at(6, {459.5f, 383}));
             }
             if (scroll) {
                 // The first word shows at the top, the last once scrolled to the bottom.

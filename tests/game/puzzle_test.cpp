@@ -468,6 +468,21 @@ TEST_F(Puzzle, JudgingBranches) {
         }
         EXPECT_EQ(wordSounds(), c.sounds) << c.what;
         EXPECT_EQ(spritesOf("same_word_bg.png", play), c.notice ? 1 : 0) << c.what;
+        if (c.notice) {
+            // Nothing of the bubble shows behind the banner.
+            EXPECT_FALSE(play->wordLabel->isVisible()) << c.what;
+            EXPECT_FALSE(play->bubbleLeft->isVisible()) << c.what;
+            EXPECT_FALSE(play->bubbleRight->isVisible()) << c.what;
+            EXPECT_EQ(play->bubbleStretch->getScaleX(), 0.f) << c.what;
+        }
+        if (c.sounds == std::vector<std::string>{"word_extra.mp3"}) {
+            auto* flying = dynamic_cast<eng::Label*>(play->getChildByName("flyingExtraWord"));
+            ASSERT_NE(flying, nullptr) << c.what;
+            // In the game's display font and colours, not plain black text.
+            EXPECT_EQ(flying->getString(), c.word);
+            EXPECT_EQ(flying->getFontFile(), "AmsiPro-Ultra.ttf");
+            EXPECT_EQ(flying->getColor(), eng::Color3B::WHITE);
+        }
         EXPECT_EQ(play->foundWords, c.found) << c.what;
         EXPECT_EQ(extraWordCount, c.extra) << c.what;
         EXPECT_TRUE(play->selectedLetters.empty());

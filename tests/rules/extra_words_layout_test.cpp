@@ -6,18 +6,21 @@
 
 #include "rules/ExtraWordsLayout.h"
 
-TEST(ExtraWordsLayout, ColumnsOfFiveThenBandsBelow) {
+// Columns of five from the panel's top centre: one word stands alone in the middle,
+// and the columns a list fills are centred together.
+TEST(ExtraWordsLayout, ColumnsOfFiveFromTheTopCentreThenBandsBelow) {
     using extrawords::Point;
     struct Case {
-        std::size_t k;
+        std::size_t k, count;
         Point at;
     };
-    for (auto c : {Case{0, {194, 423}}, Case{4, {194, 263}}, Case{5, {344, 423}}, Case{6, {344, 383}},
-                   Case{19, {644, 263}}, Case{20, {194, 223}}, Case{24, {194, 63}}, Case{25, {344, 223}},
-                   Case{40, {194, 23}}}) {
-        Point p = extrawords::wordCentre(c.k);
-        EXPECT_FLOAT_EQ(p.x, c.at.x) << c.k;
-        EXPECT_FLOAT_EQ(p.y, c.at.y) << c.k;
+    for (auto c : {Case{0, 1, {384.5f, 423}}, Case{4, 5, {384.5f, 263}}, Case{0, 7, {309.5f, 423}},
+                   Case{5, 7, {459.5f, 423}}, Case{6, 7, {459.5f, 383}}, Case{10, 11, {534.5f, 423}},
+                   Case{0, 20, {159.5f, 423}}, Case{19, 20, {609.5f, 263}}, Case{20, 41, {159.5f, 223}},
+                   Case{24, 41, {159.5f, 63}}, Case{25, 41, {309.5f, 223}}, Case{40, 41, {159.5f, 23}}}) {
+        Point p = extrawords::wordCentre(c.k, c.count);
+        EXPECT_FLOAT_EQ(p.x, c.at.x) << c.k << " of " << c.count;
+        EXPECT_FLOAT_EQ(p.y, c.at.y) << c.k << " of " << c.count;
     }
     struct Scroll {
         std::size_t count;
@@ -38,7 +41,7 @@ TEST(ExtraWordsLayout, ColumnsOfFiveThenBandsBelow) {
 TEST(ExtraWordsLayout, FittedWordsStayInsideTheWordArea) {
     const auto& a = extrawords::kWordArea;
     for (std::size_t k = 0; k < extrawords::kWordsPerBand; ++k) {
-        float x = extrawords::wordCentre(k).x;
+        float x = extrawords::wordCentre(k, extrawords::kWordsPerBand).x;
         for (float w : {0.f, 40.f, 81.f, 140.f, 400.f, -3.f}) {
             float s = extrawords::fitScale(w, x);
             ASSERT_GT(s, 0.f);
