@@ -135,7 +135,7 @@ Options:
                          window that fits the screen; 768x1024 when headless);
                          the game is portrait: a wider window shows it whole and
                          centred, with bars at the sides
-  --fullscreen           fill the screen
+  --fullscreen           fill the screen (F11 or Alt+Return toggles it while playing)
   --headless             no window: draw offscreen, silent, frames as fast as possible
   --verbose              show the developers' debug lines too (as the setting log=debug)
   --data-dir DIR         where saved progress (store.json) lives (default:

@@ -96,8 +96,50 @@ void applyGLAttributes() {
 }
 }  // namespace
 
+namespace {
+// A bare X server has no window manager to honour SDL's full-screen request: the window
+// keeps its size while SDL takes it for the screen's, and the view is cut off. Asked
+// through Xlib (already loaded by SDL's X11 driver) on a connection of its own; false
+// when the answer cannot be had.
+bool x11WithoutWindowManager() {
+    const char* drv = SDL_GetCurrentVideoDriver();
+    if (!drv || std::string(drv) != "x11") return false;
+    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!lib) return false;
+    using XID = unsigned long;  // Atom and Window
+    auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(lib, "XOpenDisplay"));
+    auto close = reinterpret_cast<int (*)(void*)>(dlsym(lib, "XCloseDisplay"));
+    auto intern = reinterpret_cast<XID (*)(void*, const char*, int)>(dlsym(lib, "XInternAtom"));
+    auto property =
+        reinterpret_cast<int (*)(void*, XID, XID, long, long, int, XID, XID*, int*, unsigned long*,
+                                 unsigned long*, unsigned char**)>(dlsym(lib, "XGetWindowProperty"));
+    auto xfree = reinterpret_cast<int (*)(void*)>(dlsym(lib, "XFree"));
+    auto root = reinterpret_cast<XID (*)(void*)>(dlsym(lib, "XDefaultRootWindow"));
+    bool none = false;
+    void* dpy = open && close && intern && property && xfree && root ? open(nullptr) : nullptr;
+    if (dpy) {
+        const XID kWindowType = 33;  // XA_WINDOW
+        XID type = 0;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        XID check = intern(dpy, "_NET_SUPPORTING_WM_CHECK", 0);
+        if (property(dpy, root(dpy), check, 0, 1, 0, kWindowType, &type, &format, &n, &after, &data) == 0) {
+            none = n == 0;
+            if (data) xfree(data);
+        }
+        close(dpy);
+    }
+    dlclose(lib);
+    return none;
+}
+}  // namespace
+
 struct SdlView::Impl {
     SDL_Window* window = nullptr;
+    bool fullscreen = false;
+    bool coverFullscreen = false;  // full screen made by covering the screen, not by SDL
+    SDL_Rect windowed{};           // the window's place before it covered the screen
     SDL_Renderer* sdl = nullptr;
     SDL_Surface* surface = nullptr;   // surface renderer fallback (no window at all)
     SDL_Texture* frameTex = nullptr;  // windowed: the frame is drawn here so it can be read after present
@@ -198,12 +240,12 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn, std::string* whyNot) {
 
     if (im.videoInited) {
         Uint32 flags = 0;
+        // Full screen comes after creation, once it is known who can give it.
         if (opts.offscreen) {
             flags |= SDL_WINDOW_HIDDEN;
         } else {
             if (opts.resizable) flags |= SDL_WINDOW_RESIZABLE;
             if (opts.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-            if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
         applyGLAttributes();
         im.window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -244,6 +286,7 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn, std::string* whyNot) {
         logLevel(LogLevel::Info, "sdl", "renderer has no target textures; screenshots may miss the frame");
 
     v->setViewName(opts.title);
+    if (opts.fullscreen && !opts.offscreen && im.window) v->setFullscreen(true);
     int w = 0, h = 0;
     im.outputSize(w, h);
     v->setFrameSize(float(w), float(h));
@@ -258,6 +301,39 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn, std::string* whyNot) {
     v->autorelease();
     return v;
 }
+
+void SdlView::setFullscreen(bool on) {
+    Impl& im = *_impl;
+    if (!im.window || im.offscreen || on == im.fullscreen) return;
+    if (on) {
+        SDL_GetWindowPosition(im.window, &im.windowed.x, &im.windowed.y);
+        SDL_GetWindowSize(im.window, &im.windowed.w, &im.windowed.h);
+        SDL_Rect screen{};
+        int display = std::max(0, SDL_GetWindowDisplayIndex(im.window));
+        if (x11WithoutWindowManager() && SDL_GetDisplayBounds(display, &screen) == 0) {
+            SDL_SetWindowBordered(im.window, SDL_FALSE);
+            SDL_SetWindowPosition(im.window, screen.x, screen.y);
+            SDL_SetWindowSize(im.window, screen.w, screen.h);
+            im.coverFullscreen = true;
+        } else if (SDL_SetWindowFullscreen(im.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            logLevel(LogLevel::Warn, "sdl", "cannot go full screen: %s", SDL_GetError());
+            return;
+        }
+    } else if (im.coverFullscreen) {
+        SDL_SetWindowBordered(im.window, SDL_TRUE);
+        SDL_SetWindowSize(im.window, im.windowed.w, im.windowed.h);
+        SDL_SetWindowPosition(im.window, im.windowed.x, im.windowed.y);
+        im.coverFullscreen = false;
+    } else {
+        SDL_SetWindowFullscreen(im.window, 0);
+        // Not every video driver gives the old size back by itself.
+        SDL_SetWindowSize(im.window, im.windowed.w, im.windowed.h);
+    }
+    im.fullscreen = on;
+    syncFrameSize();
+}
+
+bool SdlView::isFullscreen() const { return _impl->fullscreen; }
 
 void SdlView::syncFrameSize() {
     int w = 0, h = 0;
@@ -513,6 +589,13 @@ void SdlView::pollEvents() {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                const SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_F11 ||
+                    ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                    // The window's own key, never the game's (Alt+Return is no word typed).
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) setFullscreen(!isFullscreen());
+                    break;
+                }
                 const int code = keyCodeFor(e.key.keysym);
                 if (code == kNoKey) break;
                 if (e.type == SDL_KEYDOWN && e.key.repeat) break;  // one key per press

@@ -48,6 +48,11 @@ public:
     bool readFrame(std::vector<Color4B>& out, int& w, int& h);
     // SDL's id of the window (0 without one), to address window events.
     unsigned windowId() const;
+    // Full screen on or off (F11 and Alt+Return toggle it). Where no window manager can make
+    // a window full screen (a bare X server) the window is made to cover the screen itself,
+    // so the view always has the size the window really has.
+    void setFullscreen(bool on);
+    bool isFullscreen() const;
 
     // Window minimised / focus lost, and back again.
     std::function<void()> onEnterBackground, onEnterForeground;

@@ -218,6 +218,52 @@ TEST_F(Input, FocusLossCancelsAHeldMouseTouch) {
     EXPECT_EQ(log, "bc");
 }
 
+// F11 and Alt+Return take the window to full screen and back; the view follows the size the
+// window really has each way, and neither key reaches the game (Alt+Return is no Return).
+TEST_F(Input, F11AndAltReturnToggleFullScreenAndTheViewFollowsTheWindow) {
+    ScopedEnv drv("SDL_VIDEODRIVER", "offscreen");  // a window, drawn where nobody sees it
+    SdlViewOptions o;
+    o.width = 600;
+    o.height = 800;
+    view = SdlView::create(o);
+    ASSERT_NE(view, nullptr);
+    Director::getInstance()->setOpenGLView(view);
+    runScene();
+    std::vector<int> keys;
+    auto* l = EventListenerKeyboard::create();
+    l->onKeyPressed = [&](EventKeyboard::KeyCode k, Event*) { keys.push_back(int(k)); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+    SDL_Window* w = SDL_GetWindowFromID(view->windowId());
+    ASSERT_NE(w, nullptr);
+    SDL_DisplayMode screen{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &screen), 0);
+    auto frameIsWindow = [&] {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSizeInPixels(w, &ww, &wh);
+        return view->getFrameSize().width == float(ww) && view->getFrameSize().height == float(wh);
+    };
+    struct Step {
+        SDL_Keycode key;
+        Uint16 mod;
+        bool fullscreen;
+    };
+    for (Step s : {Step{SDLK_F11, KMOD_NONE, true}, Step{SDLK_F11, KMOD_NONE, false},
+                   Step{SDLK_RETURN, KMOD_LALT, true}, Step{SDLK_KP_ENTER, KMOD_RALT, false}}) {
+        SDL_Event down = key(SDL_KEYDOWN, s.key, false, s.mod), again = key(SDL_KEYDOWN, s.key, true, s.mod),
+                  up = key(SDL_KEYUP, s.key, false, s.mod);
+        for (SDL_Event* e : {&down, &again, &up}) SDL_PushEvent(e);  // a held key toggles once
+        view->pollEvents();
+        EXPECT_EQ(view->isFullscreen(), s.fullscreen) << s.key;
+        EXPECT_EQ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0, s.fullscreen) << s.key;
+        EXPECT_TRUE(frameIsWindow()) << s.key << ": view " << view->getFrameSize().width << "x"
+                                     << view->getFrameSize().height;
+        const Size want = s.fullscreen ? Size(float(screen.w), float(screen.h)) : Size(600, 800);
+        EXPECT_FLOAT_EQ(view->getFrameSize().width, want.width) << s.key;
+        EXPECT_FLOAT_EQ(view->getFrameSize().height, want.height) << s.key;
+    }
+    EXPECT_TRUE(keys.empty()) << keys.size() << " keys reached the game";
+}
+
 using Audio = SdlFixture;
 
 TEST_F(Audio, WithoutADeviceItIsSilentAndStillAnswersIds) {
