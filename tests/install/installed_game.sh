@@ -2,23 +2,63 @@
 # Installs the build into a fresh prefix, moves the prefix away (so nothing can
 # lean on the build tree or on the prefix the build was configured with), and runs
 # the installed game headless from its splash to the main menu and a screenshot.
-# Usage: installed_game.sh BUILD_DIR
+# An install with part of the resources missing must stop; with lintian at hand the
+# Debian package is built and must show no error.
+# Usage: installed_game.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
+src=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/stage" >"$work/install.log"
+# The desktop entry names the program where it was installed: the prefix need not be on PATH.
+if grep -qxF "Exec=$work/stage/bin/letter-atlas" "$work/stage/share/applications/letter-atlas.desktop"; then :; else
+  echo "desktop entry does not start the installed program:"
+  grep '^Exec' "$work/stage/share/applications/letter-atlas.desktop"; exit 1
+fi
 mv "$work/stage" "$work/prefix"
 p=$work/prefix
 
 for f in bin/letter-atlas share/applications/letter-atlas.desktop \
          share/icons/hicolor/256x256/apps/letter-atlas.png \
-         share/letter-atlas/Resources/level_2.json share/letter-atlas/Resources/extrawords.json; do
+         share/doc/letter-atlas/copyright share/doc/letter-atlas/changelog.Debian.gz \
+         share/letter-atlas/Resources/level_2.json share/letter-atlas/Resources/extrawords.json \
+         share/letter-atlas/Resources/definitions.txt share/letter-atlas/Resources/licenses/WordNet.txt; do
   [[ -e $p/$f ]] || { echo "missing from the install: $f"; exit 1; }
 done
-if grep -q '^Exec=letter-atlas$' "$p/share/applications/letter-atlas.desktop"; then :; else
-  echo "desktop entry does not start letter-atlas"; exit 1
+
+# A prefix with a space: the entry quotes the path, as desktop entries must.
+cmake --install "$build" --prefix "$work/with space" --component game >/dev/null
+if grep -qxF "Exec=\"$work/with space/bin/letter-atlas\"" "$work/with space/share/applications/letter-atlas.desktop"; then :; else
+  echo "desktop entry under a prefix with a space:"
+  grep '^Exec' "$work/with space/share/applications/letter-atlas.desktop"; exit 1
+fi
+
+# Resources without their definitions (a build of only some targets): the install stops.
+mkdir "$work/partial"
+for f in "$build"/Resources/*; do ln -s "$f" "$work/partial/"; done
+rm "$work/partial/definitions.txt"
+if cmake -DLA_RESOURCES_DIR="$work/partial" -P "$src/host/packaging/required_resources.cmake" >"$work/partial.log" 2>&1; then
+  echo "an install without definitions.txt went on"; exit 1
+fi
+grep -q "definitions.txt is missing" "$work/partial.log" || { cat "$work/partial.log"; exit 1; }
+cmake -DLA_RESOURCES_DIR="$build/Resources" -P "$src/host/packaging/required_resources.cmake"
+
+# The Debian package: the program as a game in /usr/games, and nothing lintian calls an error.
+if command -v lintian >/dev/null; then
+  cpack --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
+  deb=$(ls "$work"/deb/letter-atlas_*.deb)
+  dpkg-deb -c "$deb" >"$work/contents.txt"
+  grep -q ' ./usr/games/letter-atlas$' "$work/contents.txt" || { echo "package has no /usr/games/letter-atlas"; exit 1; }
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/letter-atlas.desktop >"$work/entry.desktop"
+  grep -qx 'Exec=/usr/games/letter-atlas' "$work/entry.desktop" ||
+    { echo "package's desktop entry does not start /usr/games/letter-atlas"; exit 1; }
+  lintian "$deb" >"$work/lintian.txt" 2>&1 || true
+  cat "$work/lintian.txt"
+  if grep -q '^E: ' "$work/lintian.txt"; then echo "lintian reports errors (above)"; exit 1; fi
+else
+  echo "lintian not installed: the package is not checked (scripts/setup installs it)"
 fi
 # The installed program must not load anything from the build tree.
 if ldd "$p/bin/letter-atlas" | grep -F "$build"; then
