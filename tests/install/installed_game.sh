@@ -22,7 +22,7 @@ p=$work/prefix
 
 for f in bin/letter-atlas share/applications/letter-atlas.desktop \
          share/icons/hicolor/256x256/apps/letter-atlas.png \
-         share/doc/letter-atlas/copyright share/doc/letter-atlas/changelog.Debian.gz \
+         share/doc/letter-atlas/copyright share/doc/letter-atlas/changelog.Debian.gz share/man/man6/letter-atlas.6.gz \
          share/letter-atlas/Resources/level_2.json share/letter-atlas/Resources/extrawords.json \
          share/letter-atlas/Resources/definitions.txt share/letter-atlas/Resources/licenses/WordNet.txt; do
   [[ -e $p/$f ]] || { echo "missing from the install: $f"; exit 1; }
