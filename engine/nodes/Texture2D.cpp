@@ -2,16 +2,20 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -76,6 +80,8 @@ int openPixelEntry(const std::string& entry, const std::string& path, PixelHeade
               std::memcmp(h.magic, kPixelMagic, sizeof h.magic) == 0 && h.w >= 1 && h.h >= 1 &&
               h.w <= kMaxCachedSide && h.h <= kMaxCachedSide && h.sourceSize == size &&
               h.sourceTime == time && std::uint64_t(st.st_size) == sizeof h + std::uint64_t(h.w) * h.h * 4;
+    // Used now: the entry's time is what the eviction goes by (least recently used first).
+    if (ok) ::futimens(fd, nullptr);
     if (ok) return fd;
     ::close(fd);
     return -1;
@@ -100,6 +106,77 @@ SDL_Surface* readPixelEntry(const std::string& entry, const std::string& path) {
     return s;
 }
 
+std::atomic<std::uint64_t> g_pixelCacheLimit{kPixelCacheBytes};
+
+// What the entries of the one cache directory in use take, as this process last counted
+// them and has written since; other games on the same cache are counted at the next scan.
+struct PixelCacheUse {
+    std::mutex lock;
+    std::string dir;
+    std::uint64_t bytes = 0;
+    bool counted = false;
+} g_pixelUse;
+
+bool isPixelEntryName(const char* name) {
+    const std::size_t n = std::strlen(name);
+    return n > 5 && std::strcmp(name + n - 5, ".rgba") == 0;
+}
+
+// Scans the cache and removes the entries used longest ago until the rest fit in the
+// limit. Only the cache's own names are touched (entries, and their temporary files once
+// they are an hour old: left by a killed run); links and other files are left alone.
+void evictPixelEntries(PixelCacheUse& use) {
+    struct Found {
+        std::string name;
+        std::int64_t used;
+        std::uint64_t bytes;
+    };
+    std::vector<Found> found;
+    std::uint64_t total = 0;
+    DIR* d = ::opendir(use.dir.c_str());
+    if (!d) return;
+    const int dfd = ::dirfd(d);
+    const std::int64_t hourAgo = std::int64_t(::time(nullptr)) - 3600;
+    while (const dirent* e = ::readdir(d)) {
+        const bool entry = isPixelEntryName(e->d_name);
+        const bool temp = !entry && std::strstr(e->d_name, ".rgba.tmp.") != nullptr;
+        struct stat st {};
+        if ((!entry && !temp) || ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        if (temp) {
+            if (st.st_mtim.tv_sec < hourAgo) ::unlinkat(dfd, e->d_name, 0);
+            continue;
+        }
+        total += std::uint64_t(st.st_size);
+        found.push_back({e->d_name, std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                         std::uint64_t(st.st_size)});
+    }
+    const std::uint64_t limit = g_pixelCacheLimit;
+    if (total > limit) {
+        std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.used < b.used; });
+        for (const Found& f : found) {
+            if (total <= limit) break;
+            // Gone already (another game evicted it) counts as removed.
+            if (::unlinkat(dfd, f.name.c_str(), 0) == 0 || errno == ENOENT) total -= f.bytes;
+        }
+    }
+    ::closedir(d);
+    use.bytes = total;
+    use.counted = true;
+}
+
+// An entry of `bytes` was just written to `dir`: the cache is kept within its limit.
+void notePixelEntryWritten(const std::string& dir, std::uint64_t bytes) {
+    std::lock_guard lk(g_pixelUse.lock);
+    if (g_pixelUse.dir != dir) {
+        g_pixelUse.dir = dir;
+        g_pixelUse.counted = false;
+    }
+    g_pixelUse.bytes += bytes;
+    if (!g_pixelUse.counted || g_pixelUse.bytes > g_pixelCacheLimit) evictPixelEntries(g_pixelUse);
+}
+
 std::atomic<bool> g_pixelWritesFailed{false};
 
 void writePixelEntry(const std::string& entry, const std::string& path, SDL_Surface* s) {
@@ -119,6 +196,9 @@ void writePixelEntry(const std::string& entry, const std::string& path, SDL_Surf
     std::memcpy(h.magic, kPixelMagic, sizeof h.magic);
     h.w = std::uint32_t(s->w);
     h.h = std::uint32_t(s->h);
+    const std::uint64_t bytes = sizeof h + std::uint64_t(h.w) * h.h * 4;
+    // An image larger than the whole cache would only push every other entry out.
+    if (bytes > g_pixelCacheLimit) return;
     if (!sourceStamp(path, h.sourceSize, h.sourceTime)) return;
     // Written aside and renamed: a reader never sees half an entry.
     // Named for this process and thread: games on other data directories share the cache.
@@ -146,7 +226,10 @@ void writePixelEntry(const std::string& entry, const std::string& path, SDL_Surf
         }
     }
     if (fd >= 0 && ::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), entry.c_str()) == 0) return;
+    if (ok && ::rename(tmp.c_str(), entry.c_str()) == 0) {
+        notePixelEntryWritten(entry.substr(0, entry.find_last_of('/')), bytes);
+        return;
+    }
     ::unlink(tmp.c_str());
     if (!converted) return;  // this image only
     // A full disk: images still load, only slower; one line, not one per image.
@@ -406,6 +489,12 @@ Texture2D* TextureCache::addImage(const std::string& file) {
 void TextureCache::setPixelCacheDirectory(const std::string& dir) {
     std::lock_guard lk(_lock);
     _pixelDir = dir;
+}
+
+void TextureCache::setPixelCacheLimit(std::uint64_t bytes) {
+    g_pixelCacheLimit = bytes;
+    std::lock_guard lk(g_pixelUse.lock);
+    g_pixelUse.counted = false;  // held to the new limit at the next write
 }
 
 void TextureCache::preload(const std::vector<std::string>& files, std::size_t keepBytes) {

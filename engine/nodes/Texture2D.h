@@ -25,6 +25,10 @@ class Renderer;
 // No texture is made larger than this on a side (every GL renderer we meet allows it);
 // what would be larger is cut.
 inline constexpr int kMaxTextureSide = 4096;
+// The decoded-pixel cache on disk holds at most this much, twice the size of the game's
+// resources: the screens of a tour mostly read instead of decoding, and the entries used
+// longest ago make room for new ones.
+inline constexpr std::uint64_t kPixelCacheBytes = 45'000'000;
 
 class Texture2D : public Ref {
 public:
@@ -105,7 +109,11 @@ public:
     // and afterwards only read (an empty name keeps nothing). Entries name their
     // source file's size and time and are checked against it and against their own
     // length before use; a bad or stale one is decoded again and rewritten.
+    // The cache is kept within `kPixelCacheBytes` (or what `setPixelCacheLimit` says):
+    // after each entry written, the entries used longest ago (their file times, set at
+    // every use) go until the rest fit. An image larger than the limit is not kept.
     void setPixelCacheDirectory(const std::string& dir);
+    static void setPixelCacheLimit(std::uint64_t bytes);
     // Takes in what the worker decoded and uploads wanted images through `r` until
     // about `budgetMs` have passed (at least one upload when any is waiting).
     void pump(Renderer& r, double budgetMs);

@@ -1,5 +1,8 @@
 // Images decoded ahead on the worker, the on-disk pixel cache, and pixels let go after upload.
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <map>
 
 #include "SdlFixture.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -23,6 +26,7 @@ protected:
     }
     void TearDown() override {
         cache()->setPixelCacheDirectory("");
+        TextureCache::setPixelCacheLimit(kPixelCacheBytes);
         SdlFixture::TearDown();
     }
     static TextureCache* cache() { return TextureCache::getInstance(); }
@@ -30,6 +34,7 @@ protected:
     std::vector<std::string> entries() const {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(pixels)) out.push_back(e.path().string());
+        std::sort(out.begin(), out.end());
         return out;
     }
     // What a sprite of `file` shows, drawn from nothing cached in memory.
@@ -89,6 +94,58 @@ TEST_F(ImageCache, AnEntryIsUsedOnlyWhileItIsWholeAndItsSourceUnchanged) {
     paint(kBlue);
     makePng("a.png", 16, 16, [](int x, int y) { return solid(kGreen, x, y); });
     EXPECT_TRUE(near(shown("a.png"), kGreen));
+}
+
+TEST_F(ImageCache, TheCacheKeepsWithinItsLimitEvictingTheEntryUsedLongestAgo) {
+    ASSERT_NE(makeView(64, 64), nullptr);
+    const std::uintmax_t entryBytes = 32 + 16 * 16 * 4;
+    TextureCache::setPixelCacheLimit(3 * entryBytes + entryBytes / 2);
+    auto total = [&] {
+        std::uintmax_t sum = 0;
+        for (const auto& e : entries()) sum += std::filesystem::file_size(e);
+        return sum;
+    };
+    // Each image's entry, told by what appears when it is first shown.
+    std::map<std::string, std::string> entryOf;
+    auto showNew = [&](const std::string& name, Color4B c) {
+        makePng(name, 16, 16, [c](int x, int y) { return solid(c, x, y); });
+        auto before = entries();
+        EXPECT_TRUE(near(shown(name), c)) << name;
+        for (const auto& e : entries())
+            if (std::find(before.begin(), before.end(), e) == before.end()) entryOf[name] = e;
+    };
+    showNew("a.png", kRed);
+    showNew("b.png", kGreen);
+    showNew("c.png", kBlue);
+    ASSERT_EQ(entries().size(), 3u);
+    // Written an hour apart, a first; then a is shown again, which counts as a use.
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(entryOf["a.png"], now - std::chrono::hours(3));
+    std::filesystem::last_write_time(entryOf["b.png"], now - std::chrono::hours(2));
+    std::filesystem::last_write_time(entryOf["c.png"], now - std::chrono::hours(1));
+    EXPECT_TRUE(near(shown("a.png"), kRed));
+    // Something that is not an entry is neither counted nor removed.
+    std::ofstream(pixels + "/notes.txt") << std::string(10 * entryBytes, 'x');
+
+    showNew("d.png", kRed);
+    EXPECT_FALSE(std::filesystem::exists(entryOf["b.png"])) << "the entry used longest ago goes";
+    for (const char* kept : {"a.png", "c.png", "d.png"})
+        EXPECT_TRUE(std::filesystem::exists(entryOf[kept])) << kept;
+    EXPECT_TRUE(std::filesystem::exists(pixels + "/notes.txt"));
+    std::filesystem::remove(pixels + "/notes.txt");
+
+    // However many images follow, the bound holds and the newest entry stays.
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "more" + std::to_string(i) + ".png";
+        showNew(name, kBlue);
+        EXPECT_LE(total(), 3 * entryBytes + entryBytes / 2) << name;
+        EXPECT_TRUE(std::filesystem::exists(entryOf[name])) << name;
+    }
+    // An image larger than the whole cache is shown but not kept.
+    makePng("big.png", 32, 32, [](int x, int y) { return solid(kGreen, x, y); });
+    const auto before = entries();
+    EXPECT_TRUE(near(shown("big.png"), kGreen));
+    EXPECT_EQ(entries(), before);
 }
 
 TEST_F(ImageCache, PreloadedImagesAreReadyUploadedAndHeldOnlyWithinTheBudget) {
