@@ -1,5 +1,6 @@
 #include "rules/SudokuGenerator.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -27,11 +28,16 @@ int SudokuGenerator::randomGenerator(int num) {
 }
 
 void SudokuGenerator::fillValues() {
-    std::memset(mat, 0, sizeof mat);
-    fillDiagonal();
-    fillRemaining(0, b);
-    std::memcpy(solution, mat, sizeof mat);
-    removeKDigits();
+    // No puzzle is known that needs more than 40 of its givens, so a grid that cannot lose
+    // k cells is not expected; should one come, a fresh grid is drawn, and after a few the
+    // last one is kept with fewer holes (still with one solution).
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::memset(mat, 0, sizeof mat);
+        fillDiagonal();
+        fillRemaining(0, b);
+        std::memcpy(solution, mat, sizeof mat);
+        if (removeKDigits()) break;
+    }
     std::memcpy(board, mat, sizeof mat);
 }
 
@@ -77,17 +83,29 @@ bool SudokuGenerator::fillRemaining(int i, int j) {
     return false;
 }
 
-void SudokuGenerator::removeKDigits() {
+bool SudokuGenerator::removeKDigits() {
+    // A given that cannot go now never can: clearing more cells only adds solutions.
+    bool needed[kSide][kSide] = {};
+    int candidates = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) candidates += mat[i][j] != 0;
     int count = k;
-    while (count > 0) {
+    while (count > 0 && candidates > 0) {
         int cell = randomGenerator(n * n) - 1;
         int i = cell / n;
         int j = cell % n;
-        if (mat[i][j] != 0) {
-            mat[i][j] = 0;
+        if (mat[i][j] == 0 || needed[i][j]) continue;
+        --candidates;
+        int value = mat[i][j];
+        mat[i][j] = 0;
+        if (countSolutions(mat, 2) == 1) {
             --count;
+        } else {
+            mat[i][j] = value;
+            needed[i][j] = true;
         }
     }
+    return count == 0;
 }
 
 bool SudokuGenerator::unUsedInBox(int rowStart, int colStart, int num) const {
@@ -153,6 +171,88 @@ CellCentre cellCentre(int row, int col) {
                                    393.28f, 477.28f, 544.28f, 611.28f};
     if (row < 0 || row >= kSide || col < 0 || col >= kSide) return {};
     return {X[col], 645.0f - Y[row]};
+}
+
+namespace {
+
+// Bitmask backtracking on the cell with the fewest candidates; it stops at `limit`.
+// Fixed arrays only: generation allocates nothing.
+struct SolutionCounter {
+    unsigned rows[kSide] = {}, cols[kSide] = {}, boxes[kSide] = {};
+    int empty[kSide * kSide] = {};
+    bool filled[kSide * kSide] = {};
+    int emptyCount = 0;
+    int found = 0;
+    int limit = 2;
+
+    static int boxOf(int i, int j) { return (i / 3) * 3 + j / 3; }
+
+    bool place(const Grid& g) {
+        for (int i = 0; i < kSide; ++i)
+            for (int j = 0; j < kSide; ++j) {
+                int v = g[i][j];
+                if (v == 0) {
+                    empty[emptyCount++] = i * kSide + j;
+                    continue;
+                }
+                if (v < 0 || v > kSide) return false;
+                unsigned bit = 1u << v;
+                if ((rows[i] | cols[j] | boxes[boxOf(i, j)]) & bit) return false;
+                rows[i] |= bit;
+                cols[j] |= bit;
+                boxes[boxOf(i, j)] |= bit;
+            }
+        return true;
+    }
+
+    void search() {
+        int best = -1;
+        unsigned bestMask = 0;
+        int bestCount = kSide + 1;
+        for (int e = 0; e < emptyCount; ++e) {
+            int cell = empty[e];
+            if (filled[cell]) continue;
+            int i = cell / kSide, j = cell % kSide;
+            unsigned mask = ~(rows[i] | cols[j] | boxes[boxOf(i, j)]) & 0x3FEu;
+            int c = std::popcount(mask);
+            if (c == 0) return;
+            if (c < bestCount) {
+                best = cell;
+                bestMask = mask;
+                bestCount = c;
+                if (c == 1) break;
+            }
+        }
+        if (best < 0) {
+            ++found;
+            return;
+        }
+        int i = best / kSide, j = best % kSide, x = boxOf(i, j);
+        filled[best] = true;
+        while (bestMask && found < limit) {
+            unsigned bit = bestMask & (~bestMask + 1);
+            bestMask ^= bit;
+            rows[i] |= bit;
+            cols[j] |= bit;
+            boxes[x] |= bit;
+            search();
+            rows[i] &= ~bit;
+            cols[j] &= ~bit;
+            boxes[x] &= ~bit;
+        }
+        filled[best] = false;
+    }
+};
+
+}  // namespace
+
+int countSolutions(const Grid& g, int limit) {
+    if (limit < 1) return 0;
+    SolutionCounter counter;
+    counter.limit = limit;
+    if (!counter.place(g)) return 0;
+    counter.search();
+    return counter.found;
 }
 
 bool isCompleteSolution(const Grid& g) {

@@ -27,7 +27,10 @@ public:
     void fillDiagonal();
     void fillBox(int row, int col);
     bool fillRemaining(int i, int j);
-    void removeKDigits();
+    // Clears k cells drawn at random, skipping any cell whose clearing would give the
+    // puzzle a second solution: only the stored solution is ever accepted, so it must be
+    // the only one. False when fewer than k could go (every given left is needed).
+    bool removeKDigits();
     int randomGenerator(int num);
     bool unUsedInBox(int rowStart, int colStart, int num) const;
     bool unUsedInRow(int i, int num) const;
@@ -96,6 +99,9 @@ struct CellCentre {
     float x = 0, y = 0;
 };
 CellCentre cellCentre(int row, int col);
+
+// Solutions of a grid (0 = empty), counted up to `limit`: 0 when its givens clash.
+int countSolutions(const Grid& g, int limit = 2);
 
 // Every row, column and box holds each of 1 to 9 once.
 bool isCompleteSolution(const Grid& g);

@@ -96,6 +96,64 @@ TEST(SudokuGenerator, MakesAValidSolutionAndAPuzzleOfFortyHoles) {
     }
 }
 
+// Plain row-major backtracking, kept apart from the generator's own counter.
+int solutionsUpTo2(sudoku::Grid& g, int cell = 0) {
+    while (cell < 81 && g[cell / 9][cell % 9] != 0) ++cell;
+    if (cell == 81) return 1;
+    int r = cell / 9, c = cell % 9, found = 0;
+    for (int v = 1; v <= 9 && found < 2; ++v) {
+        bool free = true;
+        for (int k = 0; k < 9 && free; ++k)
+            free = g[r][k] != v && g[k][c] != v && g[r / 3 * 3 + k / 3][c / 3 * 3 + k % 3] != v;
+        if (!free) continue;
+        g[r][c] = v;
+        found += solutionsUpTo2(g, cell + 1);
+        g[r][c] = 0;
+    }
+    return found;
+}
+
+TEST(SudokuGenerator, EveryPuzzleHasOneSolutionAndASeedGivesThePuzzle) {
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        gen.seed(seed);
+        sudoku::SudokuGenerator g(&testRandom01);
+        g.fillValues();
+        int zeros = 0;
+        for (auto& row : g.mat)
+            for (int v : row) zeros += v == 0;
+        ASSERT_EQ(zeros, 40) << "seed " << seed;
+        sudoku::Grid copy;
+        std::memcpy(copy, g.mat, sizeof copy);
+        ASSERT_EQ(solutionsUpTo2(copy), 1) << "seed " << seed;
+        if (seed % 100 == 0) {
+            gen.seed(seed);
+            sudoku::SudokuGenerator again(&testRandom01);
+            again.fillValues();
+            EXPECT_EQ(std::memcmp(again.mat, g.mat, sizeof g.mat), 0) << "seed " << seed;
+            EXPECT_EQ(std::memcmp(again.solution, g.solution, sizeof g.solution), 0) << "seed " << seed;
+        }
+    }
+}
+
+TEST(SudokuGenerator, SolutionCountStopsAtTheLimitAndSeesClashes) {
+    sudoku::SudokuGenerator g(&testRandom01);
+    g.fillValues();
+    EXPECT_EQ(sudoku::countSolutions(g.solution), 1);
+    EXPECT_EQ(sudoku::countSolutions(g.mat), 1);
+    sudoku::Grid grid;
+    std::memcpy(grid, g.solution, sizeof grid);
+    for (int c = 0; c < 9; ++c) grid[0][c] = grid[1][c] = 0;  // the two rows may swap
+    EXPECT_EQ(sudoku::countSolutions(grid), 2);
+    std::memcpy(grid, g.solution, sizeof grid);
+    sudoku::Grid empty{};
+    EXPECT_EQ(sudoku::countSolutions(empty), 2);
+    EXPECT_EQ(sudoku::countSolutions(empty, 5), 5);
+    grid[0][0] = grid[0][1];  // a clash in a row
+    EXPECT_EQ(sudoku::countSolutions(grid), 0);
+    empty[0][0] = 12;
+    EXPECT_EQ(sudoku::countSolutions(empty), 0);
+}
+
 TEST(SudokuGenerator, CompletionIsDecidedByTheDiagonalBoxes) {
     sudoku::SudokuGenerator a(&testRandom01), b(&testRandom01);
     a.fillDiagonal();
