@@ -784,16 +784,19 @@ void prizeWheel(Canvas& c) {
 
 void wheelFrame(Canvas& c, bool alternate) {
     cairo_t* cr = c.cr();
-    const double cx = 250, cy = 235, Ro = 242, Ri = 202;
+    const double Ro = 242, Ri = 202;
+    // The ring's blurred shadow reaches 15 px past it, so the canvas leaves that much
+    // clear on every side; the ring sits 19 px above the middle, over the wheel's hub.
+    const double cx = c.w() / 2.0, cy = c.h() / 2.0 - 19;
     // Stand.
     PathFn stand = [&](cairo_t* k) {
         cairo_new_sub_path(k);
         cairo_move_to(k, cx - 70, cy + 150);
         cairo_line_to(k, cx + 70, cy + 150);
-        cairo_line_to(k, cx + 150, c.h() - 30);
-        cairo_line_to(k, cx - 150, c.h() - 30);
+        cairo_line_to(k, cx + 150, cy + 243);
+        cairo_line_to(k, cx - 150, cy + 243);
         cairo_close_path(k);
-        roundRect(k, cx - 190, c.h() - 46, 380, 40, 20);
+        roundRect(k, cx - 190, cy + 227, 380, 40, 20);
     };
     shadow(c, stand, 0, 4, 6, Color{0.1, 0, 0.2, 0.45});
     glossy(c, stand, pal::purple, 0.15, -0.25, 3, false);

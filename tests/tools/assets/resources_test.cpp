@@ -113,6 +113,20 @@ TEST_F(Resources, LayoutSizesHold) {
     }
 }
 
+// Art that stands free on screen is drawn whole: nothing opaque touches its canvas's edge.
+TEST_F(Resources, FreeStandingArtFitsItsCanvas) {
+    for (const char* name : {"whell_bg.png", "wheel_bg2.png"}) {
+        Surface s = load(name);
+        ASSERT_TRUE(s) << name;
+        int touching = 0;
+        for (int x = 0; x < s->w; ++x)
+            touching += (pixel(s.get(), x, 0).a != 0) + (pixel(s.get(), x, s->h - 1).a != 0);
+        for (int y = 0; y < s->h; ++y)
+            touching += (pixel(s.get(), 0, y).a != 0) + (pixel(s.get(), s->w - 1, y).a != 0);
+        EXPECT_EQ(touching, 0) << name << " is cut at its edges";
+    }
+}
+
 // The game tints these; a coloured source would spoil the theme colour. The ones white
 // letters sit on are mid grey (so the letters stay readable on light themes), the rest white.
 TEST_F(Resources, TintedImagesAreGreyOrWhite) {
