@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "MainScreen.h"
@@ -81,43 +82,68 @@ bool Sudoku::init() {
     btnErase = createSprite(this, "erase.png", designPoint(384, 115.5f), 0, 0);
     btnErase->setScale(r.horizontal);
     marker = createSprite(this, "sudoku_sel_1.png", kOffScreen, 0, 0);
-    marker->setScale(r.mean);
+    marker->setScale(r.horizontal);
 
     k = sudoku::kClearCount;
     b = static_cast<int>(std::sqrt(static_cast<double>(n)));
-    if (!loadDay()) makeDay();
+    bool finished = UserDefault::getInstance()->getBoolForKey(keys::sudokuDayDone(day, monthNumber, year));
+    if (!loadDay(finished)) makeDay(finished);
     printSudoku();
 
+    // Scaled as they are spaced: by the mean ratio a tall window made neighbours overlap.
     for (int v = 1; v <= 9; ++v) {
         letterBtn[v - 1] =
             createSprite(this, formatInt("sudoku_%d.png", v), designPoint(53 + 82.0f * (v - 1), 226), 0, 0);
-        letterBtn[v - 1]->setScale(r.mean);
+        letterBtn[v - 1]->setScale(r.horizontal);
     }
     marker->setTag(1);
     marker->setPosition(letterBtn[0]->getPosition());
 
-    if (UserDefault::getInstance()->getBoolForKey(keys::sudokuDayDone(day, monthNumber, year)))
+    if (finished) {
+        solveRecorded = true;
         showFinished();
+    }
     startCoinCounter(coins);
     return true;
 }
 
-bool Sudoku::loadDay() {
+bool Sudoku::loadDay(bool finished) {
     UserDefault* store = UserDefault::getInstance();
-    if (!store->getBoolForKey(keys::sudokuDay(day, monthNumber, year))) return false;
+    std::string today = keys::sudokuDay(day, monthNumber, year);
+    if (!store->getBoolForKey(today)) return false;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             solution[i][j] = store->getIntegerForKey(keys::sudokuAnswer(i, j));
             board[i][j] = store->getIntegerForKey(keys::sudokuGrid(i, j));
             mat[i][j] = store->getIntegerForKey(keys::sudokuMask(i, j));
         }
-    if (sudoku::isPlayable(mat, solution, board)) return true;
-    log("Sudoku: the stored puzzle of %d-%d-%d is damaged; making a new one", day, monthNumber, year);
-    return false;
+    if (!sudoku::isPlayable(mat, solution, board)) {
+        log("Sudoku: the stored puzzle of %s is damaged; making a new one", today.c_str());
+        return false;
+    }
+    // Only one day's grids are kept: with the clock set back, the stored ones may be a
+    // later day's. A store from before the grids named their day holds them unnamed; they
+    // are taken as this day's unless a solved day's board is not solved.
+    std::string madeFor = store->getStringForKey(keys::SudokuGridsDay);
+    bool solved = std::memcmp(board, solution, sizeof board) == 0;
+    if (madeFor.empty() ? finished && !solved : madeFor != today) {
+        log("Sudoku: the stored grids are not those of %s; making them again", today.c_str());
+        return false;
+    }
+    if (madeFor.empty()) {
+        store->setStringForKey(keys::SudokuGridsDay, today);
+        store->flush();
+    }
+    return true;
 }
 
-void Sudoku::makeDay() {
+void Sudoku::makeDay(bool finished) {
     fillValues();
+    if (finished) {
+        // A solved day whose grids are gone: shown solved, and today's stored grids stay.
+        std::memcpy(board, solution, sizeof board);
+        return;
+    }
     // The grids are written before the day's key and all go out in one flush, so a
     // process that dies halfway never leaves a day marked made with half its grids.
     UserDefault* store = UserDefault::getInstance();
@@ -127,7 +153,9 @@ void Sudoku::makeDay() {
             store->setIntegerForKey(keys::sudokuGrid(i, j), board[i][j]);
             store->setIntegerForKey(keys::sudokuMask(i, j), mat[i][j]);
         }
-    store->setBoolForKey(keys::sudokuDay(day, monthNumber, year), true);
+    std::string today = keys::sudokuDay(day, monthNumber, year);
+    store->setStringForKey(keys::SudokuGridsDay, today);
+    store->setBoolForKey(today, true);
     store->flush();
 }
 
@@ -188,7 +216,6 @@ void Sudoku::onTap(Touch*, Event*) {
     }
     if (done) return;
     float h = horizontalRatio();
-    float mean = meanRatio();
     if (hits(btnCheck, true)) {
         pulse(btnCheck, 1.1f * h, h);
         playEffect(kClickSound);
@@ -215,15 +242,17 @@ void Sudoku::onTap(Touch*, Event*) {
         tapFeedback(btnSetting);
         openPopup(SettingScreen::create(), 1024);
     }
+    // One letter per tap, even where a pulsing neighbour reaches over.
     for (int v = 1; v <= 9; ++v) {
         Sprite* button = letterBtn[v - 1];
         if (!hits(button, true)) continue;
         btnErase->setTexture("erase.png");
         btnErase->setTag(0);
-        pulse(button, 1.1f * mean, mean);
+        pulse(button, 1.1f * h, h);
         playEffect(kClickSound);
         marker->setTag(v);
         marker->setPosition(button->getPosition());
+        break;
     }
     Vec2 onBoard = boardSprite->convertToNodeSpace(convertToWorldSpace(touchPoint));
     for (int i = 0; i < n; ++i)
@@ -244,6 +273,8 @@ void Sudoku::tapCell(int row, int col) {
     l->setColor(kEnteredColor);
     UserDefault::getInstance()->setIntegerForKey(keys::sudokuGrid(row, col), value);
     UserDefault::getInstance()->flush();
+    // Paid the moment it is solved: leaving during the celebration must not lose the day.
+    if (isValid()) recordSolve();
 }
 
 void Sudoku::runCheck() {
@@ -266,6 +297,7 @@ void Sudoku::onTouchEnded(Touch* touch, Event* event) {
 }
 
 void Sudoku::completion() {
+    recordSolve();
     done = true;
     for (Sprite* s : letterBtn) s->runAction(ScaleTo::create(0.5f, 0));
     marker->setPosition(kOffScreen);
@@ -282,10 +314,16 @@ void Sudoku::completion() {
     scheduleOnce([this](float) { gameDone(); }, 1.0f, "gameDone");
 }
 
-void Sudoku::gameDone() {
+void Sudoku::recordSolve() {
+    if (solveRecorded) return;
+    solveRecorded = true;
     BridgeClass::AddCoin(sudoku::kSolveReward);
     UserDefault::getInstance()->setBoolForKey(keys::sudokuDayDone(day, monthNumber, year), true);
     UserDefault::getInstance()->flush();
+}
+
+void Sudoku::gameDone() {
+    recordSolve();
     playEffect(kEnterSound);
     AddParticle(this, "bling-hd.plist", Vec2(384, 512), false, true, 1000);
 }

@@ -48,8 +48,9 @@ protected:
 
 private:
     void leave();
-    bool loadDay();
-    void makeDay();
+    bool loadDay(bool finished);
+    void makeDay(bool finished);
+    void recordSolve();
     void showFinished();
     void completion();
     void tapCell(int row, int col);
@@ -69,4 +70,5 @@ private:
     eng::Label* cellLabel[9][9] = {};
     eng::Sprite* cellBox[9][9] = {};
     bool done = false;
+    bool solveRecorded = false;
 };

@@ -23,6 +23,8 @@ inline constexpr const char* Hour = "Hour";
 inline constexpr const char* Minute = "Minute";
 inline constexpr const char* Secound = "Secound";
 inline constexpr const char* Timer = "timer";
+// The day ("%d-%d-%d") the stored sudoku grids were made for.
+inline constexpr const char* SudokuGridsDay = "sudoku_day";
 
 // Words of the level in progress are kept under indexes 0 to 19.
 inline constexpr int kFoundWordSlots = 20;

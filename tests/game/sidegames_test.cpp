@@ -1,4 +1,5 @@
 // The three side games reached from the main menu: picture-word, daily sudoku, bonus wheel.
+#include <algorithm>
 #include <cstring>
 
 #include "FortuneWheel.h"
@@ -9,6 +10,7 @@
 #include "model/StoreKeys.h"
 #include "picwordGame.h"
 #include "platform/BridgeClass.h"
+#include "rules/SudokuGenerator.h"
 #include "rules/WheelRules.h"
 #include "ui/ScreenRegistry.h"
 
@@ -280,11 +282,12 @@ TEST_F(DailySudoku, ThePaidCheckCostsTwoHundredAndSaysWhatItFound) {
     EXPECT_EQ(lastBox(), "Alert !|you have not enough coin");
     EXPECT_EQ(BridgeClass::getCoin(), 199);
 
-    BridgeClass::setCoin(1000);
+    BridgeClass::setCoin(200);  // exactly the price is enough
     driver->stepSeconds(0.6f);
     tapOn(s->getCheckButton());
     EXPECT_EQ(lastBox(), "Alert !|You haven't fill any letter yet!");
-    EXPECT_EQ(BridgeClass::getCoin(), 800);
+    EXPECT_EQ(BridgeClass::getCoin(), 0);
+    BridgeClass::setCoin(800);
 
     int hole = firstHole(s);
     int right = s->solution[hole / 9][hole % 9];
@@ -319,11 +322,10 @@ TEST_F(DailySudoku, SolvingPaysFiveHundredOnceAndTheDayStaysFinished) {
     int coins = BridgeClass::getCoin();
     solveAllBut(s, -1);
     EXPECT_TRUE(s->isDone());
-    driver->stepSeconds(0.9f);
-    EXPECT_EQ(BridgeClass::getCoin(), coins);
-    driver->stepSeconds(0.2f);
     EXPECT_EQ(BridgeClass::getCoin(), coins + 500);
     EXPECT_TRUE(store()->getBoolForKey("10-3-2026_isDone"));
+    driver->stepSeconds(1.1f);
+    EXPECT_EQ(BridgeClass::getCoin(), coins + 500);
 
     s = openOn("2026-03-10T18:00:00");
     EXPECT_TRUE(s->isDone());
@@ -338,6 +340,118 @@ TEST_F(DailySudoku, SolvingPaysFiveHundredOnceAndTheDayStaysFinished) {
     tapOn(s->getBackButton());
     driver->step(2);
     EXPECT_NE(running<MainScreen>(*driver), nullptr);
+}
+
+TEST_F(DailySudoku, LeavingRightAfterTheLastLetterKeepsTheSolve) {
+    Sudoku* s = openOn("2026-03-10T09:00:00");
+    int coins = BridgeClass::getCoin();
+    int last = firstHole(s);
+    solveAllBut(s, last);
+    write(s, last, s->solution[last / 9][last % 9]);
+    driver->pressBack();
+    driver->step(2);
+    ASSERT_NE(running<MainScreen>(*driver), nullptr);
+    reopenStore();  // and the process ends too
+    EXPECT_EQ(BridgeClass::getCoin(), coins + 500);
+    EXPECT_TRUE(store()->getBoolForKey("10-3-2026_isDone"));
+    s = openOn("2026-03-10T09:01:00");
+    EXPECT_TRUE(s->isDone());
+    driver->stepSeconds(2);
+    EXPECT_EQ(BridgeClass::getCoin(), coins + 500);
+}
+
+// One day's grids are kept; a clock set back must not show them as another day's.
+TEST_F(DailySudoku, AClockSetBackNeverShowsAnotherDaysGrids) {
+    Sudoku* s = openOn("2027-03-05T09:00:00");
+    solveAllBut(s, -1);
+    ASSERT_TRUE(s->isDone());
+    s = openOn("2027-03-06T09:00:00");
+    auto sixth = givens(s);
+    int hole = firstHole(s);
+    write(s, hole, s->solution[hole / 9][hole % 9]);
+
+    s = openOn("2027-03-05T10:00:00");  // solved: a solved board, whatever is stored
+    EXPECT_TRUE(s->isDone());
+    EXPECT_NE(givens(s), sixth);
+    for (int c = 0; c < 81; ++c)
+        EXPECT_EQ(s->getCellLabel(c / 9, c % 9)->getString(), latter[s->solution[c / 9][c % 9]]) << c;
+
+    s = openOn("2027-03-06T10:00:00");  // and the sixth's grids and letter are still there
+    EXPECT_EQ(givens(s), sixth);
+    EXPECT_EQ(s->board[hole / 9][hole % 9], s->solution[hole / 9][hole % 9]);
+
+    s = openOn("2027-03-07T09:00:00");
+    auto seventh = givens(s);
+    s = openOn("2027-03-06T11:00:00");  // unfinished, its grids gone: made again
+    EXPECT_FALSE(s->isDone());
+    EXPECT_NE(givens(s), seventh);
+    EXPECT_TRUE(sudoku::isPlayable(s->mat, s->solution, s->board));
+    EXPECT_EQ(store()->getStringForKey("sudoku_day"), "6-3-2027");
+    s = openOn("2027-03-07T10:00:00");
+    EXPECT_EQ(store()->getStringForKey("sudoku_day"), "7-3-2027");
+    EXPECT_EQ(std::count(s->board[0], s->board[0] + 81, 0), 40);
+}
+
+TEST_F(DailySudoku, StoredGridsWithoutTheirDayAreTakenAsTodaysOnce) {
+    Sudoku* s = openOn("2027-03-05T09:00:00");
+    auto fifth = givens(s);
+    int hole = firstHole(s);
+    write(s, hole, 3);
+    store()->deleteValueForKey("sudoku_day");  // a store from before the grids named their day
+    store()->flush();
+    s = openOn("2027-03-05T10:00:00");
+    EXPECT_EQ(givens(s), fifth);
+    EXPECT_EQ(s->board[hole / 9][hole % 9], 3);
+    EXPECT_EQ(store()->getStringForKey("sudoku_day"), "5-3-2027");
+}
+
+// Rows and columns complete is not enough: a stored solution with broken boxes could
+// never be finished by the rules.
+TEST_F(DailySudoku, AStoredSolutionWithBrokenBoxesIsMadeAgain) {
+    sudoku::Grid latin;
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j) latin[i][j] = (i + j) % 9 + 1;
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j) {
+            int given = (i * 9 + j) % 2 ? latin[i][j] : 0;
+            store()->setIntegerForKey(keys::sudokuAnswer(i, j), latin[i][j]);
+            store()->setIntegerForKey(keys::sudokuGrid(i, j), given);
+            store()->setIntegerForKey(keys::sudokuMask(i, j), given);
+        }
+    store()->setBoolForKey("10-3-2026", true);
+    store()->setStringForKey("sudoku_day", "10-3-2026");
+    store()->flush();
+    Sudoku* s = openOn("2026-03-10T09:00:00");
+    EXPECT_TRUE(sudoku::isCompleteSolution(s->solution));
+    EXPECT_NE(std::memcmp(s->solution, latin, sizeof latin), 0);
+    EXPECT_EQ(std::count(s->mat[0], s->mat[0] + 81, 0), 40);
+}
+
+// The letter row is scaled as it is spaced, so each tap selects the button under it.
+TEST_F(DailySudoku, LetterButtonsNeverOverlapAtAnyWindowSize) {
+    for (eng::Size size :
+         {eng::Size(768, 1024), eng::Size(1080, 1920), eng::Size(720, 1280), eng::Size(1024, 768)}) {
+        start(size, "2026-03-10T09:00:00");
+        Sudoku* s = open<Sudoku>();
+        for (int v = 1; v <= 9; ++v) {
+            eng::Rect box = s->getLetterButton(v)->getBoundingBox();
+            EXPECT_GT(box.size.width, 0);
+            if (v < 9) {
+                EXPECT_FALSE(box.intersectsRect(s->getLetterButton(v + 1)->getBoundingBox()))
+                    << size.width << "x" << size.height << " letters " << v << " and " << v + 1;
+            }
+            driver->stepSeconds(0.55f);
+            tapOn(s->getLetterButton(v));
+            EXPECT_EQ(s->getMarker()->getTag(), v) << size.width << "x" << size.height;
+        }
+        // On the seam between two letters, at most one is chosen and pulses.
+        driver->stepSeconds(0.55f);
+        eng::Vec2 a = design(s->getLetterButton(1)), b = design(s->getLetterButton(2));
+        driver->tap({(a.x + b.x) / 2, a.y});
+        int pulsing = 0;
+        for (int v = 1; v <= 9; ++v) pulsing += s->getLetterButton(v)->getNumberOfRunningActions() != 0;
+        EXPECT_LE(pulsing, 1) << size.width << "x" << size.height;
+    }
 }
 
 TEST_F(DailySudoku, AVideoHintFillsACellAndTheLastOneCompletesThePuzzle) {
@@ -507,6 +621,35 @@ TEST_F(BonusWheel, AWatchedVideoDoublesThePrizeOnce) {
     tapOn(w->getCollectButton());
     EXPECT_EQ(BridgeClass::getCoin(), coins + 2000);
     EXPECT_FALSE(isAdComplite);
+}
+
+TEST_F(BonusWheel, EachNetworksVideoDoublesThePrize) {
+    struct Network {
+        const char* name;
+        std::function<void(FortuneWheel*)> pays;
+    };
+    const Network networks[] = {
+        {"AdMob",
+         [](FortuneWheel* w) {
+             w->reward("rewardedVideo", "coins", 1);
+             w->adViewDidDismissScreen("rewardedVideo");
+         }},
+        {"Unity Ads", [](FortuneWheel* w) { w->unityAdsDidFinish("rewardedVideo", 0); }},
+        {"Chartboost", [](FortuneWheel* w) { w->onChartboostDismiss("Default"); }},
+    };
+    for (const Network& n : networks) {
+        std::filesystem::remove(dir + "/store.json");
+        FortuneWheel* w = spinUntil([](int r) { return r >= 45 && r <= 89; });
+        ASSERT_NE(w, nullptr) << n.name;
+        int coins = BridgeClass::getCoin();
+        tapOn(w->getWatchButton());
+        EXPECT_FALSE(isAdComplite) << n.name;
+        n.pays(w);
+        EXPECT_EQ(w->getWatchButton()->getOpacity(), FortuneWheel::kDimmed) << n.name;
+        driver->stepSeconds(0.6f);
+        tapOn(w->getCollectButton());
+        EXPECT_EQ(BridgeClass::getCoin(), coins + 2000) << n.name;
+    }
 }
 
 TEST_F(BonusWheel, TheEmptySegmentSaysBetterLuckAndPaysNothing) {
