@@ -73,7 +73,9 @@ int openPixelEntry(const std::string& entry, const std::string& path, PixelHeade
     std::uint64_t size = 0;
     std::int64_t time = 0;
     if (!sourceStamp(path, size, time)) return -1;
-    int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Whoever could write the cache folder may have put anything at the name: a link is
+    // not followed, and a FIFO or device neither blocks the open nor is read.
+    int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, &h, sizeof h) == ssize_t(sizeof h) &&
@@ -230,8 +232,17 @@ void writePixelEntry(const std::string& entry, const std::string& path, SDL_Surf
         notePixelEntryWritten(entry.substr(0, entry.find_last_of('/')), bytes);
         return;
     }
+    const int err = errno;
     ::unlink(tmp.c_str());
     if (!converted) return;  // this image only
+    if (ok) {
+        // Written whole, but the name is taken by something else (a folder): only this
+        // image goes without an entry.
+        logLevel(LogLevel::Warn, "engine",
+                 "pixel cache entry %s cannot be replaced (%s); %s is decoded each time", entry.c_str(),
+                 std::strerror(err), path.c_str());
+        return;
+    }
     // A full disk: images still load, only slower; one line, not one per image.
     if (!g_pixelWritesFailed.exchange(true))
         logLevel(LogLevel::Debug, "engine", "cannot keep decoded images in %s; decoding them each time",
@@ -271,7 +282,7 @@ bool pixelEntryFresh(const std::string& path, const std::string& dir) {
 // false when it cannot tell.
 bool headerSize(const std::string& path, std::size_t& w, std::size_t& h) {
     unsigned char b[4096];
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     ssize_t n = ::read(fd, b, sizeof b);
     ::close(fd);

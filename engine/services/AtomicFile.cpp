@@ -47,9 +47,11 @@ bool writeFileAtomic(const std::string& path, const void* data, size_t size, std
         why = "not a file path";
         return false;
     }
-    // One fixed name per target: a leftover from a killed write is simply overwritten.
+    // One fixed name per target: a leftover from a killed write is simply replaced. Made
+    // anew, never opened through whatever stands there (a link, a FIFO).
     const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         why = "cannot create " + tmp + ": " + std::strerror(errno);
         return false;

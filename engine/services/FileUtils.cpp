@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/services/AtomicFile.h"
 #include "engine/services/Log.h"
@@ -50,9 +49,30 @@ bool isInsideName(const std::string& name) {
 
 bool lockDirectory(const std::string& dir, std::string& why) {
     const std::string path = withSlash(dir) + ".letter-atlas.lock";
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link, never blocked by a FIFO; a lock file only we may not write
+    // (left read-only) still takes a lock, as flock needs no write access.
+    constexpr int kFlags = O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(path.c_str(), O_RDWR | kFlags, 0600);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | kFlags, 0600);
     if (fd < 0) {
-        why = "cannot create " + path + ": " + std::strerror(errno);
+        const int err = errno;
+        struct stat st {};
+        if (err == ELOOP || err == EMLINK)
+            why = path + " is a symbolic link, not a lock file; not following it";
+        else if (err == EISDIR)
+            why = path + " is a directory, not a lock file";
+        else if (err == EACCES || err == EPERM)
+            why = "no permission to open the lock file " + path + " (" + std::strerror(err) + ")";
+        else if (err == ENOENT && ::stat(dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+            why = dir + " is not a directory";
+        else
+            why = "cannot open the lock file " + path + ": " + std::strerror(err);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = path + " is not a regular file, so it cannot serve as the lock file";
+        ::close(fd);
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -171,20 +191,30 @@ bool FileUtils::readWhole(const std::string& name, std::string& out) const {
         logLevel(LogLevel::Warn, "file", "file not found: \"%s\"", name.c_str());
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        logLevel(LogLevel::Warn, "file", "cannot open \"%s\"", path.c_str());
+    // A FIFO put in place of a file after the lookup must not hang the game.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        logLevel(LogLevel::Warn, "file", "cannot open \"%s\"%s", path.c_str(),
+                 fd < 0 ? "" : ": not a regular file");
+        if (fd >= 0) ::close(fd);
         return false;
     }
     // In blocks, not a character at a time: the level files are a megabyte.
     char block[64 * 1024];
-    while (in.read(block, sizeof block) || in.gcount() > 0) out.append(block, std::size_t(in.gcount()));
-    if (in.bad()) {
-        logLevel(LogLevel::Warn, "file", "read error in \"%s\"", path.c_str());
-        out.clear();
-        return false;
+    for (;;) {
+        ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) {
+                logLevel(LogLevel::Warn, "file", "read error in \"%s\"", path.c_str());
+                out.clear();
+            }
+            ::close(fd);
+            return n == 0;
+        }
+        out.append(block, std::size_t(n));
     }
-    return true;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {

@@ -12,8 +12,9 @@ namespace eng {
 bool readInputFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& why);
 
 // Takes the process's exclusive lock on `dir` (a lock file inside it, held until the
-// process ends), so two programs never write the same store. False, with `why`, when
-// another process holds it.
+// process ends), so two programs never write the same store. False, with `why` naming
+// the reason: another process holds it ("another letter-atlas is already using DIR"),
+// or the lock file cannot be had (no permission, a link or a folder in its place).
 bool lockDirectory(const std::string& dir, std::string& why);
 
 // A name that stays inside the directory it is taken from: relative, no ".." part, no

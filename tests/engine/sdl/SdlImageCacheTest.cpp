@@ -1,12 +1,17 @@
 // Images decoded ahead on the worker, the on-disk pixel cache, and pixels let go after upload.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <map>
 
 #include "SdlFixture.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/services/Log.h"
 
 using namespace sdltest;
 
@@ -94,6 +99,70 @@ TEST_F(ImageCache, AnEntryIsUsedOnlyWhileItIsWholeAndItsSourceUnchanged) {
     paint(kBlue);
     makePng("a.png", 16, 16, [](int x, int y) { return solid(kGreen, x, y); });
     EXPECT_TRUE(near(shown("a.png"), kGreen));
+    // Also one copied in with its old time kept (cp -p, tar): its size tells.
+    paint(kBlue);
+    const auto time = std::filesystem::last_write_time(dir + "/a.png");
+    makePng("a.png", 24, 24, [](int x, int y) { return solid(kRed, x, y); });
+    std::filesystem::last_write_time(dir + "/a.png", time);
+    EXPECT_TRUE(near(shown("a.png"), kRed));
+}
+
+// Whoever can write the cache folder may claim any size: past what a texture may be,
+// a whole entry with the right stamp is still not read.
+TEST_F(ImageCache, AWholeEntryClaimingASideOverTheTextureLimitIsNotTrusted) {
+    ASSERT_NE(makeView(64, 64), nullptr);
+    makePng("a.png", 16, 16, [](int x, int y) { return solid(kRed, x, y); });
+    EXPECT_TRUE(near(shown("a.png"), kRed));
+    ASSERT_EQ(entries().size(), 1u);
+    const std::string entry = entries()[0];
+    char header[32];
+    std::ifstream(entry, std::ios::binary).read(header, sizeof header);
+    auto plant = [&](std::uint32_t w, std::uint32_t h) {
+        std::memcpy(header + 8, &w, 4);
+        std::memcpy(header + 12, &h, 4);
+        std::ofstream out(entry, std::ios::binary | std::ios::trunc);
+        out.write(header, sizeof header);
+        const std::vector<Color4B> row(w, kBlue);
+        for (std::uint32_t y = 0; y < h; ++y) out.write(reinterpret_cast<const char*>(row.data()), w * 4);
+    };
+    struct Case {
+        std::uint32_t w, h;
+        Color4B shows;
+    } cases[] = {
+        {kMaxTextureSide, 16, kBlue}, {kMaxTextureSide + 1, 16, kRed}, {16, kMaxTextureSide + 1, kRed}};
+    for (const Case& c : cases) {
+        plant(c.w, c.h);
+        EXPECT_TRUE(near(shown("a.png"), c.shows)) << c.w << " x " << c.h;
+    }
+}
+
+// What else may stand at an entry's name: a FIFO neither hangs the load nor is read, and
+// a folder costs only that image its entry, not every later image.
+TEST_F(ImageCache, SomethingOtherThanAFileAtAnEntrysNameCostsOnlyThatImage) {
+    ASSERT_NE(makeView(64, 64), nullptr);
+    makePng("fifo.png", 16, 16, [](int x, int y) { return solid(kRed, x, y); });
+    makePng("folder.png", 16, 16, [](int x, int y) { return solid(kBlue, x, y); });
+    makePng("later.png", 16, 16, [](int x, int y) { return solid(kGreen, x, y); });
+    EXPECT_TRUE(near(shown("fifo.png"), kRed));
+    const std::string fifo = entries().at(0);
+    std::filesystem::remove(fifo);
+    EXPECT_TRUE(near(shown("folder.png"), kBlue));
+    std::string folder;
+    for (const auto& e : entries())
+        if (e != fifo) folder = e;
+    std::filesystem::remove(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(folder + "/x");
+
+    ::alarm(60);  // a load blocked on the FIFO ends the run instead of hanging it
+    EXPECT_TRUE(near(shown("fifo.png"), kRed));
+    eng::Log::Capture cap;
+    EXPECT_TRUE(near(shown("folder.png"), kBlue));
+    ::alarm(0);
+    EXPECT_TRUE(cap.contains(folder)) << "the entry in the way is named";
+    EXPECT_TRUE(std::filesystem::is_regular_file(fifo)) << "the FIFO is replaced by a real entry";
+    EXPECT_TRUE(near(shown("later.png"), kGreen));
+    EXPECT_EQ(entries().size(), 3u) << "later images still get their entries";
 }
 
 TEST_F(ImageCache, TheCacheKeepsWithinItsLimitEvictingTheEntryUsedLongestAgo) {

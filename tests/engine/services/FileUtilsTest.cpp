@@ -86,3 +86,24 @@ TEST_F(FileUtilsTest, WritesFilesAndDirectories) {
     EXPECT_EQ(fu->getWritablePath(), dir.path + "/");
     fu->setWritablePath(old);
 }
+
+// Only what fits is read: a file of exactly the limit, but not one byte more, and not a
+// file that says it is small and then reads longer (one that grows while it is read; a
+// /proc file shows this without a race: its size is 0 and it reads hundreds of bytes).
+TEST(ReadInputFile, TakesExactlyTheLimitAndNothingThatGrowsPastIt) {
+    TempDir dir;
+    constexpr std::size_t kLimit = 100000;
+    std::string text, why;
+    EXPECT_TRUE(eng::readInputFile(dir.write("at.txt", std::string(kLimit, 'a')), kLimit, text, why)) << why;
+    EXPECT_EQ(text.size(), kLimit);
+    EXPECT_FALSE(eng::readInputFile(dir.write("over.txt", std::string(kLimit + 1, 'a')), kLimit, text, why));
+    EXPECT_EQ(why, "is larger than 100000 bytes");
+    EXPECT_TRUE(text.empty());
+
+    ASSERT_TRUE(eng::readInputFile("/proc/self/status", kLimit, text, why)) << why;
+    const std::size_t real = text.size();
+    ASSERT_GT(real, 64u);
+    EXPECT_FALSE(eng::readInputFile("/proc/self/status", 64, text, why));
+    EXPECT_EQ(why, "is larger than 64 bytes");
+    EXPECT_TRUE(text.empty()) << "nothing half read is handed on";
+}
