@@ -180,11 +180,14 @@ private:
         _paths.resources = absolutePath(_paths.resources);
         // A second program on the same data would overwrite the first one's progress.
         if (std::string why; !lockDirectory(_paths.dataDir, why)) {
-            std::fprintf(stderr, "letter-atlas: %s; not starting a second one on it\n", why.c_str());
-            tellDesktopUser(why.rfind("another", 0) == 0
-                                ? "Letter Atlas is already running: switch to its window to play on.\n\n(" +
-                                      why + ")"
-                                : "Letter Atlas cannot start: " + why + ".");
+            const bool running = why.rfind("another", 0) == 0;
+            if (running)
+                std::fprintf(stderr, "letter-atlas: %s; not starting a second one on it\n", why.c_str());
+            else
+                std::fprintf(stderr, "letter-atlas: cannot lock the data directory: %s\n", why.c_str());
+            tellDesktopUser(
+                running ? "Letter Atlas is already running: switch to its window to play on.\n\n(" + why + ")"
+                        : "Letter Atlas cannot start: " + why + ".");
             return 1;
         }
         if (!fs::is_directory(_paths.resources, ec))
@@ -218,13 +221,30 @@ private:
         return std::nullopt;
     }
 
+    // The cache holds what the game shows and reads without decoding or checking again: a
+    // folder that someone else could write to is not used at all.
+    void chooseCache() {
+        // A run with a data directory of its own keeps its cache beside it: parallel runs share none.
+        _cacheDir = _opts.dataDir.empty() ? desktopCacheDir(hostContext()) : _paths.dataDir + "/cache";
+        std::string why;
+        if (!makePrivateDir(_cacheDir, why)) {
+            logLevel(LogLevel::Warn, kTag, "cache directory %s refused: %s; running without a cache",
+                     _cacheDir.c_str(), why.c_str());
+            _cacheDir.clear();
+        }
+    }
+
     // The first screen's images are decoded while the window and its renderer start.
     std::optional<int> preloadFirstScreen() {
-        std::string cache =
-            _opts.dataDir.empty() ? desktopCacheDir(hostContext()) : _paths.dataDir + "/cache";
-        std::error_code ec;
-        std::filesystem::create_directories(cache + "/pixels", ec);
-        if (!ec) TextureCache::getInstance()->setPixelCacheDirectory(cache + "/pixels");
+        chooseCache();
+        std::string why;
+        if (!_cacheDir.empty()) {
+            if (makePrivateDir(_cacheDir + "/pixels", why))
+                TextureCache::getInstance()->setPixelCacheDirectory(_cacheDir + "/pixels");
+            else
+                logLevel(LogLevel::Warn, kTag, "pixel cache %s/pixels refused: %s", _cacheDir.c_str(),
+                         why.c_str());
+        }
         TextureCache::getInstance()->preload(
             screenImages(_opts.scene.empty() ? "SplashScreen" : _opts.scene));
         return std::nullopt;
@@ -311,8 +331,8 @@ private:
             _sdl->onQuit = [this] { _quit = true; };
         }
         _context = hostContext();
-        // A run with a data directory of its own keeps its cache beside it: parallel runs share none.
-        if (!_opts.dataDir.empty()) _context.cacheDir = _paths.dataDir + "/cache";
+        _context.cacheDir = _cacheDir;
+        _context.noCache = _cacheDir.empty();
         registerDesktopHostMethods(_context);
     }
 
@@ -324,8 +344,7 @@ private:
         }
         // Only the splash waits for the unpacking: a report would take any other first screen away.
         if (_opts.scene.empty())
-            _unpack = std::make_unique<ResourceUnpacker>(_paths.resources, desktopCacheDir(_context),
-                                                         kUnpackReportSeconds);
+            _unpack = std::make_unique<ResourceUnpacker>(_paths.resources, _cacheDir, kUnpackReportSeconds);
         if (!_opts.replay.empty()) _player.emplace(std::move(_script));
         std::signal(SIGINT, onStopSignal);
         std::signal(SIGTERM, onStopSignal);
@@ -398,6 +417,7 @@ private:
     bool _quit = false;
     bool _replayFailed = false;
     HostContext _context;
+    std::string _cacheDir;  // checked; empty: no cache
     std::unique_ptr<ResourceUnpacker> _unpack;
 };
 

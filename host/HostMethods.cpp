@@ -1,5 +1,7 @@
 #include "host/HostMethods.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "engine/services/Clock.h"
 #include "engine/services/JniHelper.h"
@@ -54,24 +56,81 @@ void reportVideoReward(const std::string& network) {
 
 std::string desktopShareText(const std::string& link) { return "Play Letter Atlas with me: " + link; }
 
+namespace {
+
+// A home folder that can be used: absolute and there.
+bool usableHome(const char* home) {
+    struct stat st {};
+    return home && home[0] == '/' && ::stat(home, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string passwordHome() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? std::size_t(size) : 16384);
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found) return "";
+    return usableHome(found->pw_dir) ? found->pw_dir : "";
+}
+
+}  // namespace
+
 std::string desktopCacheDir(const HostContext& ctx) {
+    if (ctx.noCache) return "";
     if (!ctx.cacheDir.empty()) return ctx.cacheDir;
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/letter-atlas";
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return std::string(home) + "/.cache/letter-atlas";
-    return "/tmp/letter-atlas-cache";
+    if (std::string pw = passwordHome(); !pw.empty()) return pw + "/.cache/letter-atlas";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/') return std::string(runtime) + "/letter-atlas";
+    // The shared temporary folder, in a folder of this user's own that makePrivateDir checks.
+    return "/tmp/letter-atlas-cache-" + std::to_string(::geteuid());
+}
+
+bool makePrivateDir(const std::string& path, std::string& why) {
+    if (path.empty() || path[0] != '/') {
+        why = "not an absolute path";
+        return false;
+    }
+    if (!makeDirs(path)) {
+        why = "it cannot be created";
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (S_ISLNK(st.st_mode))
+        why = "it is a symbolic link";
+    else if (!S_ISDIR(st.st_mode))
+        why = "it is not a directory";
+    else if (st.st_uid != ::geteuid())
+        why = "it belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+    else if (st.st_mode & (S_IWGRP | S_IWOTH))
+        why = "others may write to it (chmod go-w to use it)";
+    else
+        return true;
+    return false;
 }
 
 void registerDesktopHostMethods(const HostContext& context) {
     auto ctx = std::make_shared<HostContext>(context);
     std::string cache = desktopCacheDir(context);
-    std::string analytics = ctx->analyticsLogPath.empty() ? cache + "/analytics.log" : ctx->analyticsLogPath;
+    std::string analytics = !ctx->analyticsLogPath.empty() ? ctx->analyticsLogPath
+                            : cache.empty()                ? std::string()
+                                                           : cache + "/analytics.log";
 
     eng::JniHelper::registerStaticMethod(kHostActivityClass, "getCashPath", "()Ljava/lang/String;",
                                          [cache](const std::vector<eng::JniValue>&) -> eng::JniValue {
-                                             makeDirs(cache);
-                                             return cache;
+                                             std::string why;
+                                             if (cache.empty() || makePrivateDir(cache, why)) return cache;
+                                             eng::logLevel(eng::LogLevel::Warn, kTag,
+                                                           "cache directory %s refused: %s", cache.c_str(),
+                                                           why.c_str());
+                                             return std::string();
                                          });
 
     eng::JniHelper::registerStaticMethod(kHostActivityClass, "exitGame", "()V",
@@ -103,14 +162,27 @@ void registerDesktopHostMethods(const HostContext& context) {
         kHostActivityClass, "logAchievedLevelEvent", "(I)V",
         [analytics](const std::vector<eng::JniValue>& args) {
             const auto* level = args.empty() ? nullptr : std::get_if<std::int32_t>(&args[0]);
+            if (analytics.empty()) return none();  // no cache: nowhere to keep it
             std::string dir = analytics.substr(0, analytics.find_last_of('/'));
             if (!dir.empty() && dir != analytics) makeDirs(dir);
-            std::ofstream out(analytics, std::ios::app);
-            if (!out) {
-                eng::logLevel(eng::LogLevel::Warn, kTag, "analytics log %s not writable", analytics.c_str());
+            // Appended only to a file of its own: never through a link, never blocked by a FIFO.
+            int fd = ::open(analytics.c_str(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+            struct stat st {};
+            if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                eng::logLevel(eng::LogLevel::Warn, kTag, "analytics log %s not writable%s", analytics.c_str(),
+                              fd < 0 && errno == ELOOP ? " (a symbolic link)"
+                              : fd < 0                 ? ""
+                                                       : " (not a file)");
+                if (fd >= 0) ::close(fd);
                 return none();
             }
-            out << eng::Clock::now() << " achieved_level " << (level ? *level : 0) << "\n";
+            const std::string line = std::to_string(eng::Clock::now()) + " achieved_level " +
+                                     std::to_string(level ? *level : 0) + "\n";
+            if (::write(fd, line.data(), line.size()) != ssize_t(line.size()))
+                eng::logLevel(eng::LogLevel::Warn, kTag, "analytics log %s: %s", analytics.c_str(),
+                              std::strerror(errno));
+            ::close(fd);
             return none();
         });
 
@@ -136,7 +208,13 @@ bool unpackResources(const std::string& resources, const std::string& cacheDir) 
                       resources.c_str());
         return false;
     }
-    if (cacheDir.empty() || !makeDirs(cacheDir)) return false;
+    std::string why;
+    if (cacheDir.empty()) return false;
+    if (!makePrivateDir(cacheDir, why)) {
+        eng::logLevel(eng::LogLevel::Warn, kTag, "cache directory %s refused: %s; resources not unpacked",
+                      cacheDir.c_str(), why.c_str());
+        return false;
+    }
     fs::path target = fs::path(cacheDir) / "Resources";
     if (fs::is_symlink(target, ec)) {
         if (fs::read_symlink(target, ec) == source && !ec) return true;

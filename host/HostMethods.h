@@ -8,7 +8,8 @@
 #include <thread>
 
 struct HostContext {
-    std::string cacheDir;               // empty: $XDG_CACHE_HOME/letter-atlas (or ~/.cache/letter-atlas)
+    std::string cacheDir;               // empty: the player's own (see desktopCacheDir)
+    bool noCache = false;               // no safe cache folder: the game is given none
     std::string shareLink;              // the share call copies it, in a line of text, to the clipboard
     std::string analyticsLogPath;       // empty: analytics.log in the cache directory
     std::function<void()> requestExit;  // ends the main loop; the host flushes the store after it
@@ -23,8 +24,15 @@ std::string desktopShareText(const std::string& link);
 inline constexpr const char* kShareNoticeName = "share_notice";
 inline constexpr const char* kShareCopiedText = "Link copied - paste it to share";
 inline constexpr const char* kShareNotCopiedText = "No clipboard here - the link was not copied";
-// The cache directory the registration would use for this context.
+// The cache directory the registration would use for this context: $XDG_CACHE_HOME/letter-atlas,
+// else .cache/letter-atlas in the home folder ($HOME, else the password database's), else
+// $XDG_RUNTIME_DIR/letter-atlas, else /tmp/letter-atlas-cache-<uid>; "" with noCache.
 std::string desktopCacheDir(const HostContext& context);
+
+// Creates `path` (missing parts with mode 0700) and checks it is fit to hold what the game
+// trusts: a real directory (not a link), owned by this user, writable by no one else.
+// False with `why` otherwise.
+bool makePrivateDir(const std::string& path, std::string& why);
 
 // Makes <cacheDir>/Resources the packaged resources: a symbolic link, swapped in
 // atomically, where the host activity would unpack its archive. False (logged) when

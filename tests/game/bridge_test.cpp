@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "host/HostMethods.h"
 #include "platform/AdSettings.h"
 #include "platform/BridgeClass.h"
+#include "tests/support/ReadFile.h"
 
 using Wallet = GameFixture;
 using Bridge = GameFixture;
@@ -138,6 +141,24 @@ TEST_F(DesktopHost, CachePathExitShareAndAnalytics) {
     std::getline(log, b);
     EXPECT_NE(a.find("achieved_level 3"), std::string::npos);
     EXPECT_NE(b.find("achieved_level 4"), std::string::npos);
+}
+
+// A link, a FIFO or a folder at the analytics log's name is never written through, and
+// never hangs the level's end.
+TEST_F(DesktopHost, AnalyticsAreNeverAppendedThroughWhatStandsAtTheLogsName) {
+    ASSERT_EQ(BridgeClass::getCashPath(), ctx.cacheDir);
+    const std::string log = ctx.cacheDir + "/analytics.log";
+    const std::string profile = dir + "/profile";
+    std::ofstream(profile) << "keep\n";
+    std::filesystem::create_symlink(profile, log);
+    eng::Log::Capture cap;
+    BridgeClass::submitScore("ldb1", 5);
+    EXPECT_EQ(testsupport::slurp(profile), "keep\n");
+    EXPECT_TRUE(cap.contains("analytics log " + log + " not writable (a symbolic link)"));
+    std::filesystem::remove(log);
+    ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+    BridgeClass::submitScore("ldb1", 6);
+    EXPECT_TRUE(cap.contains("analytics log " + log + " not writable"));
 }
 
 TEST_F(DesktopHost, SmaatoPaysThroughTheRewardCallbackAppLovinDoesNot) {
