@@ -1,6 +1,10 @@
 #pragma once
-// The word-connect puzzle: the board of word rows, the letter wheel, swipes, judging,
-// hints and the end of a level.
+// The word-connect puzzle scene. The game itself is `session` (rules/PuzzleSession): the
+// scene turns touches and keys into its moves and what they return into sprites and
+// sounds. One class in several files, one per concern: PlayAreaWord.cpp (build, frame,
+// end of the level, popups), PlayAreaWordBoard.cpp (word rows, judging's show),
+// PlayAreaWordWheel.cpp (wheel, bubble, swipes, keyboard, shuffle), PlayAreaWordHints.cpp
+// and PlayAreaWordTutorial.cpp.
 #include <string>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "engine/nodes/Sprite.h"
 #include "platform/VideoAdHandler.h"
 #include "rules/PuzzleRules.h"
+#include "rules/PuzzleSession.h"
 #include "ui/GameScreen.h"
 
 class PlayAreaWord : public GameScreen, public VideoAdHandler {
@@ -28,30 +33,20 @@ public:
 
     void updateHintData();
     void gameComplite();
-    void endLevel();  // levelDone, and gameComplite 1.0 s later
+    void endLevel();  // the session is over, and gameComplite 1.0 s later
     void addParticle(const eng::Vec2& position);
 
-    // Level model, read by tests and the popups.
-    std::vector<std::string> levelWords;
-    std::vector<std::string> foundWords;
-    std::vector<std::string> foundExtraWords;
-    std::string wheelLetters;
-    std::vector<std::vector<eng::Sprite*>> wordBoxes;
-    int coinWordIndex = -1;
-    std::vector<eng::Sprite*> coinSprites;
-    int blockCount = 0, lineCount = 0, maxLineBlocks = 0, minBlock = 20, maxBlockPerLine = 7;
+    // The visit's state: words, selection, tutorial, hint mode, who holds the wheel.
+    puzzle::PuzzleSession session;
+
+    // Drawing, read by tests.
+    std::vector<std::vector<eng::Sprite*>> wordBoxes;  // by word, left to right
+    std::vector<eng::Sprite*> coinSprites;             // the coin word's markers until paid
     float boardFit = 1;  // the container's scale over the one the row packing gives
-    std::vector<int> selectedLetters;
     std::vector<eng::Sprite*> selectionLines;
     eng::Vec2 lineStart;
-    int tutorialStep = 0;
-    bool hintTargetMode = false;
-    bool hint1Pending = false, hint2Pending = false;
-    bool levelDone = false;
-    bool typing = false;  // a word typed on the keyboard is in progress
     int stageNumber = 1;
     std::vector<eng::Vec2> letterSlots;
-    std::vector<int> letterSlotOf;  // letter index → the slot it stands on (or is moving to)
 
     eng::Sprite* wordContainer = nullptr;
     eng::Sprite* hintOverlay = nullptr;
@@ -80,50 +75,61 @@ protected:
     void onUnityVideoFinished() override;
 
 private:
-    void buildBoard(const std::vector<std::string>& spell);
+    static constexpr const char* kFont = "CALIBRIB.TTF";
+
+    // Board (PlayAreaWordBoard.cpp).
+    void buildBoard();
     // Centres the laid-out rows in the space between the top bar and the word bubble and
     // lets a small board grow into it (or a board wider than the window shrink to fit).
     void fitBoard(float ruleScale);
+    void showRelease(const puzzle::Release& r);
+    void showFoundLevelWord(int index, int coins);
+    void showFoundExtraWord(const std::string& word);
+    void showNotice();
+
+    // Wheel, bubble and input (PlayAreaWordWheel.cpp).
     void buildWheel();
     void buildBubble();
-    void buildButtons();
-    void startTutorial();
-    void nextTutorialStep();
-    // Where the hand's swipe point `k` is when every letter stands in `slotOf` (letter → slot).
-    eng::Vec2 tutorialPoint(int k, const std::vector<int>& slotOf) const;
-    void runTutorialHand(const std::vector<int>& slotOf);
-    void moveTutorialOn();
     eng::Vec2 wheelPoint(eng::Touch* touch) const;
+    std::vector<int> lettersAt(const eng::Vec2& wheelPoint) const;
     eng::Sprite* newSegment(int letter);
     void aim(eng::Sprite* segment, const eng::Vec2& from, const eng::Vec2& to);
+    void startSwipe(eng::Touch* touch);
+    void showWheelChange(const puzzle::WheelChange& c, const eng::Vec2* wheelPoint = nullptr);
+    void lightLetter(int letter, bool on);
+    void takeBackSegments();
     void layoutBubble();
     void clearBubble();
     // Hides the bubble at once; its text stays for the clear-out.
     void hideBubble();
     void bubbleSuccess();
-    void showNotice();
     void judge(eng::Touch* touch);
-    void judgeWord();
+    bool bubbleBusy() const;
     bool typeKey(eng::EventKeyboard::KeyCode key);
-    void typeLetter(int index);
-    void untypeLetter();
-    void dropTypedWord();
-    void foundLevelWord(int index);
-    void foundExtraWord(const std::string& word);
     void endSwipe();
     void shuffle();
+
+    // Hints (PlayAreaWordHints.cpp).
     void useHint1();
     void useHint2();
     bool pickHintLetter(eng::Touch* touch);
-    std::vector<eng::Sprite*> hiddenBoxes() const;
     void payPendingHints();
+    static puzzle::HintPayment chargeHint(int kind);
+
+    // Tutorial (PlayAreaWordTutorial.cpp).
+    void startTutorial();
+    void showTutorialStep();
+    // Where the hand's swipe point `k` is when every letter stands in `slotOf` (letter → slot).
+    eng::Vec2 tutorialPoint(int k, const std::vector<int>& slotOf) const;
+    void runTutorialHand(const std::vector<int>& slotOf);
+
+    // Buttons, leaving and popups (PlayAreaWord.cpp).
+    void buildButtons();
     void leaveScene();
     void openShop();
     void openDictionary();
     void openSettings();
     void openExtraWords();
-    static puzzle::HintPayment chargeHint(int kind);
-    void takeBackLastLetter();
     // A popup button's tap: the feedback, then the popup slides in from startY.
     template <class Popup>
     Popup* openFrom(eng::Node* button, float startY);

@@ -34,6 +34,9 @@ protected:
         eng::Vec2 gl = play->wheel->convertToWorldSpace(play->letterHighlights[i]->getPosition());
         return {gl.x / driver->horizontalRatio(), gl.y / driver->verticalRatio()};
     }
+    // The state the scene once kept in tags: 10 for a shown box or a letter in the word, else 0.
+    int boxTag(int w, int j) const { return play->session.box({w, j}) == puzzle::BoxState::Hidden ? 0 : 10; }
+    int letterTag(int i) const { return play->session.taken(i) ? 10 : 0; }
 
     PlayAreaWord* play = nullptr;
 };

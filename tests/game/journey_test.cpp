@@ -572,7 +572,7 @@ TEST_F(Complete, AfterLevelNineHundredNinetyNineNextPlaysTheLastLevel) {
     driver->tap(design(lc->getNextButton()));
     PlayAreaWord* play = waitFor<PlayAreaWord>();
     ASSERT_NE(play, nullptr) << "the last level, not the menu";
-    EXPECT_EQ(play->wheelLetters, "NED");
+    EXPECT_EQ(play->session.wheel(), "NED");
     EXPECT_EQ(progression::currentSelection(), (progression::Selection{1000, 9, 9}));
     reopenStore();
     EXPECT_EQ(progression::savedSelection(), (progression::Selection{1000, 9, 9}));

@@ -45,8 +45,8 @@ protected:
     void spell(const std::string& word) {
         std::vector<eng::Vec2> pts;
         for (char c : word)
-            for (std::size_t i = 0; i < play->wheelLetters.size(); ++i)
-                if (play->wheelLetters[i] == c &&
+            for (std::size_t i = 0; i < play->session.wheel().size(); ++i)
+                if (play->session.wheel()[i] == c &&
                     std::none_of(pts.begin(), pts.end(),
                                  [&](const eng::Vec2& p) { return p == letter(int(i)); })) {
                     pts.push_back(letter(int(i)));
@@ -95,7 +95,7 @@ TEST_F(Controls, GuardedButtonsRestWhileALetterIsBeingPicked) {
     open(1);
     eng::UserDefault::getInstance()->setIntegerForKey(keys::TotalCoin, 500);
     driver->tap(design(play->btnHint2));
-    ASSERT_TRUE(play->hintTargetMode);
+    ASSERT_TRUE(play->session.hintMode());
     driver->stepSeconds(0.6f);
     driver->clearRecords();
     for (eng::Node* b :
@@ -108,7 +108,7 @@ TEST_F(Controls, GuardedButtonsRestWhileALetterIsBeingPicked) {
     EXPECT_TRUE(runningIs<PlayAreaWord>(*driver));
     EXPECT_EQ(clicks(), 0);
     EXPECT_FALSE(play->isPopupOpen());
-    EXPECT_TRUE(play->hintTargetMode);
+    EXPECT_TRUE(play->session.hintMode());
     EXPECT_EQ(BridgeClass::getCoin(), 500);  // hint 1 did not pay either
 }
 
@@ -117,7 +117,7 @@ TEST_F(Controls, DictionaryListsTheFoundWordsRestoredFirst) {
     open(2);
     spell("TAR");
     spell("ART");  // the last word: the level ends, so read the popup before that
-    ASSERT_TRUE(play->levelDone);
+    ASSERT_TRUE(play->session.done());
     // Start over with one restored word and one found now (the words of the solve are
     // deleted by the level-complete screen, which this test does not reach).
     progression::clearFoundWords();
@@ -147,8 +147,8 @@ TEST_F(Controls, LeavingAndComingBackKeepsTheFoundWords) {
     driver->stepSeconds(0.7f);
     ASSERT_TRUE(runningIs<MainScreen>(*driver));
     open(2);
-    EXPECT_EQ(play->foundWords, std::vector<std::string>{"RAT"});
-    EXPECT_EQ(play->wordBoxes[1][0]->getTag(), 10);
+    EXPECT_EQ(play->session.foundWords(), std::vector<std::string>{"RAT"});
+    EXPECT_EQ(boxTag(1, 0), 10);
     EXPECT_TRUE(play->wordBoxes[1][0]->isVisible());
 }
 
@@ -157,7 +157,7 @@ TEST_F(Controls, CompletionSoundsAfterOneSecondThenFadesToLevelComplete) {
     spell("SAW");
     driver->clearRecords();
     driver->swipe({letter(2), letter(0), letter(1)});  // WAS, the last word
-    ASSERT_TRUE(play->levelDone);
+    ASSERT_TRUE(play->session.done());
     auto wins = [&] {
         auto f = driver->audio().effectFiles();
         return std::count(f.begin(), f.end(), "game_win.mp3");
@@ -166,7 +166,7 @@ TEST_F(Controls, CompletionSoundsAfterOneSecondThenFadesToLevelComplete) {
     EXPECT_EQ(wins(), 0);
     // A touch in between starts nothing.
     driver->touchBegan(letter(1));
-    EXPECT_TRUE(play->selectedLetters.empty());
+    EXPECT_TRUE(play->session.selection().empty());
     driver->touchEnded(letter(1));
     driver->stepSeconds(0.3f);
     EXPECT_EQ(wins(), 1);
@@ -185,7 +185,7 @@ TEST_F(Controls, ABoardThatOpensWithEveryWordFoundEndsTheLevel) {
     spell("ART");
     spell("RAT");
     driver->swipe({letter(1), letter(2), letter(0)});  // TAR, the last word
-    ASSERT_TRUE(play->levelDone);
+    ASSERT_TRUE(play->session.done());
     driver->stepSeconds(0.3f);
     store()->flush();  // a clean quit flushes what is in memory
     reopenStore();
@@ -193,10 +193,10 @@ TEST_F(Controls, ABoardThatOpensWithEveryWordFoundEndsTheLevel) {
     EXPECT_FALSE(store()->getBoolForKey(keys::isLevelUnlock(3)));
 
     open(2);
-    EXPECT_TRUE(play->levelDone) << "no swipe, no button, no tutorial in the last second";
-    EXPECT_EQ(play->foundWords.size(), 3u);
+    EXPECT_TRUE(play->session.done()) << "no swipe, no button, no tutorial in the last second";
+    EXPECT_EQ(play->session.foundWords().size(), 3u);
     driver->touchBegan(letter(0));
-    EXPECT_TRUE(play->selectedLetters.empty());
+    EXPECT_TRUE(play->session.selection().empty());
     driver->touchEnded(letter(0));
     auto wins = [&] {
         auto f = driver->audio().effectFiles();
@@ -216,7 +216,7 @@ TEST_F(Controls, ABoardThatOpensWithEveryWordFoundEndsTheLevel) {
     store()->setStringForKey(keys::cw(0), "ART");
     store()->setStringForKey(keys::cw(1), "RAT");
     open(2);
-    EXPECT_FALSE(play->levelDone);
+    EXPECT_FALSE(play->session.done());
     driver->stepSeconds(1.5f);
     EXPECT_TRUE(runningIs<PlayAreaWord>(*driver));
 }
@@ -276,7 +276,7 @@ TEST_F(Controls, TheShopStillOpensWhileALetterIsBeingPicked) {
     open(1);
     store()->setIntegerForKey(keys::TotalCoin, 500);
     driver->tap(design(play->btnHint2));
-    ASSERT_TRUE(play->hintTargetMode);
+    ASSERT_TRUE(play->session.hintMode());
     driver->tap(design(play->btnShop));
     EXPECT_NE(dynamic_cast<ShopScreen*>(play->getChildByTag(5000)), nullptr);
 }
@@ -285,7 +285,7 @@ TEST_F(Controls, ExtraWordsPopupGetsTheExtraWordsFoundInThisVisit) {
     open(1);
     LevelData::setForTests(kLevels, R"({"extra": ["saw", "was", "aws"]})");
     spell("AWS");
-    ASSERT_EQ(play->foundExtraWords, std::vector<std::string>{"AWS"});
+    ASSERT_EQ(play->session.foundExtraWords(), std::vector<std::string>{"AWS"});
     driver->tap(design(play->btnExtra));
     auto* popup = dynamic_cast<ExtraWords*>(play->getChildByTag(5000));
     ASSERT_NE(popup, nullptr);
@@ -346,7 +346,7 @@ TEST_F(Controls, TheBackKeyDuringTheCompletionIsIgnored) {
     open(1);
     spell("SAW");
     driver->swipe({letter(2), letter(0), letter(1)});  // WAS, the last word
-    ASSERT_TRUE(play->levelDone);
+    ASSERT_TRUE(play->session.done());
     driver->pressBack();
     driver->step();
     EXPECT_TRUE(runningIs<PlayAreaWord>(*driver));
@@ -376,24 +376,24 @@ TEST_F(Controls, EveryShufflePressGivesANewArrangement) {
 TEST_F(Controls, TheTutorialPassesOverALetterThatBeginsNoWord) {
     // Level 3: wheel DOG; no word starts with O (letter 1), GOD starts with G (letter 2).
     open(3, false);
-    EXPECT_EQ(play->tutorialStep, 2);
+    EXPECT_EQ(play->session.tutorialStep(), 2);
     spell("GOD");
-    EXPECT_EQ(play->tutorialStep, 0);
+    EXPECT_EQ(play->session.tutorialStep(), 0);
     spell("DOG");
-    EXPECT_TRUE(play->levelDone);
+    EXPECT_TRUE(play->session.done());
     // Level 4: wheel SAP; neither A nor P begins a word: the tutorial ends at once.
     store()->setBoolForKey(keys::IsHintEnable, false);
     open(4, false);
-    EXPECT_EQ(play->tutorialStep, 0);
+    EXPECT_EQ(play->session.tutorialStep(), 0);
     EXPECT_EQ(play->tutorialHand->getOpacity(), 0);
     spell("SPA");
-    EXPECT_EQ(play->foundWords, std::vector<std::string>{"SPA"});
+    EXPECT_EQ(play->session.foundWords(), std::vector<std::string>{"SPA"});
     // Level 5: wheel DGO; step 1 wants G (GOD), and after it no word starts with O.
     store()->setBoolForKey(keys::IsHintEnable, false);
     open(5, false);
-    EXPECT_EQ(play->tutorialStep, 1);
+    EXPECT_EQ(play->session.tutorialStep(), 1);
     spell("GOD");
-    EXPECT_EQ(play->tutorialStep, 0);
+    EXPECT_EQ(play->session.tutorialStep(), 0);
 }
 
 TEST_F(Controls, OutOfRangeResumeKeysOpenTheNearestValidLevel) {
@@ -425,7 +425,7 @@ TEST_F(Controls, OutOfRangeResumeKeysOpenTheNearestValidLevel) {
 TEST_F(Controls, TheTutorialHandFollowsTheLettersAfterAShuffle) {
     // Level 5 (wheel DGO): step 1 asks for letter 1 (G), step 2 would ask for letter 2.
     open(5, false);
-    ASSERT_EQ(play->tutorialStep, 1);
+    ASSERT_EQ(play->session.tutorialStep(), 1);
     eng::Random::seed(3);
     auto world = [&](int i) {
         return play->wheel->convertToWorldSpace(play->letterHighlights[i]->getPosition());

@@ -45,7 +45,7 @@ protected:
     std::vector<int> lit() const {
         std::vector<int> out;
         for (std::size_t i = 0; i < play->letterHighlights.size(); ++i)
-            if (play->letterHighlights[i]->getTag() == 10 && play->letterHighlights[i]->isVisible())
+            if (letterTag(static_cast<int>(i)) == 10 && play->letterHighlights[i]->isVisible())
                 out.push_back(static_cast<int>(i));
         return out;
     }
@@ -55,13 +55,13 @@ protected:
 TEST_F(Keyboard, TypingSelectsAsASwipeDoes) {
     open(3);  // ELE
     type("E");
-    EXPECT_EQ(play->selectedLetters, std::vector<int>{0});
-    EXPECT_TRUE(play->typing);
+    EXPECT_EQ(play->session.selection(), std::vector<int>{0});
+    EXPECT_TRUE((play->session.holder() == puzzle::Holder::Keyboard));
     EXPECT_EQ(play->wordLabel->getString(), "E");
     EXPECT_TRUE(play->bubbleLeft->isVisible());
     type("E");  // the next free E
     type("L");
-    EXPECT_EQ(play->selectedLetters, (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(play->session.selection(), (std::vector<int>{0, 2, 1}));
     EXPECT_EQ(lit(), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(play->wordLabel->getString(), "EEL");
     EXPECT_EQ(play->selectionLines.size(), 3u);  // two drawn, one dangling
@@ -78,7 +78,7 @@ TEST_F(Keyboard, ReturnJudgesLikeARelease) {
     open(2);  // RTA: ART RAT TAR
     type("ART");
     press(Key::KEY_RETURN);
-    EXPECT_FALSE(play->typing);
+    EXPECT_FALSE((play->session.holder() == puzzle::Holder::Keyboard));
     EXPECT_EQ(store()->getStringForKey(keys::cw(0)), "ART");
     EXPECT_EQ(sounds("word_invalid.mp3"), 0);
     EXPECT_TRUE(lit().empty());
@@ -105,7 +105,7 @@ TEST_F(Keyboard, BackspaceAndEscapeTakeBackOnlyWhileTyping) {
     EXPECT_EQ(lit(), std::vector<int>{0});
     EXPECT_EQ(sounds("letter_select_1.mp3"), 3);
     press(Key::KEY_BACKSPACE);  // the only letter: the word is gone, unjudged
-    EXPECT_FALSE(play->typing);
+    EXPECT_FALSE((play->session.holder() == puzzle::Holder::Keyboard));
     EXPECT_TRUE(lit().empty());
     EXPECT_TRUE(play->selectionLines.empty());
     EXPECT_EQ(play->wordLabel->getString(), "");
@@ -115,7 +115,7 @@ TEST_F(Keyboard, BackspaceAndEscapeTakeBackOnlyWhileTyping) {
 
     type("TAR");
     press(Key::KEY_ESCAPE);  // drops the whole word
-    EXPECT_FALSE(play->typing);
+    EXPECT_FALSE((play->session.holder() == puzzle::Holder::Keyboard));
     EXPECT_TRUE(lit().empty());
     EXPECT_EQ(store()->getStringForKey(keys::cw(2)), "");
     EXPECT_TRUE(inPuzzle());
@@ -145,7 +145,7 @@ TEST_F(Keyboard, GuardsOfASwipeHold) {
              driver->tap({726.5f, 980});
          },
          false},
-        {"hint-2 target mode", [this] { play->hintTargetMode = true; }, false},
+        {"hint-2 target mode", [this] { play->session.toggleHintMode(); }, false},
         {"clear-out after a word",
          [this] {
              type("ART");
@@ -153,18 +153,18 @@ TEST_F(Keyboard, GuardsOfASwipeHold) {
              driver->clearRecords();
          },
          true},
-        {"the last second of the level", [this] { play->levelDone = true; }, false},
+        {"the last second of the level", [this] { play->session.finish(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         open(2);
         c.setUp();
-        const std::vector<int> before = play->selectedLetters;
+        const std::vector<int> before = play->session.selection();
         type("RAT");
         press(Key::KEY_RETURN);
         press(Key::KEY_SPACE);
-        EXPECT_EQ(play->selectedLetters, before);
-        EXPECT_FALSE(play->typing);
+        EXPECT_EQ(play->session.selection(), before);
+        EXPECT_FALSE((play->session.holder() == puzzle::Holder::Keyboard));
         EXPECT_EQ(sounds("letter_select_1.mp3"), 0);
         EXPECT_EQ(store()->getStringForKey(keys::cw(1)), "");
         EXPECT_EQ(play->btnShuffle->getNumberOfRunningActions() > 0, c.shuffles);
@@ -186,14 +186,14 @@ TEST_F(Keyboard, GuardsOfASwipeHold) {
 
 TEST_F(Keyboard, TutorialStartLetterOnly) {
     open(1, false);  // ASW, the first word starts on letter 1
-    ASSERT_EQ(play->tutorialStep, 1);
+    ASSERT_EQ(play->session.tutorialStep(), 1);
     type("A");
-    EXPECT_TRUE(play->selectedLetters.empty());
+    EXPECT_TRUE(play->session.selection().empty());
     EXPECT_EQ(sounds("letter_select_1.mp3"), 0);
     type("SAW");
-    EXPECT_EQ(play->selectedLetters, (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(play->session.selection(), (std::vector<int>{1, 0, 2}));
     press(Key::KEY_RETURN);
-    EXPECT_EQ(play->tutorialStep, 2);
+    EXPECT_EQ(play->session.tutorialStep(), 2);
 }
 
 TEST_F(Keyboard, SwipeAndTypingDoNotMix) {
@@ -203,8 +203,8 @@ TEST_F(Keyboard, SwipeAndTypingDoNotMix) {
     driver->step();
     type("AT");
     press(Key::KEY_RETURN);
-    EXPECT_EQ(play->selectedLetters, std::vector<int>{0});
-    EXPECT_FALSE(play->typing);
+    EXPECT_EQ(play->session.selection(), std::vector<int>{0});
+    EXPECT_FALSE((play->session.holder() == puzzle::Holder::Keyboard));
     driver->touchEnded(letter(0));
     driver->step();
     driver->stepSeconds(0.6f);
@@ -217,8 +217,8 @@ TEST_F(Keyboard, SwipeAndTypingDoNotMix) {
     driver->step();
     driver->touchEnded(letter(1));
     driver->step();
-    EXPECT_EQ(play->selectedLetters, (std::vector<int>{0, 2}));
-    EXPECT_TRUE(play->typing);
+    EXPECT_EQ(play->session.selection(), (std::vector<int>{0, 2}));
+    EXPECT_TRUE((play->session.holder() == puzzle::Holder::Keyboard));
     EXPECT_EQ(sounds("word_invalid.mp3"), 1);  // only the swipe's lone R
     type("T");
     press(Key::KEY_RETURN);

@@ -147,7 +147,7 @@ protected:
     }
     std::vector<eng::Vec2> path(const std::string& w) const {
         std::vector<eng::Vec2> pts;
-        for (char c : w) pts.push_back(letter(static_cast<int>(play->wheelLetters.find(c))));
+        for (char c : w) pts.push_back(letter(static_cast<int>(play->session.wheel().find(c))));
         return pts;
     }
     void swipe(const std::string& w) { driver->swipe(path(w)); }
@@ -174,8 +174,8 @@ protected:
     int segments() const { return spritesOf("line.png", play->wheel); }
     int shownBoxes() const {
         int n = 0;
-        for (auto& w : play->wordBoxes)
-            for (auto* b : w) n += b->getTag() == 10;
+        for (std::size_t w = 0; w < play->wordBoxes.size(); ++w)
+            for (std::size_t j = 0; j < play->wordBoxes[w].size(); ++j) n += boxTag(int(w), int(j)) == 10;
         return n;
     }
     // The hint count on a hint button, "video" for the video badge, "" for none.
@@ -234,9 +234,9 @@ TEST_F(Puzzle, RowPackingPlacesTheBoxes) {
     int level = kFirstPackLevel;
     for (const auto& c : packCases()) {
         ASSERT_TRUE(open(level++)) << c.what;
-        EXPECT_EQ(play->lineCount, c.lineCount) << c.what;
-        EXPECT_EQ(play->maxBlockPerLine, c.maxBlockPerLine) << c.what;
-        EXPECT_EQ(play->minBlock, c.minBlock) << c.what;
+        EXPECT_EQ(play->session.packing().lineCount, c.lineCount) << c.what;
+        EXPECT_EQ(play->session.packing().maxBlockPerLine, c.maxBlockPerLine) << c.what;
+        EXPECT_EQ(play->session.minBlock(), c.minBlock) << c.what;
         const float mean = (driver->horizontalRatio() + driver->verticalRatio()) / 2;
         EXPECT_FLOAT_EQ(play->wordContainer->getScale(), c.scale * mean * play->boardFit) << c.what;
         ASSERT_EQ(play->wordBoxes.size(), c.origins.size()) << c.what;
@@ -246,7 +246,7 @@ TEST_F(Puzzle, RowPackingPlacesTheBoxes) {
                 eng::Vec2 p = play->wordBoxes[i][j]->getPosition();
                 EXPECT_FLOAT_EQ(p.x, c.origins[i].x + 82.f * j) << c.what << " word " << i << " box " << j;
                 EXPECT_FLOAT_EQ(p.y, c.origins[i].y) << c.what << " word " << i << " box " << j;
-                EXPECT_EQ(play->wordBoxes[i][j]->getTag(), 0);
+                EXPECT_EQ(boxTag(int(i), int(j)), 0);
                 EXPECT_FALSE(play->wordBoxes[i][j]->isVisible());
             }
         }
@@ -268,15 +268,15 @@ TEST_F(Puzzle, SavedWordsRestoreOnlyWhereTheyMatchTheLevel) {
     store()->setStringForKey(keys::cw(1), "WAS");
     store()->setStringForKey(keys::cw(0), "RAW");  // saved while another level was open
     ASSERT_TRUE(open(1));
-    EXPECT_EQ(play->foundWords, std::vector<std::string>{"WAS"});
-    EXPECT_EQ(play->levelWords, (std::vector<std::string>{"SAW", ""}));
-    for (auto* b : play->wordBoxes[1]) {
-        EXPECT_EQ(b->getTag(), 10);
-        EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(play->session.foundWords(), std::vector<std::string>{"WAS"});
+    EXPECT_EQ(play->session.levelWords(), (std::vector<std::string>{"SAW", ""}));
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(boxTag(1, j), 10);
+        EXPECT_TRUE(play->wordBoxes[1][j]->isVisible());
     }
-    for (auto* b : play->wordBoxes[0]) {
-        EXPECT_EQ(b->getTag(), 0);
-        EXPECT_FALSE(b->isVisible());
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(boxTag(0, j), 0);
+        EXPECT_FALSE(play->wordBoxes[0][j]->isVisible());
     }
     swipe("WAS");
     EXPECT_EQ(wordSounds(), (std::vector<std::string>{"word_already.mp3", "word_invalid.mp3"}));
@@ -293,22 +293,22 @@ TEST_F(Puzzle, CoinWordOnlyWhileUnpaid) {
         store()->setBoolForKey(keys::isCoin(c.level), c.paid);
         ASSERT_TRUE(open(c.level));
         if (!c.coins) {
-            EXPECT_EQ(play->coinWordIndex, -1) << c.level << c.paid;
+            EXPECT_EQ(play->session.coinWordIndex(), -1) << c.level << c.paid;
             EXPECT_TRUE(play->coinSprites.empty());
             EXPECT_EQ(spritesOf("coin.png", play->wordContainer), 0);
             continue;
         }
-        ASSERT_GE(play->coinWordIndex, 0);
-        ASSERT_LT(play->coinWordIndex, 2);
+        ASSERT_GE(play->session.coinWordIndex(), 0);
+        ASSERT_LT(play->session.coinWordIndex(), 2);
         ASSERT_EQ(play->coinSprites.size(), 3u);
         for (int j = 0; j < 3; ++j)
             EXPECT_EQ(play->coinSprites[j]->getPosition(),
-                      play->wordBoxes[play->coinWordIndex][j]->getPosition());
+                      play->wordBoxes[play->session.coinWordIndex()][j]->getPosition());
 
         // Solving the other word pays nothing; the coin word pays one coin per letter at once.
         BridgeClass::setCoin(40);
-        const std::string coinWord = play->levelWords[play->coinWordIndex];
-        const std::string other = play->levelWords[1 - play->coinWordIndex];
+        const std::string coinWord = play->session.levelWords()[play->session.coinWordIndex()];
+        const std::string other = play->session.levelWords()[1 - play->session.coinWordIndex()];
         solve(other);
         EXPECT_EQ(BridgeClass::getCoin(), 40);
         swipe(coinWord);
@@ -328,7 +328,7 @@ TEST_F(Puzzle, SwipeStartsOnlyOnALetter) {
         driver->touchMoved(letter(i));
         driver->step();
     }
-    EXPECT_TRUE(play->selectedLetters.empty());
+    EXPECT_TRUE(play->session.selection().empty());
     EXPECT_EQ(segments(), 0);
     driver->touchEnded(letter(2));
     driver->step();
@@ -337,26 +337,26 @@ TEST_F(Puzzle, SwipeStartsOnlyOnALetter) {
 
 TEST_F(Puzzle, TutorialLetsOnlyItsLetterStart) {
     ASSERT_TRUE(open(1, false));
-    EXPECT_EQ(play->tutorialStep, 1);
+    EXPECT_EQ(play->session.tutorialStep(), 1);
     EXPECT_TRUE(store()->getBoolForKey(keys::IsHintEnable, false));
     struct Step {
         int step;
         std::string word;  // starts on wheel letter `step`
     };
     for (auto s : {Step{1, "SAW"}, Step{2, "WAS"}}) {
-        ASSERT_EQ(play->tutorialStep, s.step);
+        ASSERT_EQ(play->session.tutorialStep(), s.step);
         for (int i = 0; i < 3; ++i) {
             if (i == s.step) continue;
             driver->touchBegan(letter(i));
-            EXPECT_TRUE(play->selectedLetters.empty()) << "step " << s.step << " letter " << i;
+            EXPECT_TRUE(play->session.selection().empty()) << "step " << s.step << " letter " << i;
             driver->touchEnded(letter(i));
             driver->step();
         }
-        ASSERT_EQ(play->wheelLetters.find(s.word[0]), static_cast<std::size_t>(s.step));
+        ASSERT_EQ(play->session.wheel().find(s.word[0]), static_cast<std::size_t>(s.step));
         solve(s.word);
     }
-    EXPECT_EQ(play->tutorialStep, 0);
-    EXPECT_TRUE(play->levelDone);
+    EXPECT_EQ(play->session.tutorialStep(), 0);
+    EXPECT_TRUE(play->session.done());
 }
 
 TEST_F(Puzzle, NoSwipeWhileTheJudgedWordClears) {
@@ -364,11 +364,11 @@ TEST_F(Puzzle, NoSwipeWhileTheJudgedWordClears) {
     swipe("SWA");
     driver->stepSeconds(0.3f);
     driver->touchBegan(letter(0));
-    EXPECT_TRUE(play->selectedLetters.empty());
+    EXPECT_TRUE(play->session.selection().empty());
     driver->touchEnded(letter(0));
     driver->stepSeconds(0.3f);
     driver->touchBegan(letter(0));
-    EXPECT_EQ(play->selectedLetters, std::vector<int>{0});
+    EXPECT_EQ(play->session.selection(), std::vector<int>{0});
 }
 
 TEST_F(Puzzle, StepBackOnlyOntoTheLetterBeforeTheLast) {
@@ -382,12 +382,12 @@ TEST_F(Puzzle, StepBackOnlyOntoTheLetterBeforeTheLast) {
         const char* text;
     };
     auto expect = [&](State s, const char* what) {
-        EXPECT_EQ(play->selectedLetters, s.letters) << what;
+        EXPECT_EQ(play->session.selection(), s.letters) << what;
         EXPECT_EQ(play->wordLabel->getString(), s.text) << what;
         EXPECT_EQ(segments(), static_cast<int>(s.letters.size())) << what << ": one segment per letter";
         for (int i = 0; i < 3; ++i) {
             bool in = std::find(s.letters.begin(), s.letters.end(), i) != s.letters.end();
-            EXPECT_EQ(play->letterHighlights[i]->getTag(), in ? 10 : 0) << what << " letter " << i;
+            EXPECT_EQ(letterTag(i), in ? 10 : 0) << what << " letter " << i;
             EXPECT_EQ(play->letterHighlights[i]->isVisible(), in) << what << " letter " << i;
         }
     };
@@ -483,9 +483,9 @@ TEST_F(Puzzle, JudgingBranches) {
             EXPECT_EQ(flying->getFontFile(), "AmsiPro-Ultra.ttf");
             EXPECT_EQ(flying->getColor(), eng::Color3B::WHITE);
         }
-        EXPECT_EQ(play->foundWords, c.found) << c.what;
+        EXPECT_EQ(play->session.foundWords(), c.found) << c.what;
         EXPECT_EQ(extraWordCount, c.extra) << c.what;
-        EXPECT_TRUE(play->selectedLetters.empty());
+        EXPECT_TRUE(play->session.selection().empty());
         EXPECT_EQ(segments(), 0);
         EXPECT_EQ(play->wordLabel->getString(), c.word) << c.what << ": kept for the clear-out";
         EXPECT_GT(play->wordBubble->getNumberOfRunningActions(), 0) << c.what << ": bounce or shake";
@@ -501,13 +501,13 @@ TEST_F(Puzzle, FoundWordPopsInAndIsSavedAtOnce) {
     swipe("RAT");
     driver->step(2);
     auto& boxes = play->wordBoxes[1];
-    for (auto* b : boxes) {
-        EXPECT_EQ(b->getTag(), 10);
-        EXPECT_TRUE(b->isVisible());
+    for (std::size_t j = 0; j < boxes.size(); ++j) {
+        EXPECT_EQ(boxTag(1, int(j)), 10);
+        EXPECT_TRUE(boxes[j]->isVisible());
     }
     EXPECT_GT(boxes[0]->getScale(), 0.f);
     EXPECT_EQ(boxes[2]->getScale(), 0.f) << "0.1 s behind the first";
-    EXPECT_EQ(play->levelWords, (std::vector<std::string>{"ART", "", "TAR"}));
+    EXPECT_EQ(play->session.levelWords(), (std::vector<std::string>{"ART", "", "TAR"}));
     driver->stepSeconds(0.35f);
     EXPECT_FALSE(driver->findAll<eng::ParticleSystem>(play->wordContainer).empty());
     driver->stepSeconds(0.5f);
@@ -524,7 +524,7 @@ TEST_F(Puzzle, LastWordEndsTheLevelOnce) {
     ASSERT_TRUE(open(1));
     solve("SAW");
     swipe("WAS");
-    EXPECT_TRUE(play->levelDone);
+    EXPECT_TRUE(play->session.done());
     // Until the level-complete screen records the solve, the words stay saved.
     reopenStore();
     EXPECT_EQ(store()->getStringForKey(keys::cw(0), ""), "SAW");
@@ -534,7 +534,7 @@ TEST_F(Puzzle, LastWordEndsTheLevelOnce) {
     driver->tap({384, 600});
     EXPECT_EQ(wordSounds(), std::vector<std::string>{"word_already.mp3"});
     driver->touchBegan(letter(0));
-    EXPECT_TRUE(play->selectedLetters.empty());
+    EXPECT_TRUE(play->session.selection().empty());
     driver->touchEnded(letter(0));
     driver->stepSeconds(0.7f);
     EXPECT_EQ(count("game_win.mp3"), 0);
@@ -570,25 +570,27 @@ TEST_F(Puzzle, HintCosts) {
             driver->tap({715, 404.5f});
         } else {
             driver->tap({715, 261.5f});
-            EXPECT_EQ(play->hintTargetMode, !c.video) << what.str();
+            EXPECT_EQ(play->session.hintMode(), !c.video) << what.str();
             EXPECT_EQ(play->hintOverlay->isVisible(), !c.video) << what.str();
             EXPECT_EQ(BridgeClass::getCoin(), c.coins) << what.str() << ": nothing paid before the pick";
             if (!c.video) driver->tap(box(1, 2));
-            EXPECT_FALSE(play->hintTargetMode) << what.str();
+            EXPECT_FALSE(play->session.hintMode()) << what.str();
         }
         EXPECT_EQ(BridgeClass::getCoin(), c.coinsAfter) << what.str();
         EXPECT_EQ(c.kind == 1 ? BridgeClass::getHint1() : BridgeClass::getHint2(), c.hintsAfter)
             << what.str();
-        EXPECT_EQ(c.kind == 1 ? play->hint1Pending : play->hint2Pending, c.video) << what.str();
+        EXPECT_EQ(c.kind == 1 ? play->session.hintPending(1) : play->session.hintPending(2), c.video)
+            << what.str();
         EXPECT_EQ(shownBoxes(), c.video ? 0 : 1) << what.str();
         if (c.kind == 2 && !c.video) {
-            EXPECT_EQ(play->wordBoxes[1][2]->getTag(), 10) << what.str();
+            EXPECT_EQ(boxTag(1, 2), 10) << what.str();
         }
         driver->stepSeconds(0.7f);
         int k = 0;
-        for (auto& w : play->wordBoxes)
-            for (auto* b : w) {
-                if (b->getTag() == 10) {
+        for (std::size_t w = 0; w < play->wordBoxes.size(); ++w)
+            for (std::size_t j = 0; j < play->wordBoxes[w].size(); ++j) {
+                eng::Sprite* b = play->wordBoxes[w][j];
+                if (boxTag(int(w), int(j)) == 10) {
                     EXPECT_TRUE(b->getPosition().fuzzyEquals(places[k], 0.01f)) << what.str() << ": landed";
                     EXPECT_EQ(b->getOpacity(), 150) << what.str() << ": half-transparent";
                     EXPECT_TRUE(b->isVisible());
@@ -605,10 +607,10 @@ TEST_F(Puzzle, HintTwoTogglesFreeAndIgnoresShownBoxes) {
     wallet(200, 1, 1);
     ASSERT_TRUE(open(1));
     driver->tap({715, 261.5f});
-    EXPECT_TRUE(play->hintTargetMode);
+    EXPECT_TRUE(play->session.hintMode());
     driver->stepSeconds(0.6f);
     driver->tap({715, 261.5f});
-    EXPECT_FALSE(play->hintTargetMode);
+    EXPECT_FALSE(play->session.hintMode());
     EXPECT_FALSE(play->hintOverlay->isVisible());
     EXPECT_EQ(BridgeClass::getCoin(), 200);
     EXPECT_EQ(BridgeClass::getHint2(), 1);
@@ -618,26 +620,26 @@ TEST_F(Puzzle, HintTwoTogglesFreeAndIgnoresShownBoxes) {
     int w = -1, j = -1;
     for (std::size_t a = 0; a < play->wordBoxes.size(); ++a)
         for (std::size_t b = 0; b < play->wordBoxes[a].size(); ++b)
-            if (play->wordBoxes[a][b]->getTag() == 10) w = static_cast<int>(a), j = static_cast<int>(b);
+            if (boxTag(int(a), int(b)) == 10) w = static_cast<int>(a), j = static_cast<int>(b);
     ASSERT_GE(w, 0);
     driver->tap({715, 261.5f});
-    ASSERT_TRUE(play->hintTargetMode);
+    ASSERT_TRUE(play->session.hintMode());
     driver->clearRecords();
     for (eng::Vec2 p : {box(w, j), eng::Vec2{384, 600}, letter(0)}) {
         driver->tap(p);
-        EXPECT_TRUE(play->hintTargetMode) << "a shown box, no box or a letter: the mode stays";
+        EXPECT_TRUE(play->session.hintMode()) << "a shown box, no box or a letter: the mode stays";
         EXPECT_TRUE(play->hintOverlay->isVisible());
     }
     EXPECT_EQ(count("hint_thunder.mp3"), 0);
     EXPECT_EQ(count("letter_select_1.mp3"), 0) << "no swipe starts in this mode";
     EXPECT_EQ(BridgeClass::getHint2(), 1);
-    EXPECT_TRUE(play->selectedLetters.empty());
+    EXPECT_TRUE(play->session.selection().empty());
     driver->tap(box(1 - w, 0));
-    EXPECT_FALSE(play->hintTargetMode);
+    EXPECT_FALSE(play->session.hintMode());
     EXPECT_EQ(BridgeClass::getHint2(), 0);
     EXPECT_EQ(shownBoxes(), 2);
     driver->stepSeconds(0.6f);
-    solve(play->levelWords[w]);
+    solve(play->session.levelWords()[w]);
     for (auto* b : play->wordBoxes[w]) EXPECT_EQ(b->getOpacity(), 255) << "a found word is opaque";
 }
 
@@ -657,7 +659,7 @@ TEST_F(Puzzle, VideoPaysThePendingHint) {
         wallet(99, 0, 0);
         ASSERT_TRUE(open(1));
         driver->tap({715, 404.5f});
-        ASSERT_TRUE(play->hint1Pending) << c.what;
+        ASSERT_TRUE(play->session.hintPending(1)) << c.what;
         EXPECT_EQ(shownBoxes(), 0);
         switch (c.fire) {
             case Fire::Chartboost:
@@ -677,7 +679,7 @@ TEST_F(Puzzle, VideoPaysThePendingHint) {
         EXPECT_EQ(BridgeClass::getHint1(), c.pays ? 1 : 0) << c.what;
         EXPECT_EQ(BridgeClass::getHint2(), 0) << c.what;
         if (!c.pays) continue;
-        EXPECT_FALSE(play->hint1Pending);
+        EXPECT_FALSE(play->session.hintPending(1));
         driver->step();
         EXPECT_EQ(badge(play->btnHint1), "1") << c.what;
         driver->stepSeconds(0.6f);

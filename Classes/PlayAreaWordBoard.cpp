@@ -1,0 +1,189 @@
+// The board: rows of letter boxes, and how a judged word shows on it (boxes, coins,
+// praise, the flying extra word and the already-found notice).
+#include <algorithm>
+#include <cstdio>
+
+#include "PlayAreaWord.h"
+#include "actions/FShake.h"
+#include "actions/SoundAction.h"
+#include "actions/StringChange.h"
+#include "engine/core/Actions.h"
+#include "engine/services/Random.h"
+#include "model/GameGlobals.h"
+#include "model/PuzzleSave.h"
+#include "platform/BridgeClass.h"
+#include "ui/UiHelpers.h"
+
+using namespace eng;
+
+void PlayAreaWord::buildBoard() {
+    const board::RowPacking& p = session.packing();
+    wordContainer->setScale(p.scale * meanRatio());
+    const std::vector<std::string>& spell = session.spell();
+    std::vector<int> lengths;
+    for (const auto& w : spell) lengths.push_back(static_cast<int>(w.size()));
+    std::vector<board::WordOrigin> origins = board::layoutWords(lengths, p);
+    const int coinWord = session.coinsUnpaid() ? session.coinWordIndex() : -1;
+    for (int i = 0; i < static_cast<int>(spell.size()); ++i) {
+        const std::string& word = spell[i];
+        float x = origins[i].x, y = origins[i].y;
+        std::vector<Sprite*> boxes;
+        for (std::size_t j = 0; j < word.size(); ++j) {
+            createSprite(wordContainer, "word_blank.png", Vec2(x, y), 0, 100);
+            if (i == coinWord)
+                coinSprites.push_back(createSprite(wordContainer, "coin.png", Vec2(x, y), 0, 100));
+            Sprite* box = createSprite(wordContainer, "word_box.png", Vec2(x, y), 0, 250);
+            box->setColor(themeColour);
+            // A word found in an earlier visit shows from the start.
+            box->setVisible(session.box({i, static_cast<int>(j)}) == puzzle::BoxState::Found);
+            Size bs = box->getContentSize();
+            createLabel(box, std::string(1, word[j]), kFont, bs.width / 2, bs.height / 2, 60, Color3B::WHITE,
+                        0);
+            boxes.push_back(box);
+            x += 82;
+        }
+        wordBoxes.push_back(boxes);
+    }
+    fitBoard(p.scale);
+}
+
+void PlayAreaWord::fitBoard(float ruleScale) {
+    // The rows' own box in the container: the rule starts every row at one x, so with
+    // rows of unequal width (and the gaps between words) the rows are not centred on
+    // the container's art; the container is anchored on the rows instead.
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool any = false;
+    for (const auto& word : wordBoxes)
+        for (Sprite* b : word) {
+            Vec2 at = b->getPosition();
+            Size s = b->getContentSize();
+            if (!any) minX = maxX = at.x, minY = maxY = at.y;
+            minX = std::min(minX, at.x - s.width / 2), maxX = std::max(maxX, at.x + s.width / 2);
+            minY = std::min(minY, at.y - s.height / 2), maxY = std::max(maxY, at.y + s.height / 2);
+            any = true;
+        }
+    Size cs = wordContainer->getContentSize();
+    if (!any || cs.width <= 0 || cs.height <= 0 || maxX <= minX || maxY <= minY) return;
+    wordContainer->setAnchorPoint({(minX + maxX) / 2 / cs.width, (minY + maxY) / 2 / cs.height});
+    // The free band: 24 points from the sides, below the top bar, above the word bubble;
+    // the container stands at its middle (design y 739).
+    const float bandW = 720 * horizontalRatio(),
+                bandH = 2 * std::min(935 - 739.f, 739 - 540.f) * verticalRatio();
+    const float base = ruleScale * meanRatio();
+    const float fit = std::min(bandW / ((maxX - minX) * base), bandH / ((maxY - minY) * base));
+    // Never larger than the rule lays a board out at its biggest (scale 1); a board the
+    // window cannot hold shrinks until it can.
+    boardFit = std::min(fit, std::max(1.f, 1 / ruleScale));
+    wordContainer->setScale(base * boardFit);
+}
+
+// What a judged word does, in the order the player sees and hears it.
+void PlayAreaWord::showRelease(const puzzle::Release& r) {
+    const puzzle::Judgement& j = r.judgement;
+    if (j.alreadyFound) {
+        playEffect("word_already.mp3");
+        showNotice();
+    }
+    if (j.levelIndex >= 0) {
+        PuzzleSave::saveFoundWord(j.levelIndex, r.word);
+        if (r.tutorialMoved) showTutorialStep();
+        showFoundLevelWord(j.levelIndex, r.coins);
+    }
+    if (j.extraRepeat) showNotice();
+    if (j.extraNew) showFoundExtraWord(r.word);
+    if (j.solved) endLevel();
+    if (r.endedSelection) endSwipe();
+    if (r.rejected) {
+        playEffect("word_invalid.mp3");
+        wordBubble->runAction(FShake::create(0.25f, 5));
+        clearBubble();
+    }
+}
+
+void PlayAreaWord::showFoundLevelWord(int index, int coins) {
+    auto& boxes = wordBoxes[index];
+    for (std::size_t j = 0; j < boxes.size(); ++j) {
+        Sprite* box = boxes[j];
+        box->setVisible(true);
+        box->setScale(0);
+        // A box a hint showed half-transparent becomes opaque.
+        box->setOpacity(255);
+        box->runAction(Sequence::create(DelayTime::create(0.05f * j),
+                                        EaseBounceOut::create(ScaleTo::create(0.3f, 1.2f)),
+                                        CallFunc::create([this, box] { addParticle(box->getPosition()); }),
+                                        EaseBounceOut::create(ScaleTo::create(0.3f, 1.0f)), nullptr));
+        if (static_cast<int>(j) < coins && j < coinSprites.size()) {
+            PuzzleSave::markCoinsPaid(whichLevel);
+            Vec2 start = wordContainer->convertToWorldSpace(coinSprites[j]->getPosition());
+            Sprite* coin = createSprite(this, "coin.png", start, 0, 1000);
+            BezierConfig path{btnShop->getPosition(), start, start + Vec2(0, 200)};
+            coin->runAction(
+                Sequence::create(DelayTime::create(0.05f * j), ScaleTo::create(0.1f, horizontalRatio()),
+                                 Spawn::create(BezierTo::create(1.0f, path),
+                                               SoundAction::create("collect_coin.mp3", 0.72f), nullptr),
+                                 RemoveSelf::create(), nullptr));
+            BridgeClass::AddCoin(1);
+        }
+    }
+    // The markers stay in the container, covered by the boxes.
+    if (coins > 0) coinSprites.clear();
+    playEffect("word_valid.mp3");
+
+    int r = Random::randomInt(1, 15);
+    if (r < 5) {
+        Sprite* praise = createSprite(this, formatInt("amazing_%d_1.png", r), designPoint(384, 512), 0, 5000);
+        praise->setAnchorPoint({0.5f, 0});
+        praise->setScale(0);
+        Animation* anim = Animation::create();
+        for (int f = 1; f <= 7; ++f) {
+            char name[64];
+            std::snprintf(name, sizeof name, "amazing_%d_%d.png", r, f);
+            anim->addSpriteFrameWithFile(name);
+        }
+        anim->setDelayPerUnit(0.05f);
+        float mr = meanRatio();
+        praise->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1.3f * mr)),
+                                           EaseBackOut::create(ScaleTo::create(0.2f, 0.9f * mr)),
+                                           Animate::create(anim), DelayTime::create(0.5f),
+                                           FadeOut::create(0.3f), RemoveSelf::create(), nullptr));
+    }
+    bubbleSuccess();
+}
+
+void PlayAreaWord::showFoundExtraWord(const std::string& word) {
+    playEffect("word_extra.mp3");
+    extraWordCount = static_cast<int>(session.foundExtraWords().size());
+    // Leaves from the bubble in the game's display font, white outlined in the theme colour,
+    // at the bubble's scale on every window size.
+    Vec2 from = designPoint(384, 496.5f);
+    Label* flying = createLabel(this, word, "AmsiPro-Ultra.ttf", from.x, from.y, 44, Color3B::WHITE, 0);
+    flying->enableOutline(Color4B(themeColour.r, themeColour.g, themeColour.b, 255), 3);
+    flying->setScale(meanRatio());
+    flying->setLocalZOrder(100);
+    flying->setName("flyingExtraWord");
+    flying->runAction(Sequence::create(EaseSineOut::create(MoveTo::create(0.5f, btnExtra->getPosition())),
+                                       ScaleTo::create(0.2f, 0), nullptr));
+    extraCountLabel->runAction(Sequence::create(
+        DelayTime::create(0.5f), StringChange::create(formatInt("%d", extraWordCount)), nullptr));
+    bubbleSuccess();
+}
+
+void PlayAreaWord::showNotice() {
+    // The banner covers the bubble's place: an emptied bubble must not peek out behind it.
+    hideBubble();
+    Sprite* notice = createSprite(this, "same_word_bg.png", designPoint(375, 480), 0, 2000);
+    float mr = meanRatio();
+    notice->setScale(mr);
+    Size s = notice->getContentSize();
+    createLabel(notice, "You have already found this word!", kFont, s.width / 2, s.height / 2, 30,
+                Color3B::WHITE, 0);
+    notice->setColor(themeColour);
+    notice->setScaleY(0);
+    // Back to the notice's own scale: on large windows a plain 1.0 would shrink it.
+    notice->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, mr)),
+                                       DelayTime::create(0.5f), RemoveSelf::create(), nullptr));
+}
+
+void PlayAreaWord::addParticle(const Vec2& position) {
+    AddParticle(wordContainer, "wordDone.plist", position, false, true, 1010);
+}
