@@ -62,11 +62,12 @@ class Server:
 
 
 class Browser:
-    """One chromium with its own profile directory; `profile` reuses one on purpose."""
+    """One chromium with a fresh profile directory, removed at quit unless kept; `profile`
+    reuses a kept one on purpose."""
 
-    def __init__(self, shots, width=768, height=1024, dpr=1, mobile=False, profile=None):
+    def __init__(self, shots, width=768, height=1024, dpr=1, mobile=False, profile=None, keep_profile=False):
         self.shots = shots
-        self.own_profile = profile is None
+        self.own_profile = profile is None and not keep_profile
         self.profile = profile or tempfile.mkdtemp(prefix="la-web-profile-")
         self.size = (width, height, dpr, mobile)
         opts = webdriver.ChromeOptions()

@@ -6,6 +6,7 @@ build/web-shots/ (or $LA_WEB_SHOTS).
 """
 import json
 import os
+import shutil
 import sys
 import tempfile
 import traceback
@@ -68,11 +69,17 @@ def go(b, scene, tap):
     b.wait_frames(SETTLE)
 
 
+def menu_ready(b):
+    """The menu is up and the rest of the game is in (until then the game holds input)."""
+    b.wait(lambda: (s := b.state()) and s["scene"] == "MainScreen" and s.get("restLoaded", True),
+           "the menu with the whole game loaded")
+    b.wait_frames(SETTLE)
+
+
 def start(b, server):
     b.open(server.url)
     b.wait(lambda: (p := b.page()) and p["state"] in ("running", "elsewhere") and p, "the page to start")
-    b.wait_scene("MainScreen")
-    b.wait_frames(SETTLE)
+    menu_ready(b)
 
 
 # ---- tests
@@ -82,7 +89,7 @@ def test_journey_by_touch_and_keyboard_and_progress_kept(server, shots):
     """Load, splash, menu, map, level list, level 1 by swipes, level complete; level 2 by the
     keyboard's first word; a reload and a new browser on the same profile keep it all."""
     data = levels()
-    b = Browser(shots, 768, 1024)
+    b = Browser(shots, 768, 1024, keep_profile=True)
     profile = b.profile
     try:
         b.open(server.url)
@@ -92,7 +99,7 @@ def test_journey_by_touch_and_keyboard_and_progress_kept(server, shots):
         seen = set()
         b.wait(lambda: (s := b.state()) and (seen.add(s["scene"]) or s["scene"] == "MainScreen"), "the menu")
         assert "SplashScreen" in seen, f"no splash on the way to the menu: {seen}"
-        b.wait_frames(SETTLE)
+        menu_ready(b)
         b.shot("menu")
         go(b, "MapView", PLAY)
         b.shot("map")
@@ -123,7 +130,7 @@ def test_journey_by_touch_and_keyboard_and_progress_kept(server, shots):
 
         # A reload: the game comes back from what the browser stored.
         b.driver.refresh()
-        b.wait_scene("MainScreen")
+        menu_ready(b)
         store = b.store()
         assert store.get("currentSelectedLevel") == 2 and store.get("cw_0") == typed, store
     finally:
@@ -140,6 +147,7 @@ def test_journey_by_touch_and_keyboard_and_progress_kept(server, shots):
         b.shot("levels-after-restart")
     finally:
         b.quit()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def test_second_tab_is_refused(server, shots):
@@ -157,12 +165,15 @@ def test_second_tab_is_refused(server, shots):
         assert b.js("return !(window.Module && Module.laState) && "
                     "!document.querySelector('script[src=\"letter-atlas.js\"]');")
         b.shot("second-tab")
-        b.driver.close()
+        second = b.driver.current_window_handle
         b.driver.switch_to.window(first)
         assert b.page()["state"] == "running"
         b.wait_frames(5)
-        # With the first tab gone, a new one plays.
+        # Once the first tab is gone, the second one plays by itself.
         b.driver.close()
+        b.driver.switch_to.window(second)
+        b.wait(lambda: (p := b.page()) and p["state"] == "running", "the second tab to play")
+        menu_ready(b)
     finally:
         b.quit()
 
@@ -182,7 +193,7 @@ def test_back_button_is_the_back_key_and_the_menu_closes_to_thanks(server, shots
         b.shot("thanks")
         b.js("document.getElementById('again').click();")
         b.wait(lambda: (p := b.page()) and p["state"] == "running", "the game to start again")
-        b.wait_scene("MainScreen")
+        menu_ready(b)
     finally:
         b.quit()
 
@@ -199,8 +210,7 @@ def test_offline_reload_is_served_by_the_service_worker(server, shots):
         b.cdp("Network.emulateNetworkConditions",
               {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         b.driver.refresh()
-        b.wait_scene("MainScreen")
-        b.wait_frames(SETTLE)
+        menu_ready(b)
         assert b.js("return !!navigator.serviceWorker.controller;"), "not served by the worker"
         assert b.js("return self.crossOriginIsolated === true;") == isolated, "isolation lost offline"
         go(b, "MapView", PLAY)

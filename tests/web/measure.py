@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""Figures of the browser build for docs/performance.md: tests/web/measure BUILD_WEB_DIR
+
+Download sizes (as served and compressed), bytes fetched before the main menu's first frame,
+time to that frame, frame rates in headless chromium, and memory over three tours of the
+whole game. Reports only; not part of CI's pass or fail.
+"""
+import gzip
+import os
+import sys
+import time
+
+from browser import Browser, Server
+
+WAIT_FRAMES = 60  # a "wait 1" of the desktop tour, in frames
+
+# The desktop report's tour (bench/report.py), in design points: menu, map, a region's list,
+# a level with swipes, then each side game, the shop, the settings and the map again.
+TOUR = [
+    ("tap", 384, 470), ("wait", 2, "world map"), ("tap", 495.5, 77.5), ("wait", 2, "level list"),
+    ("tap", 92.02, 518.98), ("wait", 3, "puzzle"), ("swipe", [(250, 360), (384, 160), (520, 360)]), ("wait", 1),
+    ("swipe", [(520, 360), (250, 360)]), ("wait", 1), ("back",), ("wait", 2),
+    ("tap", 713, 294), ("wait", 3), ("back",), ("wait", 2), ("tap", 384, 336), ("wait", 3), ("back",),
+    ("wait", 2), ("tap", 80, 139), ("wait", 3), ("back",), ("wait", 2), ("tap", 650, 112), ("wait", 2),
+    ("back",), ("wait", 1), ("tap", 713, 972), ("wait", 2), ("back",), ("wait", 1), ("tap", 384, 470),
+    ("wait", 2), ("back",), ("wait", 2),
+]
+
+
+def mb(n):
+    return f"{n / 1048576:.2f} MB"
+
+
+def sizes(root):
+    rows = []
+    for base, _, files in os.walk(root):
+        for f in files:
+            path = os.path.join(base, f)
+            with open(path, "rb") as fh:
+                raw = fh.read()
+            rows.append((os.path.relpath(path, root), len(raw), len(gzip.compress(raw, 9))))
+    return sorted(rows, key=lambda r: -r[1])
+
+
+def memory(b):
+    """Wasm memory and the JS heap, in bytes."""
+    m = b.js("return [window.Module && Module.HEAP8 ? Module.HEAP8.length : 0,"
+             " performance.memory ? performance.memory.usedJSHeapSize : 0];")
+    s = b.state() or {}
+    return s.get("memory") or m[0], m[1]
+
+
+def fps(b, seconds):
+    s0, t0 = b.state()["frame"], time.monotonic()
+    time.sleep(seconds)  # a measurement window, not a wait for an event
+    s1, t1 = b.state()["frame"], time.monotonic()
+    return (s1 - s0) / (t1 - t0)
+
+
+def main(argv):
+    if len(argv) != 1:
+        print("usage: tests/web/measure BUILD_WEB_DIR", file=sys.stderr)
+        return 2
+    root = os.path.abspath(argv[0])
+    rows = sizes(root)
+    gz = {name: g for name, _, g in rows}
+    print("## download")
+    for name, raw, g in rows:
+        print(f"  {name:32} {mb(raw):>10} served, {mb(g):>10} compressed")
+    print(f"  {'total':32} {mb(sum(r[1] for r in rows)):>10} served, {mb(sum(r[2] for r in rows)):>10} compressed")
+
+    server = Server(root).start()
+    b = Browser("/tmp", 768, 1024)
+    try:
+        b.open(server.url)
+        b.wait(lambda: (s := b.state()) and s["scene"] == "MainScreen", "the menu")
+        at = b.js("return performance.now();")
+        got = b.js("""return performance.getEntriesByType('navigation').concat(
+                        performance.getEntriesByType('resource')).map(
+                        e => [e.name.replace(location.origin + '/', '') || 'index.html', e.transferSize || e.encodedBodySize]);""")
+        print("## first menu frame")
+        print(f"  time from navigation: {at / 1000:.2f} s")
+        raw = sum(n for _, n in got)
+        packed = sum(gz.get(name.split("?")[0] or "index.html", n) for name, n in got)
+        print(f"  fetched before it: {mb(raw)} served, {mb(packed)} if compressed ({len(got)} requests)")
+        for name, n in got:
+            print(f"    {name:30} {mb(n)}")
+        b.wait_frames(120)
+        print("## frame rate (headless chromium, SwiftShader)")
+        print(f"  main menu: {fps(b, 5):.1f} frames/s")
+        rates = {}
+
+        print("## tours (frame rates in the first; wasm memory and JS heap of each)")
+        for tour in range(3):
+            peak = [0, 0]
+            for step in TOUR:
+                if step[0] == "tap":
+                    b.tap(step[1], step[2])
+                elif step[0] == "swipe":
+                    b.swipe(step[1])
+                elif step[0] == "back":
+                    b.js("Module.laBack();")
+                    b.next_frame()
+                else:
+                    b.wait_frames(step[1] * WAIT_FRAMES)
+                    if tour == 0 and len(step) > 2:
+                        rates[step[2]] = fps(b, 3)
+                    w, j = memory(b)
+                    peak = [max(peak[0], w), max(peak[1], j)]
+            if tour == 0:
+                for name, r in rates.items():
+                    print(f"  frame rate, {name}: {r:.1f} frames/s")
+            print(f"  tour {tour + 1}: peak {mb(peak[0])} wasm, {mb(peak[1])} JS heap; "
+                  f"at its end {b.state()['scene']}")
+    finally:
+        b.quit()
+        server.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
