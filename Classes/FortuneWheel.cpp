@@ -7,9 +7,8 @@
 #include "engine/core/Director.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Random.h"
-#include "engine/services/UserDefault.h"
 #include "model/GameGlobals.h"
-#include "model/StoreKeys.h"
+#include "model/WheelSave.h"
 #include "platform/BridgeClass.h"
 #include "rules/WheelRules.h"
 #include "ui/ScreenImages.h"
@@ -32,11 +31,7 @@ bool FortuneWheel::init() {
     attachAdListeners();
     displayedCoins = BridgeClass::getCoin();
 
-    UserDefault* store = UserDefault::getInstance();
-    wheel::SavedTime saved{store->getIntegerForKey(keys::Year),   store->getIntegerForKey(keys::Month),
-                           store->getIntegerForKey(keys::Day),    store->getIntegerForKey(keys::Hour),
-                           store->getIntegerForKey(keys::Minute), store->getIntegerForKey(keys::Secound)};
-    elapsed = wheel::elapsedSince(saved, Clock::localTime());
+    elapsed = wheel::elapsedSince(WheelSave::lastSpin(), Clock::localTime());
 
     Ratios r = ratiosFor(Director::getInstance()->getWinSize());
     // The backdrop covers windows taller than the design; the title keeps clear of the coin panel.
@@ -103,8 +98,7 @@ bool FortuneWheel::init() {
 
 void FortuneWheel::changeTimer() {
     remaining -= 1;
-    UserDefault::getInstance()->setIntegerForKey(keys::Timer, remaining);
-    UserDefault::getInstance()->flush();
+    WheelSave::saveRemaining(remaining);
     showTimer();
     if (remaining < 1) {
         unschedule("changeTimer");
@@ -145,19 +139,8 @@ void FortuneWheel::startSpin() {
     playEffect(kClickSound);
     ScaleInOutEffectOnce(btnSpin);
 
-    std::tm now = Clock::localTime();
-    wheel::SavedTime t = wheel::savedFrom(now);
-    UserDefault* store = UserDefault::getInstance();
-    store->setIntegerForKey(keys::Year, t.year);
-    store->setIntegerForKey(keys::Month, t.month);
-    store->setIntegerForKey(keys::Day, t.day);
-    store->setIntegerForKey(keys::Hour, t.hour);
-    store->setIntegerForKey(keys::Minute, t.minute);
-    store->setIntegerForKey(keys::Secound, t.second);
-    store->flush();
     remaining = wheel::kCooldownSeconds;
-    store->setIntegerForKey(keys::Timer, remaining);
-    store->flush();
+    WheelSave::saveSpin(wheel::savedFrom(Clock::localTime()), remaining);
 
     schedule([this](float) { changeTimer(); }, 1.0f, "changeTimer");
     btnSpin->setOpacity(kDimmed);

@@ -14,9 +14,8 @@
 #include "engine/services/Log.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Random.h"
-#include "engine/services/UserDefault.h"
 #include "model/GameGlobals.h"
-#include "model/StoreKeys.h"
+#include "model/SudokuSave.h"
 #include "platform/BridgeClass.h"
 #include "ui/ScreenImages.h"
 #include "ui/ScreenRegistry.h"
@@ -35,7 +34,9 @@ const Vec2 kOffScreen(5000, 5000);
 float engineRandom01() { return Random::random01(); }
 }  // namespace
 
-Sudoku::Sudoku() : SudokuGenerator(&engineRandom01) { n = sudoku::kSide; }
+Sudoku::Sudoku() : generator(&engineRandom01) { generator.n = sudoku::kSide; }
+
+SudokuSave Sudoku::save() const { return SudokuSave(day, monthNumber, year); }
 
 bool Sudoku::init() {
     if (!GameScreen::init()) return false;
@@ -84,9 +85,9 @@ bool Sudoku::init() {
     marker = createSprite(this, "sudoku_sel_1.png", kOffScreen, 0, 0);
     marker->setScale(r.horizontal);
 
-    k = sudoku::kClearCount;
-    b = static_cast<int>(std::sqrt(static_cast<double>(n)));
-    bool finished = UserDefault::getInstance()->getBoolForKey(keys::sudokuDayDone(day, monthNumber, year));
+    generator.k = sudoku::kClearCount;
+    generator.b = static_cast<int>(std::sqrt(static_cast<double>(generator.n)));
+    bool finished = save().solved();
     if (!loadDay(finished)) makeDay(finished);
     printSudoku();
 
@@ -108,72 +109,52 @@ bool Sudoku::init() {
 }
 
 bool Sudoku::loadDay(bool finished) {
-    UserDefault* store = UserDefault::getInstance();
-    std::string today = keys::sudokuDay(day, monthNumber, year);
-    if (!store->getBoolForKey(today)) return false;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            solution[i][j] = store->getIntegerForKey(keys::sudokuAnswer(i, j));
-            board[i][j] = store->getIntegerForKey(keys::sudokuGrid(i, j));
-            mat[i][j] = store->getIntegerForKey(keys::sudokuMask(i, j));
-        }
-    if (!sudoku::isPlayable(mat, solution, board)) {
+    SudokuSave saved = save();
+    std::string today = saved.dayName();
+    if (!saved.made()) return false;
+    saved.readGrids(generator.solution, generator.board, generator.mat);
+    if (!sudoku::isPlayable(generator.mat, generator.solution, generator.board)) {
         log("Sudoku: the stored puzzle of %s is damaged; making a new one", today.c_str());
         return false;
     }
     // Only one day's grids are kept: with the clock set back, the stored ones may be a
     // later day's. A store from before the grids named their day holds them unnamed; they
     // are taken as this day's unless a solved day's board is not solved.
-    std::string madeFor = store->getStringForKey(keys::SudokuGridsDay);
-    bool solved = std::memcmp(board, solution, sizeof board) == 0;
+    std::string madeFor = saved.gridsDay();
+    bool solved = std::memcmp(generator.board, generator.solution, sizeof generator.board) == 0;
     if (madeFor.empty() ? finished && !solved : madeFor != today) {
         log("Sudoku: the stored grids are not those of %s; making them again", today.c_str());
         return false;
     }
-    if (madeFor.empty()) {
-        store->setStringForKey(keys::SudokuGridsDay, today);
-        store->flush();
-    }
+    if (madeFor.empty()) saved.nameGridsForThisDay();
     return true;
 }
 
 void Sudoku::makeDay(bool finished) {
-    fillValues();
+    generator.fillValues();
     if (finished) {
         // A solved day whose grids are gone: shown solved, and today's stored grids stay.
-        std::memcpy(board, solution, sizeof board);
+        std::memcpy(generator.board, generator.solution, sizeof generator.board);
         return;
     }
-    // The grids are written before the day's key and all go out in one flush, so a
-    // process that dies halfway never leaves a day marked made with half its grids.
-    UserDefault* store = UserDefault::getInstance();
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            store->setIntegerForKey(keys::sudokuAnswer(i, j), solution[i][j]);
-            store->setIntegerForKey(keys::sudokuGrid(i, j), board[i][j]);
-            store->setIntegerForKey(keys::sudokuMask(i, j), mat[i][j]);
-        }
-    std::string today = keys::sudokuDay(day, monthNumber, year);
-    store->setStringForKey(keys::SudokuGridsDay, today);
-    store->setBoolForKey(today, true);
-    store->flush();
+    save().saveDay(generator.solution, generator.board, generator.mat);
 }
 
 void Sudoku::printSudoku() {
     // The answer is a developer's trace: a player who started the game from a terminal must not see it.
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < generator.n; ++i) {
         std::string row;
-        for (int j = 0; j < n; ++j) row += std::to_string(solution[i][j]) + " ";
+        for (int j = 0; j < generator.n; ++j) row += std::to_string(generator.solution[i][j]) + " ";
         log("%s", row.c_str());
     }
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < generator.n; ++i)
+        for (int j = 0; j < generator.n; ++j) {
             sudoku::CellCentre c = sudoku::cellCentre(i, j);
             Sprite* box = createSprite(boardSprite, "sudoku_box.png", Vec2(c.x, c.y), 0, 0);
             box->setVisible(false);
             cellBox[i][j] = box;
-            int given = mat[i][j];
-            int entered = board[i][j];
+            int given = generator.mat[i][j];
+            int entered = generator.board[i][j];
             Label* l;
             if (given != 0)
                 l = createLabel(boardSprite, latter[given], kFont, c.x, c.y, 40, kGivenColor, kFixedTag);
@@ -255,8 +236,8 @@ void Sudoku::onTap(Touch*, Event*) {
         break;
     }
     Vec2 onBoard = boardSprite->convertToNodeSpace(convertToWorldSpace(touchPoint));
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
+    for (int i = 0; i < generator.n; ++i)
+        for (int j = 0; j < generator.n; ++j)
             if (cellBox[i][j]->getBoundingBox().containsPoint(onBoard) &&
                 cellLabel[i][j]->getTag() == kEditableTag)
                 tapCell(i, j);
@@ -264,17 +245,16 @@ void Sudoku::onTap(Touch*, Event*) {
 
 void Sudoku::tapCell(int row, int col) {
     bool eraser = btnErase->getTag() == kEraserOnTag;
-    if (!eraser || board[row][col] != 0) playEffect(kEnterSound);
+    if (!eraser || generator.board[row][col] != 0) playEffect(kEnterSound);
     Label* l = cellLabel[row][col];
     pulse(l, 1.1f, 1.0f);
     int value = sudoku::storedValue(marker->getTag(), 0);
-    board[row][col] = value;
+    generator.board[row][col] = value;
     l->setString(latter[value]);
     l->setColor(kEnteredColor);
-    UserDefault::getInstance()->setIntegerForKey(keys::sudokuGrid(row, col), value);
-    UserDefault::getInstance()->flush();
+    save().saveCell(row, col, value);
     // Paid the moment it is solved: leaving during the celebration must not lose the day.
-    if (isValid()) recordSolve();
+    if (generator.isValid()) recordSolve();
 }
 
 void Sudoku::runCheck() {
@@ -284,16 +264,16 @@ void Sudoku::runCheck() {
     }
     BridgeClass::DeductCoin(sudoku::kCheckPrice);
     bool fixed[9][9];
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) fixed[i][j] = cellLabel[i][j]->getTag() != kEditableTag;
-    sudoku::CheckResult result = sudoku::checkBoard(board, solution, fixed, k);
+    for (int i = 0; i < generator.n; ++i)
+        for (int j = 0; j < generator.n; ++j) fixed[i][j] = cellLabel[i][j]->getTag() != kEditableTag;
+    sudoku::CheckResult result = sudoku::checkBoard(generator.board, generator.solution, fixed, generator.k);
     for (int cell : result.wrongCells) cellLabel[cell / 9][cell % 9]->setColor(kWrongColor);
     Platform::messageBox(result.message, sudoku::kAlertTitle);
 }
 
 void Sudoku::onTouchEnded(Touch* touch, Event* event) {
     GameScreen::onTouchEnded(touch, event);
-    if (!isPopupOpen() && !done && isValid()) completion();
+    if (!isPopupOpen() && !done && generator.isValid()) completion();
 }
 
 void Sudoku::completion() {
@@ -318,8 +298,7 @@ void Sudoku::recordSolve() {
     if (solveRecorded) return;
     solveRecorded = true;
     BridgeClass::AddCoin(sudoku::kSolveReward);
-    UserDefault::getInstance()->setBoolForKey(keys::sudokuDayDone(day, monthNumber, year), true);
-    UserDefault::getInstance()->flush();
+    save().markSolved();
 }
 
 void Sudoku::gameDone() {
@@ -331,23 +310,22 @@ void Sudoku::gameDone() {
 void Sudoku::showHint() {
     if (done) return;
     bool fixed[9][9];
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) fixed[i][j] = cellLabel[i][j]->getTag() != kEditableTag;
-    int cell = sudoku::hintCell(board, solution, fixed, [](int count) {
+    for (int i = 0; i < generator.n; ++i)
+        for (int j = 0; j < generator.n; ++j) fixed[i][j] = cellLabel[i][j]->getTag() != kEditableTag;
+    int cell = sudoku::hintCell(generator.board, generator.solution, fixed, [](int count) {
         return static_cast<int>(Random::below(static_cast<std::uint64_t>(count)));
     });
     if (cell < 0) return;
     int row = cell / 9, col = cell % 9;
-    board[row][col] = solution[row][col];
-    UserDefault::getInstance()->setIntegerForKey(keys::sudokuGrid(row, col), board[row][col]);
-    UserDefault::getInstance()->flush();
+    generator.board[row][col] = generator.solution[row][col];
+    save().saveCell(row, col, generator.board[row][col]);
     Label* l = cellLabel[row][col];
-    l->setString(latter[board[row][col]]);
+    l->setString(latter[generator.board[row][col]]);
     l->setColor(kGivenColor);
     l->setTag(kFixedTag);
     AddParticle(boardSprite, "box.plist", l->getPosition(), false, true, 0);
     playEffect("hint_thunder.mp3");
-    if (isValid()) completion();
+    if (generator.isValid()) completion();
 }
 
 void Sudoku::onVideoReward() {

@@ -4,11 +4,12 @@
 // entered, so later visits that day restore it; a solved day pays once and then only
 // shows the finished board.
 #include "engine/nodes/Sprite.h"
+#include "model/SudokuSave.h"
 #include "platform/VideoAdHandler.h"
 #include "rules/SudokuGenerator.h"
 #include "ui/GameScreen.h"
 
-class Sudoku : public GameScreen, public RewardedVideoHandler, public sudoku::SudokuGenerator {
+class Sudoku : public GameScreen, public RewardedVideoHandler {
 public:
     static constexpr int kFixedTag = 10;
     static constexpr int kEditableTag = 0;
@@ -24,6 +25,9 @@ public:
     void gameDone();
 
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+
+    // The day's grids: the solution, the givens (`mat`) and the player's board.
+    sudoku::SudokuGenerator generator;
 
     // For tests and the bench.
     eng::Sprite* getBoard() const { return boardSprite; }
@@ -47,6 +51,7 @@ protected:
     void onVideoReward() override;
 
 private:
+    SudokuSave save() const;  // the store's record of this day
     void leave();
     bool loadDay(bool finished);
     void makeDay(bool finished);

@@ -154,13 +154,13 @@ protected:
     }
     static std::vector<int> givens(Sudoku* s) {
         std::vector<int> out;
-        for (auto& row : s->mat)
+        for (auto& row : s->generator.mat)
             for (int v : row) out.push_back(v);
         return out;
     }
     static int firstHole(Sudoku* s) {
         for (int c = 0; c < 81; ++c)
-            if (s->mat[c / 9][c % 9] == 0) return c;
+            if (s->generator.mat[c / 9][c % 9] == 0) return c;
         return -1;
     }
     void tapCell(Sudoku* s, int cell) { tapOn(s->getCellBox(cell / 9, cell % 9)); }
@@ -177,7 +177,9 @@ protected:
             driver->stepSeconds(0.55f);
             tapOn(s->getLetterButton(v));
             for (int c = 0; c < 81; ++c)
-                if (s->mat[c / 9][c % 9] == 0 && c != leave && s->solution[c / 9][c % 9] == v) tapCell(s, c);
+                if (s->generator.mat[c / 9][c % 9] == 0 && c != leave &&
+                    s->generator.solution[c / 9][c % 9] == v)
+                    tapCell(s, c);
         }
     }
 };
@@ -189,7 +191,7 @@ TEST_F(DailySudoku, OnePuzzleADayKeptWithItsLettersAndANewOneTheNextDay) {
     EXPECT_TRUE(store()->getBoolForKey("10-3-2026"));
     auto first = givens(s);
     int hole = firstHole(s);
-    int wrong = s->solution[hole / 9][hole % 9] % 9 + 1;
+    int wrong = s->generator.solution[hole / 9][hole % 9] % 9 + 1;
     write(s, hole, wrong);
     EXPECT_EQ(store()->getIntegerForKey(keys::sudokuGrid(hole / 9, hole % 9)), wrong);
 
@@ -214,7 +216,7 @@ TEST_F(DailySudoku, ADamagedStoredDayIsMadeAgain) {
     int zeros = 0;
     for (int v : givens(s)) zeros += v == 0;
     EXPECT_EQ(zeros, 40);
-    EXPECT_FALSE(s->isValid());
+    EXPECT_FALSE(s->generator.isValid());
 }
 
 TEST_F(DailySudoku, TheDateBannerNamesMonthAndWeekday) {
@@ -231,11 +233,11 @@ TEST_F(DailySudoku, TheDateBannerNamesMonthAndWeekday) {
 TEST_F(DailySudoku, GivensStayAndTheEraserEmptiesCells) {
     Sudoku* s = openOn("2026-03-10T09:00:00");
     int given = 0;
-    while (s->mat[given / 9][given % 9] == 0) ++given;
+    while (s->generator.mat[given / 9][given % 9] == 0) ++given;
     std::string before = s->getCellLabel(given / 9, given % 9)->getString();
     write(s, given, 1);
     EXPECT_EQ(s->getCellLabel(given / 9, given % 9)->getString(), before);
-    EXPECT_EQ(s->board[given / 9][given % 9], s->mat[given / 9][given % 9]);
+    EXPECT_EQ(s->generator.board[given / 9][given % 9], s->generator.mat[given / 9][given % 9]);
 
     int hole = firstHole(s);
     driver->stepSeconds(0.6f);
@@ -272,7 +274,7 @@ TEST_F(DailySudoku, GivensStayAndTheEraserEmptiesCells) {
     tapOn(s->getEraseButton());
     driver->stepSeconds(0.6f);
     tapCell(s, hole);
-    EXPECT_EQ(s->board[hole / 9][hole % 9], 0);
+    EXPECT_EQ(s->generator.board[hole / 9][hole % 9], 0);
 }
 
 TEST_F(DailySudoku, ThePaidCheckCostsTwoHundredAndSaysWhatItFound) {
@@ -290,7 +292,7 @@ TEST_F(DailySudoku, ThePaidCheckCostsTwoHundredAndSaysWhatItFound) {
     BridgeClass::setCoin(800);
 
     int hole = firstHole(s);
-    int right = s->solution[hole / 9][hole % 9];
+    int right = s->generator.solution[hole / 9][hole % 9];
     driver->stepSeconds(0.6f);
     write(s, hole, right);  // right, with 39 cells still empty
     driver->stepSeconds(0.6f);
@@ -332,7 +334,8 @@ TEST_F(DailySudoku, SolvingPaysFiveHundredOnceAndTheDayStaysFinished) {
     EXPECT_EQ(s->getLetterButton(1)->getScale(), 0);
     EXPECT_EQ(s->getCheckButton()->getScale(), 0);
     int cell = firstHole(s);
-    EXPECT_EQ(s->getCellLabel(cell / 9, cell % 9)->getString(), latter[s->solution[cell / 9][cell % 9]]);
+    EXPECT_EQ(s->getCellLabel(cell / 9, cell % 9)->getString(),
+              latter[s->generator.solution[cell / 9][cell % 9]]);
     driver->stepSeconds(2);
     EXPECT_EQ(BridgeClass::getCoin(), coins + 500);
     tapOn(s->getSettingsButton());
@@ -347,7 +350,7 @@ TEST_F(DailySudoku, LeavingRightAfterTheLastLetterKeepsTheSolve) {
     int coins = BridgeClass::getCoin();
     int last = firstHole(s);
     solveAllBut(s, last);
-    write(s, last, s->solution[last / 9][last % 9]);
+    write(s, last, s->generator.solution[last / 9][last % 9]);
     driver->pressBack();
     driver->step(2);
     ASSERT_NE(running<MainScreen>(*driver), nullptr);
@@ -368,28 +371,29 @@ TEST_F(DailySudoku, AClockSetBackNeverShowsAnotherDaysGrids) {
     s = openOn("2027-03-06T09:00:00");
     auto sixth = givens(s);
     int hole = firstHole(s);
-    write(s, hole, s->solution[hole / 9][hole % 9]);
+    write(s, hole, s->generator.solution[hole / 9][hole % 9]);
 
     s = openOn("2027-03-05T10:00:00");  // solved: a solved board, whatever is stored
     EXPECT_TRUE(s->isDone());
     EXPECT_NE(givens(s), sixth);
     for (int c = 0; c < 81; ++c)
-        EXPECT_EQ(s->getCellLabel(c / 9, c % 9)->getString(), latter[s->solution[c / 9][c % 9]]) << c;
+        EXPECT_EQ(s->getCellLabel(c / 9, c % 9)->getString(), latter[s->generator.solution[c / 9][c % 9]])
+            << c;
 
     s = openOn("2027-03-06T10:00:00");  // and the sixth's grids and letter are still there
     EXPECT_EQ(givens(s), sixth);
-    EXPECT_EQ(s->board[hole / 9][hole % 9], s->solution[hole / 9][hole % 9]);
+    EXPECT_EQ(s->generator.board[hole / 9][hole % 9], s->generator.solution[hole / 9][hole % 9]);
 
     s = openOn("2027-03-07T09:00:00");
     auto seventh = givens(s);
     s = openOn("2027-03-06T11:00:00");  // unfinished, its grids gone: made again
     EXPECT_FALSE(s->isDone());
     EXPECT_NE(givens(s), seventh);
-    EXPECT_TRUE(sudoku::isPlayable(s->mat, s->solution, s->board));
+    EXPECT_TRUE(sudoku::isPlayable(s->generator.mat, s->generator.solution, s->generator.board));
     EXPECT_EQ(store()->getStringForKey("sudoku_day"), "6-3-2027");
     s = openOn("2027-03-07T10:00:00");
     EXPECT_EQ(store()->getStringForKey("sudoku_day"), "7-3-2027");
-    EXPECT_EQ(std::count(s->board[0], s->board[0] + 81, 0), 40);
+    EXPECT_EQ(std::count(s->generator.board[0], s->generator.board[0] + 81, 0), 40);
 }
 
 TEST_F(DailySudoku, StoredGridsWithoutTheirDayAreTakenAsTodaysOnce) {
@@ -401,7 +405,7 @@ TEST_F(DailySudoku, StoredGridsWithoutTheirDayAreTakenAsTodaysOnce) {
     store()->flush();
     s = openOn("2027-03-05T10:00:00");
     EXPECT_EQ(givens(s), fifth);
-    EXPECT_EQ(s->board[hole / 9][hole % 9], 3);
+    EXPECT_EQ(s->generator.board[hole / 9][hole % 9], 3);
     EXPECT_EQ(store()->getStringForKey("sudoku_day"), "5-3-2027");
 }
 
@@ -422,9 +426,9 @@ TEST_F(DailySudoku, AStoredSolutionWithBrokenBoxesIsMadeAgain) {
     store()->setStringForKey("sudoku_day", "10-3-2026");
     store()->flush();
     Sudoku* s = openOn("2026-03-10T09:00:00");
-    EXPECT_TRUE(sudoku::isCompleteSolution(s->solution));
-    EXPECT_NE(std::memcmp(s->solution, latin, sizeof latin), 0);
-    EXPECT_EQ(std::count(s->mat[0], s->mat[0] + 81, 0), 40);
+    EXPECT_TRUE(sudoku::isCompleteSolution(s->generator.solution));
+    EXPECT_NE(std::memcmp(s->generator.solution, latin, sizeof latin), 0);
+    EXPECT_EQ(std::count(s->generator.mat[0], s->generator.mat[0] + 81, 0), 40);
 }
 
 // The letter row is scaled as it is spaced, so each tap selects the button under it.
@@ -459,13 +463,13 @@ TEST_F(DailySudoku, AVideoHintFillsACellAndTheLastOneCompletesThePuzzle) {
     int coins = BridgeClass::getCoin();
     int last = -1;
     for (int c = 80; c >= 0 && last < 0; --c)
-        if (s->mat[c / 9][c % 9] == 0) last = c;
+        if (s->generator.mat[c / 9][c % 9] == 0) last = c;
     solveAllBut(s, last);
     EXPECT_FALSE(s->isDone());
     s->onChartboostDismiss("Default");
     driver->stepSeconds(0.3f);
     eng::Label* l = s->getCellLabel(last / 9, last % 9);
-    EXPECT_EQ(l->getString(), latter[s->solution[last / 9][last % 9]]);
+    EXPECT_EQ(l->getString(), latter[s->generator.solution[last / 9][last % 9]]);
     EXPECT_EQ(l->getTag(), Sudoku::kFixedTag);
     EXPECT_EQ(l->getColor(), eng::Color3B(71, 0, 114));
     EXPECT_TRUE(s->isDone());
@@ -477,10 +481,10 @@ TEST_F(DailySudoku, AHintOnAFullBoardCorrectsAWrongLetter) {
     Sudoku* s = openOn("2026-03-10T09:00:00");
     int hole = firstHole(s);
     solveAllBut(s, hole);
-    write(s, hole, s->solution[hole / 9][hole % 9] % 9 + 1);
+    write(s, hole, s->generator.solution[hole / 9][hole % 9] % 9 + 1);
     s->unityAdsDidFinish("rewardedVideo", 2);
     driver->stepSeconds(0.3f);
-    EXPECT_EQ(s->board[hole / 9][hole % 9], s->solution[hole / 9][hole % 9]);
+    EXPECT_EQ(s->generator.board[hole / 9][hole % 9], s->generator.solution[hole / 9][hole % 9]);
     EXPECT_TRUE(s->isDone());
 }
 
