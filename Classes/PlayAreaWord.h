@@ -91,11 +91,11 @@ private:
     void buildWheel();
     void buildBubble();
     eng::Vec2 wheelPoint(eng::Touch* touch) const;
-    std::vector<int> lettersAt(const eng::Vec2& wheelPoint) const;
+    std::vector<int> lettersAt(const eng::Vec2& point) const;
     eng::Sprite* newSegment(int letter);
     void aim(eng::Sprite* segment, const eng::Vec2& from, const eng::Vec2& to);
     void startSwipe(eng::Touch* touch);
-    void showWheelChange(const puzzle::WheelChange& c, const eng::Vec2* wheelPoint = nullptr);
+    void showWheelChange(const puzzle::WheelChange& c, const eng::Vec2* point = nullptr);
     void lightLetter(int letter, bool on);
     void takeBackSegments();
     void layoutBubble();
