@@ -89,7 +89,7 @@ void DictionaryClass::callApi(std::string word) {
         // would otherwise leave "No words found" under a word the player found.
         std::string base = AppSettings::get("dictionary_base_url", "https://api.wordnik.com");
         if (!base.empty()) {
-            auto* request = new HttpRequest();
+            auto request = RefPtr<HttpRequest>::adopt(new HttpRequest());
             request->setRequestType(HttpRequest::Type::GET);
             request->setUrl(dictionary::definitionsUrl(base, word));
             request->setHeaders(dictionary::requestHeaders(key));
@@ -99,8 +99,7 @@ void DictionaryClass::callApi(std::string word) {
                 auto a = alive.lock();
                 if (a && *a) onHttpRequestCompleted(client, response);
             });
-            HttpClient::getInstance()->sendImmediate(request);
-            request->release();
+            HttpClient::getInstance()->sendImmediate(request.get());
         }
     }
     resizeToLabel();

@@ -145,14 +145,13 @@ void MainScreen::requestMoreGames() {
     std::string url =
         moregames::requestUrl(AppSettings::get("more_games_base_url"), AppSettings::get("package_id"));
     if (url.empty()) return;
-    auto* request = new HttpRequest();
+    auto request = RefPtr<HttpRequest>::adopt(new HttpRequest());
     request->setRequestType(HttpRequest::Type::GET);
     request->setUrl(url);
     request->setHeaders({moregames::kHeader});
     request->setTag(kMoreGamesTag);
     request->setResponseCallback(&MainScreen::onMoreGamesAnswer);
-    HttpClient::getInstance()->send(request);
-    request->release();
+    HttpClient::getInstance()->send(request.get());
 }
 
 void MainScreen::onMoreGamesAnswer(HttpClient*, HttpResponse* response) {

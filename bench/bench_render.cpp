@@ -16,12 +16,10 @@ namespace {
 
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-Texture2D* makeTexture(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+RefPtr<Texture2D> makeTexture(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 200));
-    Texture2D* t = Texture2D::createWithSurface(s, "bench" + std::to_string(r));
-    t->retain();
-    return t;
+    return Texture2D::createWithSurface(s, "bench" + std::to_string(r));
 }
 
 SdlView* startView() {
@@ -39,14 +37,14 @@ void BM_Frame1000Sprites500Labels(benchmark::State& state) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
-    Texture2D* tex[3] = {makeTexture(48, 48, 255, 0, 0), makeTexture(32, 64, 0, 255, 0),
-                         makeTexture(64, 32, 0, 0, 255)};
+    RefPtr<Texture2D> tex[3] = {makeTexture(48, 48, 255, 0, 0), makeTexture(32, 64, 0, 255, 0),
+                                makeTexture(64, 32, 0, 0, 255)};
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(30, 30, 60, 255)));
     unsigned seed = 7;
     auto rnd = [&seed](int n) { return int((seed = seed * 1103515245u + 12345u) >> 16) % n; };
     for (int i = 0; i < 1000; ++i) {
-        auto* s = Sprite::createWithTexture(tex[rnd(3)]);
+        auto* s = Sprite::createWithTexture(tex[rnd(3)].get());
         s->setPosition(Vec2(float(rnd(768)), float(rnd(1024))));
         s->setRotation(float(rnd(360)));
         s->setOpacity(uint8_t(128 + rnd(128)));
@@ -68,7 +66,6 @@ void BM_Frame1000Sprites500Labels(benchmark::State& state) {
     }
     state.SetLabel(v->rendererName());
     Director::purge();
-    for (auto* t : tex) t->release();
 }
 BENCHMARK(BM_Frame1000Sprites500Labels)->Unit(benchmark::kMillisecond);
 
@@ -76,15 +73,14 @@ void BM_Build900Labels(benchmark::State& state) {
     Label::openFont(kFont, 24);
     int round = 0;
     for (auto _ : state) {
-        Node* root = Node::create();
-        root->retain();
+        RefPtr<Node> root(Node::create());
         for (int i = 0; i < 900; ++i) {
             auto* l = Label::createWithTTF(std::to_string(round) + " level " + std::to_string(i), kFont, 24);
             benchmark::DoNotOptimize(l->getTexture());
             root->addChild(l);
         }
         state.PauseTiming();
-        root->release();
+        root.reset();
         AutoreleasePool::current().clear();
         ++round;
         state.ResumeTiming();

@@ -173,10 +173,9 @@ private:
         unschedule("countdown");
         bool completed = _left <= 0;
         auto done = std::move(_done);
-        retain();
+        eng::RefPtr<VideoOverlay> keep(this);
         removeFromParent();
         if (done) done(completed);
-        release();
     }
 
     float _left = 0, _total = 0, _barWidth = 0, _barScale = 1;

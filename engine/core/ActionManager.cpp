@@ -7,6 +7,7 @@
 
 namespace eng {
 
+ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() { removeAllActions(); }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -16,18 +17,16 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         it->second.paused = paused;
         _order.push_back(target);
     }
-    action->retain();
     it->second.empty = false;
-    it->second.actions.push_back(action);
+    it->second.actions.emplace_back(action);
     action->startWithTarget(target);
 }
 
 void ActionManager::retire(Element& e, std::size_t index) {
-    Action* a = e.actions[index];
+    RefPtr<Action> a = std::move(e.actions[index]);
     if (!a) return;
-    e.actions[index] = nullptr;
     a->stop();
-    _retired.push_back(a);
+    _retired.push_back(std::move(a));
 }
 
 void ActionManager::removeAllActions() {
@@ -71,8 +70,8 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     auto it = _targets.find(target);
     if (it == _targets.end()) return nullptr;
-    for (Action* a : it->second.actions)
-        if (a && a->getTag() == tag) return a;
+    for (const auto& a : it->second.actions)
+        if (a && a->getTag() == tag) return a.get();
     return nullptr;
 }
 
@@ -80,7 +79,7 @@ int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     auto it = _targets.find(target);
     if (it == _targets.end()) return 0;
     int n = 0;
-    for (Action* a : it->second.actions)
+    for (const auto& a : it->second.actions)
         if (a) ++n;
     return n;
 }
@@ -88,7 +87,7 @@ int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
 int ActionManager::getNumberOfRunningActions() const {
     int n = 0;
     for (auto& [t, e] : _targets)
-        for (Action* a : e.actions)
+        for (const auto& a : e.actions)
             if (a) ++n;
     return n;
 }
@@ -109,23 +108,20 @@ void ActionManager::update(float dt) {
     for (Node* target : order) {
         auto it = _targets.find(target);
         if (it == _targets.end() || it->second.paused || it->second.empty) continue;
-        target->retain();  // an action may remove its own target from the scene
+        RefPtr<Node> keepTarget(target);  // an action may remove its own target from the scene
         // An action that runs another on the same node (an image change starting its
         // animation) has it stepped in this same frame, so it takes effect on time.
         for (std::size_t i = 0;; ++i) {
             auto eit = _targets.find(target);
             if (eit == _targets.end() || i >= eit->second.actions.size() || eit->second.paused) break;
-            Action* a = eit->second.actions[i];
+            RefPtr<Action> a = eit->second.actions[i];
             if (!a) continue;
-            a->retain();
             a->step(dt);
             eit = _targets.find(target);
             if (eit != _targets.end() && i < eit->second.actions.size() && eit->second.actions[i] == a &&
                 a->isDone())
                 retire(eit->second, i);
-            a->release();
         }
-        target->release();
     }
     --_updating;
     compact();
@@ -144,9 +140,9 @@ void ActionManager::compact() {
             ++it;
         }
     }
-    std::vector<Action*> retired;
+    std::vector<RefPtr<Action>> retired;
     retired.swap(_retired);
-    for (Action* a : retired) a->release();
+    retired.clear();
 }
 
 }  // namespace eng

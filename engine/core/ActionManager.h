@@ -2,6 +2,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Ref.h"
+
 namespace eng {
 
 class Action;
@@ -11,6 +13,7 @@ class Node;
 // actions of a target in the order they were run.
 class ActionManager {
 public:
+    ActionManager();
     ~ActionManager();
     void addAction(Action* action, Node* target, bool paused);
     void removeAllActions();
@@ -26,7 +29,7 @@ public:
 
 private:
     struct Element {
-        std::vector<Action*> actions;  // null slots are removed after the step
+        std::vector<RefPtr<Action>> actions;  // null slots are removed after the step
         bool paused = false;
         bool empty = false;  // every action removed: the node may be gone, never touch it
     };
@@ -34,7 +37,7 @@ private:
     void compact();
     std::unordered_map<const Node*, Element> _targets;
     std::vector<Node*> _order;
-    std::vector<Action*> _retired;
+    std::vector<RefPtr<Action>> _retired;
     int _updating = 0;
 };
 

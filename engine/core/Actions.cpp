@@ -184,16 +184,13 @@ Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actio
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     double total = 0;
     for (auto* a : actions) {
-        a->retain();
-        _actions.push_back(a);
+        _actions.emplace_back(a);
         _starts.push_back(total);
         total += a->getDuration();
     }
     return initWithDuration(static_cast<float>(total));
 }
-Sequence::~Sequence() {
-    for (auto* a : _actions) a->release();
-}
+Sequence::~Sequence() = default;
 void Sequence::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     _current = -1;
@@ -219,7 +216,7 @@ void Sequence::update(float t) {
             _currentStopped = false;
             _actions[_current]->startWithTarget(target);
         }
-        FiniteTimeAction* a = _actions[_current];
+        FiniteTimeAction* a = _actions[_current].get();
         double start = _starts[_current], d = a->getDuration();
         if (now + kEps >= start + d) {
             a->update(1);
@@ -234,7 +231,7 @@ void Sequence::update(float t) {
 }
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> v;
-    for (auto* a : _actions) v.push_back(a->clone());
+    for (const auto& a : _actions) v.push_back(a->clone());
     return createWithVector(v);
 }
 Sequence* Sequence::reverse() const {
@@ -253,19 +250,16 @@ Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     float d = 0;
     for (auto* a : actions) {
-        a->retain();
-        _actions.push_back(a);
+        _actions.emplace_back(a);
         d = std::max(d, a->getDuration());
     }
     return initWithDuration(d);
 }
-Spawn::~Spawn() {
-    for (auto* a : _actions) a->release();
-}
+Spawn::~Spawn() = default;
 void Spawn::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     _finished.assign(_actions.size(), false);
-    for (auto* a : _actions) a->startWithTarget(t);
+    for (const auto& a : _actions) a->startWithTarget(t);
 }
 void Spawn::stop() {
     for (std::size_t i = 0; i < _actions.size(); ++i)
@@ -280,7 +274,7 @@ void Spawn::update(float t) {
     double now = double(t) * _duration;
     for (std::size_t i = 0; i < _actions.size() && _target == target; ++i) {
         if (_finished[i]) continue;
-        auto* a = _actions[i];
+        auto* a = _actions[i].get();
         double d = a->getDuration();
         float local = (d <= 0 || t >= 1) ? 1.f : static_cast<float>(std::min(1.0, now / d + 1e-7));
         if (now + kEps >= d) local = 1.f;
@@ -293,12 +287,12 @@ void Spawn::update(float t) {
 }
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> v;
-    for (auto* a : _actions) v.push_back(a->clone());
+    for (const auto& a : _actions) v.push_back(a->clone());
     return createWithVector(v);
 }
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> v;
-    for (auto* a : _actions)
+    for (const auto& a : _actions)
         if (auto* r = a->reverse()) v.push_back(r);
     return createWithVector(v);
 }

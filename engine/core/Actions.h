@@ -289,7 +289,7 @@ public:
     Sequence* reverse() const override;
 
 private:
-    std::vector<FiniteTimeAction*> _actions;
+    std::vector<RefPtr<FiniteTimeAction>> _actions;
     std::vector<double> _starts;
     int _current = -1;  // index of the action now running
     bool _currentStopped = true;
@@ -311,7 +311,7 @@ public:
     Spawn* reverse() const override;
 
 private:
-    std::vector<FiniteTimeAction*> _actions;
+    std::vector<RefPtr<FiniteTimeAction>> _actions;
     std::vector<bool> _finished;
 };
 

@@ -38,19 +38,14 @@ Director::Director() = default;
 
 Director::~Director() {
     // Keep the instance reachable while nodes clean up through it.
-    Scene* running = _running;
-    _running = nullptr;
+    RefPtr<Scene> running = std::move(_running);
     if (running) {
         if (running->isRunning()) running->onExit();
         running->cleanup();
-        running->release();
+        running.reset();
     }
-    if (_next) {
-        _next->release();
-        _next = nullptr;
-    }
+    _next.reset();
     setNotificationNode(nullptr);
-    for (auto& t : _touches) t.second->release();
     _touches.clear();
     // While the Director still stands: what posted work holds may clean up through it.
     _scheduler.dropPostedFunctions();
@@ -58,14 +53,12 @@ Director::~Director() {
     _actions.removeAllActions();
     _scheduler.unscheduleAll();
     _events.removeAllEventListeners();
-    if (_view) _view->release();
+    _view.reset();
 }
 
 void Director::setOpenGLView(GLView* view) {
-    if (view == _view) return;
-    if (view) view->retain();
-    if (_view) _view->release();
-    _view = view;
+    if (view == _view.get()) return;
+    _view.reset(view);
 }
 
 Size Director::getWinSize() const {
@@ -82,8 +75,7 @@ void Director::runWithScene(Scene* scene) {
         replaceScene(scene);
         return;
     }
-    scene->retain();
-    _running = scene;
+    _running.reset(scene);
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
 }
@@ -94,31 +86,27 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    scene->retain();
-    if (_next) _next->release();
-    _next = scene;
+    _next.reset(scene);
 }
 
 void Director::setRunningSceneFromTransition(Scene* scene) {
     // The transition already entered `scene`; it only becomes the running one.
-    scene->retain();
-    Scene* old = _running;
-    _running = scene;
+    RefPtr<Scene> old = std::move(_running);
+    _running.reset(scene);
     if (old) {
         old->onExit();
         old->cleanup();
-        old->release();
+        old.reset();
         sceneLeft();
     }
 }
 
 void Director::swapScene() {
-    Scene* next = _next;
-    _next = nullptr;
-    Scene* old = _running;
+    Scene* next = _next.get();
+    RefPtr<Scene> old = std::move(_running);
     bool toTransition = dynamic_cast<TransitionFade*>(next) != nullptr;
-    bool fromTransition = dynamic_cast<TransitionFade*>(old) != nullptr;
-    _running = next;
+    bool fromTransition = dynamic_cast<TransitionFade*>(old.get()) != nullptr;
+    _running = std::move(_next);
     if (old) {
         if (!toTransition) {
             old->onExitTransitionDidStart();
@@ -126,7 +114,7 @@ void Director::swapScene() {
             if (!fromTransition) old->cleanup();
         }
         if (fromTransition) old->cleanup();
-        old->release();
+        old.reset();
         // Images only the left screen showed go, beyond what the next screens may share.
         if (!toTransition) sceneLeft();
     }
@@ -163,36 +151,33 @@ void Director::drawScene() {
 }
 
 void Director::setNotificationNode(Node* node) {
-    if (node == _notification) return;
+    if (node == _notification.get()) return;
+    RefPtr<Node> incoming(node);
     if (node) {
-        node->retain();
         node->onEnter();
         node->onEnterTransitionDidFinish();
     }
     if (_notification) {
         _notification->onExit();
         _notification->cleanup();
-        _notification->release();
     }
-    _notification = node;
+    _notification = std::move(incoming);
 }
 
 Touch* Director::touchFor(int id, float x, float y, bool create) {
     for (auto& t : _touches)
         if (t.first == id) {
             t.second->setTouchInfo({x, y});
-            return t.second;
+            return t.second.get();
         }
     if (!create) return nullptr;
-    auto* t = new Touch(id, {x, y});
-    _touches.push_back({id, t});
-    return t;
+    _touches.emplace_back(id, RefPtr<Touch>::adopt(new Touch(id, {x, y})));
+    return _touches.back().second.get();
 }
 
 void Director::releaseTouch(int id) {
     for (auto it = _touches.begin(); it != _touches.end(); ++it)
         if (it->first == id) {
-            it->second->release();
             _touches.erase(it);
             return;
         }
@@ -209,19 +194,17 @@ void Director::handleTouchMove(int id, float x, float y) {
 
 void Director::handleTouchEnd(int id, float x, float y) {
     if (Touch* t = touchFor(id, x, y, false)) {
-        t->retain();
+        RefPtr<Touch> keep(t);
         releaseTouch(id);
         _events.dispatchTouch(EventTouch::EventCode::ENDED, t);
-        t->release();
     }
 }
 
 void Director::handleTouchCancel(int id, float x, float y) {
     if (Touch* t = touchFor(id, x, y, false)) {
-        t->retain();
+        RefPtr<Touch> keep(t);
         releaseTouch(id);
         _events.dispatchTouch(EventTouch::EventCode::CANCELLED, t);
-        t->release();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/ActionManager.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Types.h"
 
@@ -33,11 +34,11 @@ public:
     static void purge();
 
     void setOpenGLView(GLView* view);
-    GLView* getOpenGLView() const { return _view; }
+    GLView* getOpenGLView() const { return _view.get(); }
 
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
-    Scene* getRunningScene() const { return _running; }
+    Scene* getRunningScene() const { return _running.get(); }
     // Used by transitions to hand over without running enter hooks twice.
     void setRunningSceneFromTransition(Scene* scene);
 
@@ -86,7 +87,7 @@ public:
     void setNotificationNode(Node* node);
     // Kept across purge(): the cache that registers it outlives every director.
     static void setFrameHousekeeping(FrameHousekeeping housekeeping);
-    Node* getNotificationNode() const { return _notification; }
+    Node* getNotificationNode() const { return _notification.get(); }
 
     // Hook the host uses to see each frame (screenshots, stats).
     std::function<void(unsigned frame)> afterDraw;
@@ -98,10 +99,10 @@ private:
     Touch* touchFor(int id, float x, float y, bool create);
     void releaseTouch(int id);
 
-    GLView* _view = nullptr;
-    Scene* _running = nullptr;
-    Scene* _next = nullptr;
-    Node* _notification = nullptr;
+    RefPtr<GLView> _view;
+    RefPtr<Scene> _running;
+    RefPtr<Scene> _next;
+    RefPtr<Node> _notification;
     float _interval = 1.0f / 60;
     bool _stats = false, _animating = true, _ended = false;
     Color4B _clear{0, 0, 0, 255};
@@ -110,7 +111,7 @@ private:
     Scheduler _scheduler;
     ActionManager _actions;
     EventDispatcher _events;
-    std::vector<std::pair<int, Touch*>> _touches;
+    std::vector<std::pair<int, RefPtr<Touch>>> _touches;
 };
 
 }  // namespace eng

@@ -23,20 +23,18 @@ EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, Node* node) {
     if (!l || !node || l->_registered) return;
-    l->retain();
     l->_registered = true;
     l->_node = node;
     l->_fixedPriority = 0;
-    _listeners.push_back(l);
+    _listeners.emplace_back(l);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int priority) {
     if (!l || l->_registered || priority == 0) return;
-    l->retain();
     l->_registered = true;
     l->_node = nullptr;
     l->_fixedPriority = priority;
-    _listeners.push_back(l);
+    _listeners.emplace_back(l);
 }
 
 void EventDispatcher::removeEventListener(EventListener* l) {
@@ -48,11 +46,11 @@ void EventDispatcher::removeEventListener(EventListener* l) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
-    for (auto* l : _listeners)
+    for (const auto& l : _listeners)
         if (l->_registered && l->_node == node) {
             l->_registered = false;
             for (auto& c : _claims)
-                std::replace(c.second.begin(), c.second.end(), l, static_cast<EventListener*>(nullptr));
+                std::replace(c.second.begin(), c.second.end(), l.get(), static_cast<EventListener*>(nullptr));
         }
     if (recursive)
         for (Node* c : node->getChildren()) removeEventListenersForTarget(c, true);
@@ -60,24 +58,19 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto* l : _listeners) l->_registered = false;
+    for (const auto& l : _listeners) l->_registered = false;
     _claims.clear();
     purge();
 }
 
 std::size_t EventDispatcher::listenerCount() const {
-    return std::count_if(_listeners.begin(), _listeners.end(), [](auto* l) { return l->_registered; });
+    return std::count_if(_listeners.begin(), _listeners.end(), [](const auto& l) { return l->_registered; });
 }
 
 void EventDispatcher::purge() {
     if (_dispatching > 0) return;
-    std::vector<EventListener*> keep;
-    for (auto* l : _listeners) {
-        if (l->_registered)
-            keep.push_back(l);
-        else
-            l->release();
-    }
+    std::vector<RefPtr<EventListener>> keep, gone;
+    for (auto& l : _listeners) (l->_registered ? keep : gone).push_back(std::move(l));
     _listeners.swap(keep);
 }
 
@@ -93,7 +86,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
     };
     std::vector<Item> items;
     for (std::size_t i = 0; i < _listeners.size(); ++i) {
-        EventListener* l = _listeners[i];
+        EventListener* l = _listeners[i].get();
         if (!l->_registered || l->getType() != type) continue;
         if (l->_node) {
             auto it = order.find(l->_node);
@@ -119,7 +112,7 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, Touch* touch) {
     EventTouch ev(code);
     if (code == EventTouch::EventCode::BEGAN) {
         auto ls = orderedListeners(EventListener::Type::TOUCH_ONE_BY_ONE);
-        for (auto* l : ls) l->retain();
+        std::vector<RefPtr<EventListener>> held(ls.begin(), ls.end());
         auto& claims = _claims[touch->getID()];
         claims.clear();
         for (auto* base : ls) {
@@ -132,15 +125,13 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, Touch* touch) {
             }
             if (ev.isStopped()) break;
         }
-        for (auto* l : ls) l->release();
     } else {
         auto it = _claims.find(touch->getID());
         if (it != _claims.end()) {
             std::vector<EventListener*> ls = it->second;
             if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED)
                 _claims.erase(it);
-            for (auto* l : ls)
-                if (l) l->retain();
+            std::vector<RefPtr<EventListener>> held(ls.begin(), ls.end());
             for (auto* base : ls) {
                 auto* l = static_cast<EventListenerTouchOneByOne*>(base);
                 if (!l || !l->_registered || !l->isEnabled()) continue;
@@ -151,8 +142,6 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, Touch* touch) {
                     l->onTouchCancelled(touch, &ev);
                 if (ev.isStopped()) break;
             }
-            for (auto* l : ls)
-                if (l) l->release();
         }
     }
     --_dispatching;
@@ -164,7 +153,7 @@ void EventDispatcher::dispatchKey(EventKeyboard::KeyCode key, bool pressed) {
     ++_dispatching;
     EventKeyboard ev(key, pressed);
     auto ls = orderedListeners(EventListener::Type::KEYBOARD);
-    for (auto* l : ls) l->retain();
+    std::vector<RefPtr<EventListener>> held(ls.begin(), ls.end());
     for (auto* base : ls) {
         auto* l = static_cast<EventListenerKeyboard*>(base);
         if (!l->_registered || !l->isEnabled()) continue;
@@ -173,7 +162,7 @@ void EventDispatcher::dispatchKey(EventKeyboard::KeyCode key, bool pressed) {
         if (fn) fn(key, &ev);
         if (ev.isStopped()) break;
     }
-    for (auto* l : ls) l->release();
+    held.clear();
     --_dispatching;
     purge();
 }

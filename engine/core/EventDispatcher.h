@@ -29,7 +29,7 @@ public:
 private:
     std::vector<EventListener*> orderedListeners(EventListener::Type type) const;
     void purge();
-    std::vector<EventListener*> _listeners;
+    std::vector<RefPtr<EventListener>> _listeners;
     std::map<int, std::vector<EventListener*>> _claims;
     bool _enabled = true;
     int _dispatching = 0;

@@ -20,7 +20,7 @@ Node::Node() = default;
 Node::~Node() {
     for (Node* c : _children) {
         c->_parent = nullptr;
-        c->release();
+        RefPtr<Node>::adopt(c).reset();  // the list's reference
     }
     _children.clear();
     if (Director* d = Director::peekInstance()) {
@@ -72,13 +72,15 @@ void Node::addChild(Node* child, int z, const std::string& name) {
 
 void Node::addChildHelper(Node* child, int z, int tag, const std::string& name) {
     if (!child || child->_parent || child == this) return;
-    child->retain();
+    // The list of children holds a reference (getChildren hands out plain pointers);
+    // detachChild and the destructor take it back.
+    Node* held = RefPtr<Node>(child).detach();
     child->_localZOrder = z;
     child->_tag = tag;
     child->_name = name;
     child->_orderOfArrival = ++g_arrival;
     child->_parent = this;
-    _children.push_back(child);
+    _children.push_back(held);
     _reorderDirty = true;
     if (_running) {
         child->onEnter();
@@ -94,7 +96,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     child->_parent = nullptr;
     _children.erase(std::find(_children.begin(), _children.end(), child));
-    child->release();
+    RefPtr<Node>::adopt(child).reset();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {

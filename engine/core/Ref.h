@@ -37,7 +37,8 @@ private:
     std::vector<Ref*> _objects;
 };
 
-// Retains on construction, releases on destruction: a handle that keeps a Ref alive.
+// Retains on construction, releases on destruction: a handle that keeps a Ref alive. Every
+// reference outside this file is held by one, so ownership reads at the declaration.
 template <class T>
 class RefPtr {
 public:
@@ -46,23 +47,44 @@ public:
         if (_p) _p->retain();
     }
     RefPtr(const RefPtr& o) : RefPtr(o._p) {}
+    RefPtr(RefPtr&& o) noexcept : _p(std::exchange(o._p, nullptr)) {}
     RefPtr& operator=(const RefPtr& o) {
         reset(o._p);
         return *this;
     }
-    ~RefPtr() {
-        if (_p) _p->release();
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        if (this != &o) drop(std::exchange(_p, std::exchange(o._p, nullptr)));
+        return *this;
     }
+    ~RefPtr() { drop(_p); }
+
+    // Takes over a reference the caller already owns (a fresh `new` starts with one).
+    static RefPtr adopt(T* p) {
+        RefPtr r;
+        r._p = p;
+        return r;
+    }
+    // Hands this handle's reference to the caller: to a list that gives it back through
+    // adopt(), or to the autorelease pool.
+    [[nodiscard]] T* detach() { return std::exchange(_p, nullptr); }
+
+    // The handle points at `p` before the old object is let go, so whatever that release
+    // runs never sees a dangling pointer here.
     void reset(T* p = nullptr) {
         if (p) p->retain();
-        if (_p) _p->release();
-        _p = p;
+        drop(std::exchange(_p, p));
     }
     T* get() const { return _p; }
     T* operator->() const { return _p; }
+    T& operator*() const { return *_p; }
     explicit operator bool() const { return _p != nullptr; }
+    friend bool operator==(const RefPtr& a, const RefPtr& b) { return a._p == b._p; }
+    friend bool operator==(const RefPtr& a, const T* b) { return a._p == b; }
 
 private:
+    static void drop(T* p) {
+        if (p) p->release();
+    }
     T* _p = nullptr;
 };
 

@@ -52,17 +52,15 @@ bool TransitionFade::initWith(float d, Scene* s, const Color3B& c) {
     _duration = d;
     _color = c;
     _in = s;
-    _in->retain();
     _out = Director::getInstance()->getRunningScene();
-    if (_out) _out->retain();
     _cover = LayerColor::create(Color4B(c, 0));
     addChild(_cover, 1000);
     return true;
 }
 
 TransitionFade::~TransitionFade() {
-    if (_in) _in->release();
-    if (_out) _out->release();
+    _in.reset();
+    _out.reset();
 }
 
 uint8_t TransitionFade::coverOpacity() const { return _cover ? _cover->getOpacity() : 0; }
@@ -79,15 +77,14 @@ void TransitionFade::onEnter() {
                                        FadeTo::create(half, 0), CallFunc::create([this] { finish(); })));
 }
 
-void TransitionFade::finish() { Director::getInstance()->setRunningSceneFromTransition(_in); }
+void TransitionFade::finish() { Director::getInstance()->setRunningSceneFromTransition(_in.get()); }
 
 void TransitionFade::onExit() {
     Scene::onExit();
     if (_out) {
         if (_out->isRunning()) _out->onExit();
         _out->cleanup();
-        _out->release();
-        _out = nullptr;
+        _out.reset();
     }
     Director::getInstance()->getEventDispatcher()->setEnabled(true);
     _in->onEnterTransitionDidFinish();

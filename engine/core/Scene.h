@@ -35,8 +35,8 @@ public:
     void onEnter() override;
     void onExit() override;
     void visit(Renderer& r, const AffineTransform& parent, uint8_t parentOpacity) override;
-    Scene* getInScene() const { return _in; }
-    Scene* getOutScene() const { return _out; }
+    Scene* getInScene() const { return _in.get(); }
+    Scene* getOutScene() const { return _out.get(); }
     // 0 while fading out, 1 while fading in; the cover's opacity is `coverOpacity()`.
     int phase() const { return _phase; }
     uint8_t coverOpacity() const;
@@ -45,8 +45,8 @@ public:
 private:
     bool initWith(float d, Scene* s, const Color3B& c);
     void finish();
-    Scene* _in = nullptr;
-    Scene* _out = nullptr;
+    RefPtr<Scene> _in;
+    RefPtr<Scene> _out;
     float _duration = 0;
     Color3B _color;
     LayerColor* _cover = nullptr;

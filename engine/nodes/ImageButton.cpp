@@ -15,11 +15,11 @@ ImageButton* ImageButton::create(const std::string& normal, const std::string& s
 }
 
 ImageButton::~ImageButton() {
-    for (Texture2D* t : {_normal, _pressed, _disabled})
-        if (t) t->release();
+    for (RefPtr<Texture2D>* t : {&_normal, &_pressed, &_disabled}) t->reset();
     if (_listener) {
-        if (Director* d = Director::peekInstance()) d->getEventDispatcher()->removeEventListener(_listener);
-        _listener->release();
+        if (Director* d = Director::peekInstance())
+            d->getEventDispatcher()->removeEventListener(_listener.get());
+        _listener.reset();
     }
 }
 
@@ -35,11 +35,8 @@ bool ImageButton::init(const std::string& normal, const std::string& selected, c
     return true;
 }
 
-void ImageButton::setTex(Texture2D*& slot, const std::string& file) {
-    Texture2D* t = file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
-    if (t) t->retain();
-    if (slot) slot->release();
-    slot = t;
+void ImageButton::setTex(RefPtr<Texture2D>& slot, const std::string& file) {
+    slot.reset(file.empty() ? nullptr : TextureCache::getInstance()->addImage(file));
 }
 
 void ImageButton::loadTextures(const std::string& normal, const std::string& selected,
@@ -120,20 +117,19 @@ void ImageButton::onEnter() {
     Node::onEnter();
     if (_listener) return;
     _listener = EventListenerTouchOneByOne::create();
-    _listener->retain();
     _listener->setSwallowTouches(_swallow);
     _listener->onTouchBegan = [this](Touch* t, Event*) { return onBegan(t); };
     _listener->onTouchMoved = [this](Touch* t, Event*) { onMoved(t); };
     _listener->onTouchEnded = [this](Touch* t, Event*) { onEnded(t, false); };
     _listener->onTouchCancelled = [this](Touch* t, Event*) { onEnded(t, true); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(),
+                                                                                          this);
 }
 
 void ImageButton::onExit() {
     if (_listener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
-        _listener->release();
-        _listener = nullptr;
+        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
+        _listener.reset();
     }
     _tracking = false;
     setHighlighted(false);
@@ -159,10 +155,9 @@ bool ImageButton::hitTest(const Vec2& world) const {
 }
 
 void ImageButton::fire(TouchEventType t) {
-    retain();  // a callback may remove this button
+    RefPtr<ImageButton> keep(this);  // a callback may remove this button
     if (_touchCallback) _touchCallback(this, t);
     if (t == TouchEventType::ENDED && _clickCallback) _clickCallback(this);
-    release();
 }
 
 void ImageButton::setHighlighted(bool h) { _highlighted = h; }
@@ -177,7 +172,7 @@ bool ImageButton::onBegan(Touch* t) {
 }
 
 void ImageButton::onMoved(Touch* t) {
-    retain();
+    RefPtr<ImageButton> keep(this);
     bool dragged = false;
     if (ScrollView* s = scrollParent()) dragged = s->interceptTouch(EventTouch::EventCode::MOVED, t);
     if (_tracking) {
@@ -191,11 +186,10 @@ void ImageButton::onMoved(Touch* t) {
             fire(TouchEventType::MOVED);
         }
     }
-    release();
 }
 
 void ImageButton::onEnded(Touch* t, bool cancelled) {
-    retain();
+    RefPtr<ImageButton> keep(this);
     if (ScrollView* s = scrollParent())
         s->interceptTouch(cancelled ? EventTouch::EventCode::CANCELLED : EventTouch::EventCode::ENDED, t);
     if (_tracking) {
@@ -204,7 +198,6 @@ void ImageButton::onEnded(Touch* t, bool cancelled) {
         bool inside = !cancelled && _enabled && hitTest(t->getLocation());
         fire(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
     }
-    release();
 }
 
 void ImageButton::visit(Renderer& r, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
@@ -225,11 +218,11 @@ void ImageButton::visit(Renderer& r, const AffineTransform& parentToWorld, uint8
 }
 
 void ImageButton::draw(Renderer& r, const AffineTransform& m, uint8_t opacity) {
-    Texture2D* tex = _normal;
+    Texture2D* tex = _normal.get();
     if (!_enabled && _disabled)
-        tex = _disabled;
+        tex = _disabled.get();
     else if (_enabled && _highlighted && _pressed)
-        tex = _pressed;
+        tex = _pressed.get();
     if (!tex || opacity == 0) return;
     Size ts = tex->getContentSize();
     // Other images keep their own size, centred on the normal one.

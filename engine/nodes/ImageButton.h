@@ -75,7 +75,7 @@ protected:
     ImageButton() = default;
 
 private:
-    static void setTex(Texture2D*& slot, const std::string& file);
+    static void setTex(RefPtr<Texture2D>& slot, const std::string& file);
     void fire(TouchEventType t);
     ScrollView* scrollParent() const;
     bool onBegan(Touch* t);
@@ -83,14 +83,14 @@ private:
     void onEnded(Touch* t, bool cancelled);
     void setHighlighted(bool h);
 
-    Texture2D* _normal = nullptr;
-    Texture2D* _pressed = nullptr;
-    Texture2D* _disabled = nullptr;
+    RefPtr<Texture2D> _normal;
+    RefPtr<Texture2D> _pressed;
+    RefPtr<Texture2D> _disabled;
     Label* _title = nullptr;
     std::string _titleFont = "arial";
     float _titleSize = 14;
     Color3B _titleColor = Color3B::WHITE;
-    EventListenerTouchOneByOne* _listener = nullptr;
+    RefPtr<EventListenerTouchOneByOne> _listener;
     TouchCallback _touchCallback;
     ClickCallback _clickCallback;
     bool _enabled = true, _touchEnabled = true, _swallow = true, _pressedAction = false;

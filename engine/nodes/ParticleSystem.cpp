@@ -103,9 +103,7 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(int count) {
     });
 }
 
-ParticleSystem::~ParticleSystem() {
-    if (_texture) _texture->release();
-}
+ParticleSystem::~ParticleSystem() = default;
 
 void ParticleSystem::makeEmpty() {
     _totalParticles = 0;
@@ -210,10 +208,8 @@ void ParticleSystem::setTotalParticles(int n) {
 }
 
 void ParticleSystem::setTexture(Texture2D* t) {
-    if (t == _texture) return;
-    if (t) t->retain();
-    if (_texture) _texture->release();
-    _texture = t;
+    if (t == _texture.get()) return;
+    _texture.reset(t);
 }
 
 void ParticleSystem::stopSystem() {
@@ -335,9 +331,9 @@ void ParticleSystem::update(float dt) {
     if (!_active && _particles.empty() && _autoRemove && getParent()) {
         unscheduleUpdate();
         // Keep this node alive until the frame's pool drain: we are inside its own update.
-        retain();
+        RefPtr<ParticleSystem> keep(this);
         removeFromParentAndCleanup(true);
-        autorelease();
+        keep.detach()->autorelease();
     }
 }
 
@@ -390,7 +386,7 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& m, uint8_t opacity
         }
         for (int i : {0, 1, 2, 0, 2, 3}) _indices.push_back(first + i);
     }
-    r.drawTriangles(_texture, _verts.data(), int(_verts.size()), _indices.data(), int(_indices.size()),
+    r.drawTriangles(_texture.get(), _verts.data(), int(_verts.size()), _indices.data(), int(_indices.size()),
                     _blend);
 }
 

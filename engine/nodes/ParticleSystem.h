@@ -50,7 +50,7 @@ public:
 
     // Look
     void setTexture(Texture2D* t);
-    Texture2D* getTexture() const { return _texture; }
+    Texture2D* getTexture() const { return _texture.get(); }
     void setBlendFunc(BlendFunc b) { _blend = b; }
     BlendFunc getBlendFunc() const { return _blend; }
     void setBlendAdditive(bool a) { _blend = a ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_NON_PREMULTIPLIED; }
@@ -130,7 +130,7 @@ private:
                                  const Particle& p) const;
 
     std::vector<Particle> _particles;
-    Texture2D* _texture = nullptr;
+    RefPtr<Texture2D> _texture;
     BlendFunc _blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     bool _active = true, _autoRemove = false;
     float _duration = DURATION_INFINITY, _elapsed = 0, _emitCounter = 0, _emissionRate = 0;

@@ -20,9 +20,7 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     });
 }
 
-ProgressTimer::~ProgressTimer() {
-    if (_sprite) _sprite->release();
-}
+ProgressTimer::~ProgressTimer() = default;
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
     _anchor = Vec2::ANCHOR_MIDDLE;
@@ -31,10 +29,8 @@ bool ProgressTimer::initWithSprite(Sprite* sprite) {
 }
 
 void ProgressTimer::setSprite(Sprite* sprite) {
-    if (sprite == _sprite) return;
-    if (sprite) sprite->retain();
-    if (_sprite) _sprite->release();
-    _sprite = sprite;
+    if (sprite == _sprite.get()) return;
+    _sprite.reset(sprite);
     setContentSize(sprite ? sprite->getContentSize() : Size::ZERO);
 }
 

@@ -16,7 +16,7 @@ public:
     bool initWithSprite(Sprite* sprite);
 
     void setSprite(Sprite* sprite);
-    Sprite* getSprite() const { return _sprite; }
+    Sprite* getSprite() const { return _sprite.get(); }
     void setType(Type t) { _type = t; }
     Type getType() const { return _type; }
     // Clamped to 0..100.
@@ -44,7 +44,7 @@ private:
     void drawRadial(Renderer& r, const AffineTransform& m, Color4B c);
     Vertex vertexAt(const AffineTransform& m, Vec2 alpha, Color4B c) const;
 
-    Sprite* _sprite = nullptr;
+    RefPtr<Sprite> _sprite;
     Type _type = Type::RADIAL;
     float _percentage = 0;
     Vec2 _midpoint{0.5f, 0.5f};

@@ -20,8 +20,9 @@ Vec2 mul(const Vec2& a, const Vec2& b) { return {a.x * b.x, a.y * b.y}; }
 
 ScrollView::~ScrollView() {
     if (_listener) {
-        if (Director* d = Director::peekInstance()) d->getEventDispatcher()->removeEventListener(_listener);
-        _listener->release();
+        if (Director* d = Director::peekInstance())
+            d->getEventDispatcher()->removeEventListener(_listener.get());
+        _listener.reset();
     }
 }
 
@@ -266,7 +267,6 @@ void ScrollView::onEnter() {
     scheduleUpdate();
     if (_listener) return;
     _listener = EventListenerTouchOneByOne::create();
-    _listener->retain();
     _listener->onTouchBegan = [this](Touch* t, Event*) {
         if (!_touchEnabled || _touchId >= 0 || !isRunning()) return false;
         for (const Node* n = this; n; n = n->getParent())
@@ -287,14 +287,14 @@ void ScrollView::onEnter() {
         if (t->getID() == _touchId) endTrack();
     };
     _listener->onTouchCancelled = _listener->onTouchEnded;
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(),
+                                                                                          this);
 }
 
 void ScrollView::onExit() {
     if (_listener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
-        _listener->release();
-        _listener = nullptr;
+        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
+        _listener.reset();
     }
     _touchId = -1;
     _dragging = false;

@@ -106,7 +106,7 @@ private:
     float _contentBottom = 0;
     Direction _direction = Direction::VERTICAL;
     bool _bounce = false, _inertia = true, _scrollBar = true, _clipping = true, _touchEnabled = true;
-    EventListenerTouchOneByOne* _listener = nullptr;
+    RefPtr<EventListenerTouchOneByOne> _listener;
 
     int _touchId = -1;
     bool _dragging = false;

@@ -123,14 +123,11 @@ Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& fr
     return a;
 }
 
-Animation::~Animation() {
-    for (auto* f : _frames) f->release();
-}
+Animation::~Animation() = default;
 
 void Animation::addSpriteFrame(SpriteFrame* f) {
     if (!f) return;
-    f->retain();
-    _frames.push_back(f);
+    _frames.emplace_back(f);
 }
 
 void Animation::addSpriteFrameWithFile(const std::string& file) { addSpriteFrame(SpriteFrame::create(file)); }
@@ -171,7 +168,7 @@ void Animate::update(float t) {
     int key = static_cast<int>(std::floor(lt)) * n + idx;
     if (key != _lastFrame) {
         _lastFrame = key;
-        s->setSpriteFrame(frames[idx]);
+        s->setSpriteFrame(frames[idx].get());
     }
 }
 

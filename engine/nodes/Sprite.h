@@ -80,12 +80,12 @@ public:
     void setRestoreOriginalFrame(bool r) { _restore = r; }
     bool getRestoreOriginalFrame() const { return _restore; }
     float getDuration() const { return _delay * float(_frames.size()); }
-    const std::vector<SpriteFrame*>& getFrames() const { return _frames; }
+    const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return _frames; }
 
 private:
     friend struct Creation;
     Animation() = default;
-    std::vector<SpriteFrame*> _frames;
+    std::vector<RefPtr<SpriteFrame>> _frames;
     float _delay = 0;
     unsigned _loops = 1;
     bool _restore = false;

@@ -422,7 +422,12 @@ TextureCache* TextureCache::getInstance() {
     return cache;
 }
 
-TextureCache::~TextureCache() { stopWorker(); }
+TextureCache::~TextureCache() {
+    stopWorker();
+    // At exit the renderer and SDL that the images belong to may be gone already: the images
+    // go with the process, never through a release here.
+    for (auto& entry : _textures) (void)entry.second.detach();
+}
 
 Texture2D* TextureCache::adopt(const std::string& file, const std::string& path, SDL_Surface* s) {
     Texture2D* t = Texture2D::createWithSurface(s, file);
@@ -437,7 +442,6 @@ Texture2D* TextureCache::hold(const std::string& file, const std::string& path, 
     }
     t->setSourceFile(path);
     if (!dir.empty()) t->setPixelEntry(pixelEntry(dir, path));
-    t->retain();
     _textures[file] = t;
     // Into the GPU at once, so the pixels are let go before the next image is read: a
     // screen's images are never all held twice at the same time.
@@ -448,7 +452,7 @@ Texture2D* TextureCache::hold(const std::string& file, const std::string& path, 
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     auto it = _textures.find(file);
-    if (it != _textures.end()) return it->second;
+    if (it != _textures.end()) return it->second.get();
     {
         std::unique_lock lk(_lock);
         // Still queued: decoded here and now instead. Being decoded: that is the
@@ -459,7 +463,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     }
     takeDecoded();
     it = _textures.find(file);
-    if (it != _textures.end()) return it->second;
+    if (it != _textures.end()) return it->second.get();
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     std::size_t w = 0, h = 0;
     if (!path.empty() && headerSize(path, w, h) &&
@@ -526,7 +530,7 @@ void TextureCache::preload(const std::vector<std::string>& files, std::size_t ke
         if (!seen.insert(f).second) continue;
         if (auto it = _textures.find(f); it != _textures.end()) {
             // Shown now (held by a node), or within what may be held for later.
-            if (it->second->getReferenceCount() > 1 || fits(bytesOf(it->second))) {
+            if (it->second->getReferenceCount() > 1 || fits(bytesOf(it->second.get()))) {
                 wanted.insert(f);
                 if (!it->second->backendHandle) _toUpload.push_back(f);
             }
@@ -614,7 +618,7 @@ void TextureCache::pump(Renderer& r, double budgetMs) {
         const std::string& f = _toUpload[i++];
         auto it = _textures.find(f);
         if (it == _textures.end() || !_wanted.count(f)) continue;
-        r.prepare(it->second);
+        r.prepare(it->second.get());
         double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (ms >= budgetMs) break;
@@ -644,7 +648,7 @@ void TextureCache::stopWorker() {
 
 Texture2D* TextureCache::placeholder() {
     const std::string key = "<missing image>";
-    if (auto it = _textures.find(key); it != _textures.end()) return it->second;
+    if (auto it = _textures.find(key); it != _textures.end()) return it->second.get();
     constexpr int kSide = 64, kCell = 16;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
@@ -656,7 +660,6 @@ Texture2D* TextureCache::placeholder() {
     }
     Texture2D* t = Texture2D::createWithSurface(s, key);
     if (!t) return nullptr;
-    t->retain();
     _textures[key] = t;
     return t;
 }
@@ -669,7 +672,7 @@ std::vector<std::string> TextureCache::names() const {
 
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
     auto it = _textures.find(file);
-    return it == _textures.end() ? nullptr : it->second;
+    return it == _textures.end() ? nullptr : it->second.get();
 }
 
 void TextureCache::trimUnused(std::size_t budgetBytes) {
@@ -677,16 +680,15 @@ void TextureCache::trimUnused(std::size_t budgetBytes) {
     std::size_t total = 0;
     std::vector<std::pair<std::size_t, std::string>> unused;
     for (const auto& [key, t] : _textures) {
-        total += bytes(t);
+        total += bytes(t.get());
         if (t->getReferenceCount() == 1 && key != "<missing image>" && !_wanted.count(key))
-            unused.emplace_back(bytes(t), key);
+            unused.emplace_back(bytes(t.get()), key);
     }
     if (total <= budgetBytes) return;
     std::sort(unused.begin(), unused.end(), std::greater<>());
     for (const auto& [size, key] : unused) {
         if (total <= budgetBytes) break;
         auto it = _textures.find(key);
-        it->second->release();
         _textures.erase(it);
         total -= size;
     }
@@ -696,7 +698,6 @@ void TextureCache::removeAllTextures() {
     stopWorker();
     _wanted.clear();
     _toUpload.clear();
-    for (auto& [k, t] : _textures) t->release();
     _textures.clear();
     _missing.clear();
 }

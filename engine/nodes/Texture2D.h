@@ -138,7 +138,7 @@ private:
     void stopWorker();
     void work();
 
-    std::unordered_map<std::string, Texture2D*> _textures;
+    std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
     std::unordered_map<std::string, bool> _missing;
     std::unordered_set<std::string> _wanted;
     std::vector<std::string> _toUpload;

@@ -167,11 +167,11 @@ bool isPlainHeader(const std::string& h) {
 
 }  // namespace
 
-// One request's journey. The request pointer and `tag` belong to the main thread;
-// the snapshot is read by the worker; the result is written by the worker before
-// the job is handed back under the client's mutex.
+// One request's journey. The request (held until its answer or a cancel lets it go) and
+// `tag` belong to the main thread; the snapshot is read by the worker; the result is
+// written by the worker before the job is handed back under the client's mutex.
 struct HttpJob {
-    HttpRequest* request = nullptr;  // retained while set
+    RefPtr<HttpRequest> request;
     std::string tag;
     std::string logUrl;
 
@@ -192,10 +192,7 @@ struct HttpJob {
     int redirects = 0;
     std::string next;  // set by finish() when the answer is a redirect to follow
 
-    void dropRequest() {
-        if (request) request->release();
-        request = nullptr;
-    }
+    void dropRequest() { request.reset(); }
 };
 
 struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
@@ -326,17 +323,15 @@ void HttpClient::Impl::pump() {
             logLevel(job->ok ? LogLevel::Debug : LogLevel::Warn, kLogTag, "%s %s -> %ld", method,
                      job->logUrl.c_str(), job->code);
 
-        HttpRequest* request = job->request;
-        job->request = nullptr;
-        auto* response = new HttpResponse(request);
-        request->release();  // the response holds it now
+        auto response = RefPtr<HttpResponse>::adopt(new HttpResponse(job->request.get()));
+        HttpRequest* request = response->getHttpRequest();
+        job->request.reset();  // the response holds it now
         response->setSucceed(job->ok);
         response->setResponseCode(job->code);
         response->setResponseData(std::move(job->data));
         response->setErrorBuffer(std::move(job->error));
         // A copy: the callback may replace itself on the request.
-        if (auto cb = request->getResponseCallback()) cb(owner, response);
-        response->release();
+        if (auto cb = request->getResponseCallback()) cb(owner, response.get());
     }
     if (!stopped && !outstanding.empty()) arm(Director::peekInstance());
 }
@@ -596,7 +591,6 @@ void HttpClient::sendImmediate(HttpRequest* request) { enqueue(request, true); }
 void HttpClient::enqueue(HttpRequest* request, bool immediate) {
     if (!request) return;
     auto job = std::make_shared<HttpJob>();
-    request->retain();
     job->request = request;
     job->tag = request->getTag();
     job->type = request->getRequestType();

@@ -11,14 +11,9 @@ namespace eng {
 class HttpResponse : public Ref {
 public:
     // Keeps the request alive as long as the response lives.
-    explicit HttpResponse(HttpRequest* request) : _request(request) {
-        if (_request) _request->retain();
-    }
-    ~HttpResponse() override {
-        if (_request) _request->release();
-    }
+    explicit HttpResponse(HttpRequest* request) : _request(request) {}
 
-    HttpRequest* getHttpRequest() const { return _request; }
+    HttpRequest* getHttpRequest() const { return _request.get(); }
     // True only for a completed transfer with an HTTP status 2xx.
     bool isSucceed() const { return _succeed; }
     // The HTTP status of the final answer; -1 when the transfer itself failed
@@ -35,7 +30,7 @@ public:
     void setErrorBuffer(std::string error) { _error = std::move(error); }
 
 private:
-    HttpRequest* _request;
+    RefPtr<HttpRequest> _request;
     bool _succeed = false;
     long _code = -1;
     std::vector<char> _data;

@@ -148,15 +148,12 @@ TEST_F(EngineTest, ChildrenLookupAndRemoval) {
     a->runAction(MoveBy::create(1, {10, 0}));
     b->runAction(MoveBy::create(1, {10, 0}));
     EXPECT_EQ(a->getNumberOfRunningActions(), 1);
-    a->retain();
-    b->retain();
+    RefPtr<Node> keepA(a), keepB(b);
     scene->removeChild(a, true);   // cleanup stops its actions
     scene->removeChild(b, false);  // without cleanup they survive
     EXPECT_EQ(a->getNumberOfRunningActions(), 0);
     EXPECT_EQ(b->getNumberOfRunningActions(), 1);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
-    a->release();
-    b->release();
 }
 
 TEST_F(EngineTest, TouchesGoTopmostFirstUnswallowedAndToClaimersOnly) {
@@ -382,7 +379,7 @@ TEST(Scenes, ReplaceSwapsAtTheNextFrameAndFadeGoesThroughBlack) {
     EXPECT_FALSE(first == d.scene());
 
     Scene* third = Scene::create();
-    third->retain();
+    RefPtr<Scene> keepThird(third);
     d.director()->replaceScene(TransitionFade::create(1.0f, third));
     d.step();
     auto* t = dynamic_cast<TransitionFade*>(d.scene());
@@ -394,7 +391,6 @@ TEST(Scenes, ReplaceSwapsAtTheNextFrameAndFadeGoesThroughBlack) {
     EXPECT_EQ(d.scene(), third);
     EXPECT_TRUE(third->isRunning());
     EXPECT_TRUE(d.director()->getEventDispatcher()->isEnabled());
-    third->release();
 }
 
 TEST(Ownership, AutoreleasePoolDrainsEachFrame) {

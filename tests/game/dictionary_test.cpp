@@ -327,7 +327,7 @@ TEST_F(Dictionary, AnswerAfterCloseTouchesNothing) {
             DictionaryClass* d = open({"apple"});
             ASSERT_TRUE(pumpUntil([&] { return server->received().size() > before; }));
             // Kept alive, a closed popup that still took the answer would cache it.
-            if (keepObject) d->retain();
+            eng::RefPtr<DictionaryClass> kept(keepObject ? d : nullptr);
             c.close();
             driver->step(3);  // removed
             EXPECT_FALSE(host->isPopupOpen());
@@ -338,7 +338,7 @@ TEST_F(Dictionary, AnswerAfterCloseTouchesNothing) {
             EXPECT_FALSE(store()->hasKey("dist_apple"));
             if (keepObject) {
                 EXPECT_EQ(d->definitionLabel->getString(), "No words found");
-                d->release();
+                kept.reset();
             }
             EXPECT_EQ(driver->scene()->getChildren().size(), 1u);
         }

@@ -63,7 +63,7 @@ struct Outcome {
 // The caller's reference is released at once, as game code does; the client keeps it alive.
 void request(const std::string& url, const std::shared_ptr<Outcome>& out, bool immediate = false,
              const std::string& tag = "", const std::vector<std::string>& headers = {}) {
-    auto* r = new HttpRequest();
+    auto r = RefPtr<HttpRequest>::adopt(new HttpRequest());
     r->setUrl(url);
     r->setRequestType(HttpRequest::Type::GET);
     r->setHeaders(headers);
@@ -80,10 +80,9 @@ void request(const std::string& url, const std::shared_ptr<Outcome>& out, bool i
         out->userData = resp->getHttpRequest()->getUserData();
     });
     if (immediate)
-        HttpClient::getInstance()->sendImmediate(r);
+        HttpClient::getInstance()->sendImmediate(r.get());
     else
-        HttpClient::getInstance()->send(r);
-    r->release();
+        HttpClient::getInstance()->send(r.get());
 }
 
 class HttpClientTest : public ::testing::Test {

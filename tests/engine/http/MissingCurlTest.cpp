@@ -32,7 +32,7 @@ struct Outcome {
 
 std::shared_ptr<Outcome> send(const std::string& url, bool immediate, const std::string& tag = "") {
     auto out = std::make_shared<Outcome>();
-    auto* r = new HttpRequest();
+    auto r = RefPtr<HttpRequest>::adopt(new HttpRequest());
     r->setUrl(url);
     r->setRequestType(HttpRequest::Type::GET);
     r->setHeaders({"api_key:0123456789abcdef"});
@@ -44,10 +44,9 @@ std::shared_ptr<Outcome> send(const std::string& url, bool immediate, const std:
         out->error = resp->getErrorBuffer();
     });
     if (immediate)
-        HttpClient::getInstance()->sendImmediate(r);
+        HttpClient::getInstance()->sendImmediate(r.get());
     else
-        HttpClient::getInstance()->send(r);
-    r->release();
+        HttpClient::getInstance()->send(r.get());
     return out;
 }
 

@@ -95,7 +95,7 @@ TEST(Tls, SelfSignedCertificateIsRefused) {
         std::string error;
     };
     auto out = std::make_shared<Outcome>();
-    auto* r = new HttpRequest();
+    auto r = RefPtr<HttpRequest>::adopt(new HttpRequest());
     r->setUrl("https://127.0.0.1:" + std::to_string(server.port()) + "/");
     r->setRequestType(HttpRequest::Type::GET);
     r->setHeaders({"api_key:0123456789abcdef"});
@@ -104,8 +104,8 @@ TEST(Tls, SelfSignedCertificateIsRefused) {
         out->ok = resp->isSucceed();
         out->error = resp->getErrorBuffer();
     });
-    HttpClient::getInstance()->send(r);
-    r->release();
+    HttpClient::getInstance()->send(r.get());
+    r.reset();  // the client keeps it alive
     auto end = std::chrono::steady_clock::now() + 20s;
     while (!out->called && std::chrono::steady_clock::now() < end) {
         driver.step();

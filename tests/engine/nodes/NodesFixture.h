@@ -57,10 +57,12 @@ protected:
         dir = mkdtemp(tmpl.data()) ? tmpl : std::string();
         eng::FileUtils::getInstance()->setSearchPaths({dir});
         eng::Random::seed(7);
-        view = new RecordingView();
-        view->setFrameSize(768, 1024);
-        eng::Director::getInstance()->setOpenGLView(view);
-        view->release();
+        {
+            auto owned = eng::RefPtr<RecordingView>::adopt(new RecordingView());
+            view = owned.get();
+            view->setFrameSize(768, 1024);
+            eng::Director::getInstance()->setOpenGLView(view);
+        }  // the director holds it
         scene = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(scene);
     }
