@@ -196,6 +196,8 @@ private:
         FileUtils::getInstance()->setWritablePath(_paths.dataDir);
         FileUtils::getInstance()->addSearchPath(_paths.resources);
         UserDefault::getInstance()->setDataDirectory(_paths.dataDir);
+        // Saves inside a tap would cost frames: the store writes on a thread of its own.
+        UserDefault::getInstance()->setBackgroundWrites(true);
         return std::nullopt;
     }
 
@@ -396,7 +398,7 @@ private:
             std::fprintf(stderr, "letter-atlas: %s\n", _player->error().c_str());
             code = 1;
         }
-        if (!UserDefault::getInstance()->flush()) {
+        if (!UserDefault::getInstance()->flushAndWait()) {
             std::fprintf(stderr, "letter-atlas: could not save progress to %s\n",
                          UserDefault::getInstance()->storePath().c_str());
             if (code == 0) code = 1;

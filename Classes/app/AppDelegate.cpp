@@ -94,8 +94,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     eng::Director::getInstance()->stopAnimation();
     // No frame runs in the background, so a coin change waiting for its save is saved now;
-    // the system may end a background app without a word.
-    eng::UserDefault::getInstance()->flush();
+    // the system may end a background app without a word, so the save is waited for.
+    eng::UserDefault::getInstance()->flushAndWait();
 }
 
 void AppDelegate::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }

@@ -9,12 +9,14 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 #include <type_traits>
 
 #include "engine/services/AtomicFile.h"
@@ -165,6 +167,59 @@ void UserDefault::destroyInstance() {
     g_instance = nullptr;
 }
 
+struct UserDefault::Writer {
+    std::mutex m;
+    std::condition_variable wake, idle;
+    std::optional<Snapshot> next;  // the newest copy not yet taken
+    bool busy = false;
+    bool stop = false;
+    std::thread thread;
+};
+
+// What was flushed before is still written: only unflushed writes die with the store.
+UserDefault::~UserDefault() { stopWriter(); }
+
+void UserDefault::setBackgroundWrites(bool on) {
+    if (on == bool(m_writer)) return;
+    if (!on) {
+        stopWriter();
+        return;
+    }
+    m_writer = std::make_unique<Writer>();
+    m_writer->thread = std::thread([this, w = m_writer.get()] {
+        std::unique_lock lk(w->m);
+        for (;;) {
+            w->wake.wait(lk, [&] { return w->stop || w->next; });
+            if (!w->next) return;  // stopped, and nothing left to write
+            Snapshot snap = std::move(*w->next);
+            w->next.reset();
+            w->busy = true;
+            lk.unlock();
+            writeSnapshot(snap);
+            lk.lock();
+            w->busy = false;
+            w->idle.notify_all();
+        }
+    });
+}
+
+void UserDefault::waitForWriter() {
+    if (!m_writer) return;
+    std::unique_lock lk(m_writer->m);
+    m_writer->idle.wait(lk, [&] { return !m_writer->next && !m_writer->busy; });
+}
+
+void UserDefault::stopWriter() {
+    if (!m_writer) return;
+    {
+        std::lock_guard lk(m_writer->m);
+        m_writer->stop = true;
+    }
+    m_writer->wake.notify_all();
+    m_writer->thread.join();
+    m_writer.reset();
+}
+
 void UserDefault::ensureLoaded() {
     if (m_loaded) return;
     if (m_dir.empty()) m_dir = FileUtils::getInstance()->getWritablePath();
@@ -174,6 +229,7 @@ void UserDefault::ensureLoaded() {
 
 void UserDefault::setDataDirectory(const std::string& dir) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    waitForWriter();  // the old directory's last save lands before the new one is read
     m_dir = dir.empty() ? std::string("./") : dir;
     loadLocked();
 }
@@ -197,6 +253,7 @@ std::string UserDefault::fileLocked() const {
 void UserDefault::loadLocked() {
     m_loaded = true;
     m_dirty = false;
+    m_lastWriteFailed = false;
     m_blocked = false;
     m_wrongType = false;
     m_keptCopy = false;
@@ -432,12 +489,32 @@ bool UserDefault::flush() {
         logLevel(LogLevel::Error, kTag, "flush refused: a damaged store file is still in the way");
         return false;
     }
-    if (!m_dirty) return true;
+    if (!m_dirty && !m_lastWriteFailed) return true;
+    Snapshot snap{m_dir, fileLocked(), m_values};
+    m_dirty = false;
+    if (!m_writer) return writeSnapshot(snap);
+    {
+        std::lock_guard lk(m_writer->m);
+        m_writer->next = std::move(snap);  // an older copy not yet taken is only older
+    }
+    m_writer->wake.notify_one();
+    return !m_lastWriteFailed;
+}
+
+bool UserDefault::flushAndWait() {
+    const bool ok = flush();
+    if (!m_writer) return ok;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    waitForWriter();
+    return !m_blocked && !m_lastWriteFailed;
+}
+
+bool UserDefault::writeSnapshot(const Snapshot& snap) {
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 2);
     writer.StartObject();
-    for (const auto& [key, value] : m_values) {
+    for (const auto& [key, value] : snap.values) {
         writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
         if (const bool* b = std::get_if<bool>(&value))
             writer.Bool(*b);
@@ -451,20 +528,20 @@ bool UserDefault::flush() {
     writer.EndObject();
     std::string text(buffer.GetString(), buffer.GetSize());
     text += '\n';
-    FileUtils::getInstance()->createDirectory(m_dir);
-    const std::string path = fileLocked();
+    FileUtils::getInstance()->createDirectory(snap.dir);
     std::string why;
-    if (!writeFileAtomic(path, text.data(), text.size(), why)) {
+    if (!writeFileAtomic(snap.path, text.data(), text.size(), why)) {
         logLevel(m_flushFailing ? LogLevel::Debug : LogLevel::Error, kTag,
                  "could not save progress to %s (%s); the game plays on and saves it all at the next "
                  "successful save",
-                 path.c_str(), why.c_str());
+                 snap.path.c_str(), why.c_str());
         m_flushFailing = true;
+        m_lastWriteFailed = true;
         return false;
     }
-    if (m_flushFailing) logLevel(LogLevel::Info, kTag, "progress saved again to %s", path.c_str());
+    if (m_flushFailing) logLevel(LogLevel::Info, kTag, "progress saved again to %s", snap.path.c_str());
     m_flushFailing = false;
-    m_dirty = false;
+    m_lastWriteFailed = false;
     return true;
 }
 

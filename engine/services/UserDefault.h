@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <variant>
@@ -33,8 +35,20 @@ public:
 
     // Writes the whole store. On failure the previous file stays as it was, what is in
     // memory stays to be written by the next flush, and one error line says so (the
-    // repeats while it keeps failing are debug lines).
+    // repeats while it keeps failing are debug lines). With background writes it hands
+    // a copy of the store to the writer and returns at once (false when the last write
+    // it finished had failed).
     bool flush();
+    // A flush, then waits until everything flushed is in the file: for exit and for
+    // going to the background. False when the store could not be saved.
+    bool flushAndWait();
+    // Flushes are written by a thread of the store's own, so no save costs a frame:
+    // each flush hands it a copy, a burst of flushes writes only the newest (each copy
+    // holds the whole store), and the file is replaced as a flush on the caller's thread
+    // replaces it. Off by default, and for a host without threads; switching waits for
+    // the writer. Call from the main thread.
+    void setBackgroundWrites(bool on);
+    ~UserDefault();
 
     // Loads `<dir>/store.json` at once, dropping what is in memory. Until called, the
     // writable path of FileUtils is used.
@@ -45,7 +59,16 @@ public:
 private:
     using Value = std::variant<bool, std::int32_t, std::string>;
 
+    struct Snapshot {
+        std::string dir, path;
+        std::map<std::string, Value> values;
+    };
+    struct Writer;
+
     UserDefault() = default;
+    bool writeSnapshot(const Snapshot& snap);
+    void waitForWriter();
+    void stopWriter();
     void ensureLoaded();
     std::string fileLocked() const;
     void loadLocked();
@@ -72,7 +95,11 @@ private:
     bool m_oddValues = false;
     std::string m_loadedText;
     // Saving fails (full disk, read-only directory): said once, not at every flush.
+    // Touched only by whoever writes (the writer thread, when there is one).
     bool m_flushFailing = false;
+    // The last write failed: the next flush writes the store even if nothing changed.
+    std::atomic<bool> m_lastWriteFailed{false};
+    std::unique_ptr<Writer> m_writer;
 };
 
 }  // namespace eng

@@ -28,17 +28,26 @@ const std::string kFiller(20000, 'w');  // widens the window in which a write ca
 
 std::string key(int i) { return "counter_" + std::to_string(i); }
 
-[[noreturn]] void childLoop(const std::string& dir, int reportFd) {
+// With background writes, a flush is known complete only once waited for: the child
+// waits at every `kWaitEvery`-th flush and reports that one.
+constexpr int kWaitEvery = 4;
+
+[[noreturn]] void childLoop(const std::string& dir, int reportFd, bool background) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     UserDefault* store = UserDefault::getInstance();
     store->setDataDirectory(dir);
+    store->setBackgroundWrites(background);
     std::int32_t n = store->getIntegerForKey(key(0), 0);
     for (;;) {
         ++n;
         for (int i = 0; i < kKeys; ++i) store->setIntegerForKey(key(i), n);
         store->setStringForKey("text", "flush " + std::to_string(n) + " " + kFiller);
         store->setBoolForKey("odd", n % 2 == 1);
-        if (!store->flush()) ::_exit(3);
+        if (background && n % kWaitEvery != 0) {
+            store->flush();
+            continue;
+        }
+        if (!(background ? store->flushAndWait() : store->flush())) ::_exit(3);
         // A pipe write this small is atomic: the parent sees whole numbers only.
         if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(4);
     }
@@ -58,7 +67,9 @@ bool anyDamagedFile(const std::string& dir) {
 
 }  // namespace
 
-TEST(StoreCrash, KilledWriterNeverLeavesAnOlderOrDamagedStore) {
+void killRepeatedly(bool background) {
+    // Flushes after the last one reported may have reached the file, up to the next report.
+    const std::int32_t ahead = background ? kWaitEvery : 1;
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     std::mt19937 rng(std::random_device{}());
@@ -73,7 +84,7 @@ TEST(StoreCrash, KilledWriterNeverLeavesAnOlderOrDamagedStore) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(fds[0]);
-            childLoop(dir.path, fds[1]);
+            childLoop(dir.path, fds[1], background);
         }
         ::close(fds[1]);
         // Mostly wait for the child's first flush so the kill lands inside the write loop
@@ -101,7 +112,7 @@ TEST(StoreCrash, KilledWriterNeverLeavesAnOlderOrDamagedStore) {
             << "kill " << kills << ": " << (cap.lines().empty() ? "" : cap.lines()[0]);
         std::int32_t got = store->getIntegerForKey(key(0), 0);
         ASSERT_GE(got, expectedAtLeast) << "kill " << kills << " lost a completed flush";
-        ASSERT_LE(got, expectedAtLeast + 1) << "kill " << kills;
+        ASSERT_LE(got, expectedAtLeast + ahead) << "kill " << kills;
         for (int i = 1; i < kKeys; ++i) {
             ASSERT_EQ(store->hasKey(key(i)), got > 0) << "kill " << kills;
             ASSERT_EQ(store->getIntegerForKey(key(i), 0), got) << "kill " << kills << ": mixed flushes";
@@ -115,3 +126,7 @@ TEST(StoreCrash, KilledWriterNeverLeavesAnOlderOrDamagedStore) {
     EXPECT_GE(kills, 200);
     EXPECT_GT(expectedAtLeast, kills / 4) << "the child rarely got to flush; the kills prove little";
 }
+
+TEST(StoreCrash, KilledWriterNeverLeavesAnOlderOrDamagedStore) { killRepeatedly(false); }
+
+TEST(StoreCrash, KilledBackgroundWriterNeverLeavesAnOlderOrDamagedStore) { killRepeatedly(true); }

@@ -28,42 +28,47 @@ int errorLines(const eng::Log::Capture& cap) {
 }  // namespace
 
 TEST(StoreFault, FailedSavesKeepTheOldFileSayItOnceAndTheNextSaveWritesEverything) {
-    for (auto kind : {StorageFault::FullDisk, StorageFault::ReadOnlyDir}) {
-        SCOPED_TRACE(StorageFault::name(kind));
-        TempDir dir;
-        UserDefault::destroyInstance();
-        UserDefault* store = UserDefault::getInstance();
-        store->setDataDirectory(dir.path);
-        store->setIntegerForKey("TotalCoin", 500);
-        store->setBoolForKey("region_0", true);
-        ASSERT_TRUE(store->flush());
-        const std::string before = slurp(dir / "store.json");
-        {
+    // Written by the caller, or by the store's writer thread (each save then waited for).
+    for (bool background : {false, true})
+        for (auto kind : {StorageFault::FullDisk, StorageFault::ReadOnlyDir}) {
+            SCOPED_TRACE(StorageFault::name(kind) + std::string(background ? ", background" : ""));
+            TempDir dir;
+            UserDefault::destroyInstance();
+            UserDefault* store = UserDefault::getInstance();
+            store->setDataDirectory(dir.path);
+            store->setBackgroundWrites(background);
+            auto save = [&] { return background ? store->flushAndWait() : store->flush(); };
+            store->setIntegerForKey("TotalCoin", 500);
+            store->setBoolForKey("region_0", true);
+            ASSERT_TRUE(save());
+            const std::string before = slurp(dir / "store.json");
+            {
+                eng::Log::Capture cap;
+                StorageFault fault(kind, dir.path);
+                store->setIntegerForKey("TotalCoin", 525);
+                store->setStringForKey("cw_1", "CAT");
+                EXPECT_FALSE(save());
+                store->setIntegerForKey("hint1", 2);
+                EXPECT_FALSE(save());
+                EXPECT_FALSE(save());
+                EXPECT_EQ(slurp(dir / "store.json"), before);
+                EXPECT_EQ(errorLines(cap), 1);
+                EXPECT_TRUE(cap.contains("could not save progress to " + dir / "store.json"))
+                    << cap.lines()[0];
+                // The game reads what it wrote, saved or not.
+                EXPECT_EQ(store->getIntegerForKey("TotalCoin"), 525);
+            }
+            EXPECT_FALSE(std::filesystem::exists(dir / "store.json.tmp"));
             eng::Log::Capture cap;
-            StorageFault fault(kind, dir.path);
-            store->setIntegerForKey("TotalCoin", 525);
-            store->setStringForKey("cw_1", "CAT");
-            EXPECT_FALSE(store->flush());
-            store->setIntegerForKey("hint1", 2);
-            EXPECT_FALSE(store->flush());
-            EXPECT_FALSE(store->flush());
-            EXPECT_EQ(slurp(dir / "store.json"), before);
-            EXPECT_EQ(errorLines(cap), 1);
-            EXPECT_TRUE(cap.contains("could not save progress to " + dir / "store.json")) << cap.lines()[0];
-            // The game reads what it wrote, saved or not.
+            EXPECT_TRUE(save());
+            EXPECT_TRUE(cap.contains("progress saved again"));
+            UserDefault::destroyInstance();
+            store = UserDefault::getInstance();
+            store->setDataDirectory(dir.path);
             EXPECT_EQ(store->getIntegerForKey("TotalCoin"), 525);
+            EXPECT_EQ(store->getStringForKey("cw_1"), "CAT");
+            EXPECT_EQ(store->getIntegerForKey("hint1"), 2);
+            EXPECT_TRUE(store->getBoolForKey("region_0"));
+            UserDefault::destroyInstance();
         }
-        EXPECT_FALSE(std::filesystem::exists(dir / "store.json.tmp"));
-        eng::Log::Capture cap;
-        EXPECT_TRUE(store->flush());
-        EXPECT_TRUE(cap.contains("progress saved again"));
-        UserDefault::destroyInstance();
-        store = UserDefault::getInstance();
-        store->setDataDirectory(dir.path);
-        EXPECT_EQ(store->getIntegerForKey("TotalCoin"), 525);
-        EXPECT_EQ(store->getStringForKey("cw_1"), "CAT");
-        EXPECT_EQ(store->getIntegerForKey("hint1"), 2);
-        EXPECT_TRUE(store->getBoolForKey("region_0"));
-        UserDefault::destroyInstance();
-    }
 }

@@ -141,6 +141,40 @@ TEST_F(StoreTest, UnflushedWritesAreLostFlushedOnesKept) {
     EXPECT_FALSE(store()->hasKey("hint1"));
 }
 
+// A writer thread takes the flushes: a burst writes the newest copy, a flush is never
+// lost when the store goes (as at exit), and a write after the last flush still is.
+TEST_F(StoreTest, BackgroundWritesKeepTheLastFlushAndLoseNothingFlushed) {
+    auto k = [](int n) {
+        std::string key = "k";
+        return key += std::to_string(n);
+    };
+    store()->setBackgroundWrites(true);
+    for (int n = 1; n <= 300; ++n) {
+        store()->setIntegerForKey("n", n);
+        store()->setIntegerForKey(k(n), n);
+        store()->flush();
+    }
+    store()->setBoolForKey("unflushed", true);
+    reload();
+    EXPECT_EQ(store()->getIntegerForKey("n"), 300);
+    for (int n = 1; n <= 300; ++n) ASSERT_EQ(store()->getIntegerForKey(k(n)), n) << n;
+    EXPECT_FALSE(store()->hasKey("unflushed"));
+
+    // Waited for, the file holds it before anything else happens; a new directory reads
+    // only after the old one's save.
+    store()->setBackgroundWrites(true);
+    store()->setStringForKey("cw_1", "CAT");
+    ASSERT_TRUE(store()->flushAndWait());
+    EXPECT_NE(slurp(dir / "store.json").find("\"cw_1\": \"CAT\""), std::string::npos);
+    store()->setStringForKey("cw_1", "DOG");
+    store()->flush();
+    TempDir other;
+    store()->setDataDirectory(other.path);
+    EXPECT_NE(slurp(dir / "store.json").find("\"cw_1\": \"DOG\""), std::string::npos);
+    EXPECT_FALSE(store()->hasKey("cw_1"));
+    store()->setBackgroundWrites(false);
+}
+
 // Setting what the store already holds (each launch forces ads on) writes nothing; a
 // change of value or of type does.
 TEST_F(StoreTest, SameValueAgainLeavesTheFileAlone) {
