@@ -2,8 +2,9 @@
 """Prints every performance figure of the game beside its goal.
 
 Runs the benchmark programs of a built tree (default: build/) and times the game
-itself: first visits and steady frames of every screen (offscreen, real renderer,
-768 x 1024, with a raw SDL2 floor side by side), start-up to the main menu's first
+itself: every screen change in a real window as a player gets it (bench/screen_changes.py),
+screens built alone and steady frames (offscreen, real renderer, 768 x 1024, with a raw SDL2
+floor side by side), start-up to the main menu's first
 frame beside a bare SDL program, peak memory over a tour of the whole game
 (offscreen, and in a window on a virtual X display when Xvfb is there) and the
 generators. Not part of CI's pass or fail: it only reports.
@@ -48,8 +49,10 @@ def screens():
         name = b["name"].split("/")[1]
         if b["name"].startswith("FirstVisit/"):
             t, cpu = ms(b), ms(b, "cpu_time")
-            row("first visit " + name + " (" + b.get("label", "") + ")", "%.1f ms (cpu %.1f)" % (t, cpu),
-                "<= 16.7 ms", t <= 16.7)
+            # Built from an empty scene, its preloading waited for with the timer paused: what
+            # a player sees is the screen change below.
+            row("screen built alone " + name + " (" + b.get("label", "") + ")", "%.1f ms (cpu %.1f)" % (t, cpu),
+                "(reported)", None)
         elif b["name"].startswith("OnDiskVisit/"):
             t, cpu = ms(b), ms(b, "cpu_time")
             row("... nothing readied, pixel cache on disk " + name, "%.1f ms (cpu %.1f)" % (t, cpu), "(reported)", None)
@@ -61,6 +64,19 @@ def screens():
                 % (ms(b), b["floor_ms"], b["ratio"], b["batches"]), "<= 1.2 x floor", b["ratio"] <= 1.2)
             if name == "MapSubView":
                 row("level list batches a frame", "%d" % b["batches"], "<= 30", b["batches"] <= 30)
+
+
+def changes():
+    """First visits and returns as a player gets them (bench/screen_changes.py)."""
+    out = subprocess.run([sys.executable, os.path.join(ROOT, "bench", "screen_changes.py"), BUILD,
+                          "--runs", "2", "--json"], capture_output=True, text=True, check=True).stdout
+    got = json.loads(out)
+    for player, results in got["results"].items():
+        for r in results:
+            row("%s, %s (%s)" % (r["change"], player, got["window"]),
+                "%.1f ms, typical %.1f, x%.2f, its cpu %.1f" % (r["longest_ms"], r["typical_ms"], r["ratio"],
+                                                                r["its_cpu_ms"]),
+                "<= 1.5 x typical", r["ratio"] <= 1.5)
 
 
 def timed_runs(args, n=9, env=None):
@@ -196,7 +212,7 @@ def generators():
 
 def main():
     load = os.getloadavg()[0]
-    for step in (screens, startup, memory, generators):
+    for step in (changes, screens, startup, memory, generators):
         try:
             step()
         except (subprocess.CalledProcessError, OSError, KeyError, ValueError) as e:

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Screen changes as a player gets them: the game in a real window (Xvfb, else SDL's offscreen
+driver) at 60 frames a second plays a tour of every screen while a probe of our own
+(present_probe.so, loaded with LD_PRELOAD) times each present. For each screen change the
+figure is the longest frame from the tap that starts it until 1.2 s later or the next tap (the
+old screen alive and its fade running, the new screen's first frames), divided by the run's
+typical (median) frame; beside it the main thread's CPU time in that frame (a frame long with
+little CPU waited: for the GPU, for a decode on the worker, or for a busy machine). A fresh install (empty data directory) plays the tour first, a returning player (the
+same directory, its caches filled) after it. With --runs N both play N times (a fresh
+directory for each fresh install) and each figure is the median of the N.
+
+    bench/screen_changes.py [BUILD_DIR] [--runs N] [--json]
+"""
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+RUNS = int(sys.argv[sys.argv.index("--runs") + 1]) if "--runs" in sys.argv else 1
+ARGS = [a for i, a in enumerate(sys.argv[1:], 1) if not a.startswith("--") and sys.argv[i - 1] != "--runs"]
+BUILD = os.path.abspath(ARGS[0] if ARGS else os.path.join(ROOT, "build"))
+GAME = os.environ.get("LA_GAME") or os.path.join(BUILD, "host", "letter-atlas")  # LA_GAME: another build to compare
+PROBE = os.path.join(BUILD, "bench", "present_probe.so")
+FPS = 60
+WINDOW_S = 1.2  # from the tap: the longest fade (1 s) and the new screen's first frames
+
+# (what the step starts, or None; the command; seconds to wait after it)
+TOUR = [
+    (None, "wait 4", 0),
+    ("menu -> world map", "tap 384 470", 2),
+    ("world map -> level list", "tap 495.5 77.5", 2),
+    ("level list -> puzzle", "tap 92.02 518.98", 3),
+    (None, "swipe 250 360 384 160 520 360 over 0.5", 1),
+    (None, "swipe 520 360 250 360 over 0.5", 1),
+    ("puzzle -> menu (back)", "key back", 2),
+    ("menu -> bonus wheel", "tap 713 294", 3),
+    ("bonus wheel -> menu", "key back", 2),
+    ("menu -> daily sudoku", "tap 384 336", 3),
+    ("sudoku -> menu", "key back", 2),
+    ("menu -> picture word", "tap 80 139", 3),
+    ("picture word -> menu", "key back", 2),
+    ("menu -> shop", "tap 650 112", 2),
+    ("shop -> menu", "key back", 1),
+    ("menu -> settings popup", "tap 713 972", 2),
+    ("settings popup closed", "key back", 1),
+    ("menu -> world map, again", "tap 384 470", 2),
+    ("world map -> menu", "key back", 2),
+]
+
+
+def frames_of(cmd):
+    """Frames a replay command runs (docs/replay.md)."""
+    word, *rest = cmd.split()
+    if word == "wait":
+        return round(float(rest[0]) * FPS)
+    if word == "tap":
+        return 2
+    if word == "key":
+        return 1
+    if word == "swipe":
+        over = float(rest[rest.index("over") + 1]) if "over" in rest else 0.3
+        return 2 + max(1, round(over * FPS))
+    raise ValueError(cmd)
+
+
+def script_and_taps():
+    lines, taps, frame = [], [], 0
+    for what, cmd, after in TOUR:
+        lines.append(cmd)
+        if what:
+            # A tap's up (or a key) is handled in its last frame: that frame holds the work.
+            taps.append((what, frame + frames_of(cmd)))
+        frame += frames_of(cmd)
+        if after:
+            lines.append("wait %g" % after)
+            frame += frames_of("wait %g" % after)
+    return "\n".join(lines) + "\n", taps, frame
+
+
+def run_tour(env, data, script, log):
+    subprocess.run([GAME, "--window", "768x1024", "--replay", script, "--data-dir", data],
+                   env=dict(env, LD_PRELOAD=PROBE, LA_PRESENT_LOG=log), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+    with open(log) as f:
+        rows = [line.split() for line in f if line.strip()]
+    return [(int(r[1]) / 1000.0, int(r[2]) / 1000.0) for r in rows]
+
+
+def measure(presents, taps, frames):
+    """Frame k of the script ends at presents[k + offset] (a present or two may come first).
+    Each frame's wall time is present to present; its CPU time is the main thread's."""
+    offset = len(presents) - frames - 1
+    gaps = [b[0] - a[0] for a, b in zip(presents, presents[1:])]
+    cpus = [b[1] - a[1] for a, b in zip(presents, presents[1:])]
+    typical = statistics.median(gaps)
+    typical_cpu = statistics.median(cpus)
+    out = []
+    for n, (what, frame) in enumerate(taps):
+        first = max(frame + offset - 1, 0)  # gaps[i] is the frame that ends at presents[i + 1]
+        # Up to the next tap at most: each frame counts for one change only.
+        last = first + round(WINDOW_S * FPS)
+        if n + 1 < len(taps):
+            last = min(last, taps[n + 1][1] + offset - 1)
+        worst = max(range(first, last), key=lambda i: gaps[i])
+        out.append({"change": what, "longest_ms": gaps[worst], "ratio": gaps[worst] / typical,
+                    "its_cpu_ms": cpus[worst], "most_cpu_ms": max(cpus[first:last]),
+                    "typical_ms": typical, "typical_cpu_ms": typical_cpu, "frame": worst - first})
+    return out
+
+
+def display_env(work):
+    env = dict(os.environ, LETTER_ATLAS_ADS="instant", SDL_AUDIODRIVER="dummy",
+               XDG_CACHE_HOME=os.path.join(work, "xdg-cache"))
+    xvfb = shutil.which("Xvfb")
+    if not xvfb:
+        env["SDL_VIDEODRIVER"] = "offscreen"
+        return env, None, "offscreen"
+    display = ":%d" % (150 + os.getpid() % 100)
+    x = subprocess.Popen([xvfb, display, "-screen", "0", "1280x1100x24", "-nolisten", "tcp"],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    env["DISPLAY"] = display
+    return env, x, "Xvfb"
+
+
+def main():
+    work = tempfile.mkdtemp(prefix="la_changes_")
+    x = None
+    try:
+        env, x, where = display_env(work)
+        script = os.path.join(work, "tour.txt")
+        text, taps, frames = script_and_taps()
+        with open(script, "w") as f:
+            f.write(text)
+        runs = {"fresh install": [], "returning player": []}
+        for n in range(RUNS):
+            data = os.path.join(work, "data%d" % n)
+            for player in runs:
+                presents = run_tour(env, data, script, os.path.join(work, "presents.txt"))
+                runs[player].append(measure(presents, taps, frames))
+        results = {player: [{k: (statistics.median(r[i][k] for r in got) if k != "change" else v)
+                             for k, v in got[0][i].items()} for i in range(len(taps))]
+                   for player, got in runs.items()}
+        if "--json" in sys.argv:
+            print(json.dumps({"window": where, "results": results}))
+            return
+        print("Screen changes in a window (%s, 60 Hz): the longest frame from the tap to %.1f s after it"
+              % (where, WINDOW_S))
+        for player, rows in results.items():
+            print("  %s (typical frame %.1f ms, main-thread cpu %.1f ms)"
+                  % (player, rows[0]["typical_ms"], rows[0]["typical_cpu_ms"]))
+            for r in rows:
+                print("    %-28s %6.1f ms  x%.2f (its cpu %5.1f ms, most cpu in a frame %5.1f ms)  %s"
+                      % (r["change"], r["longest_ms"], r["ratio"], r["its_cpu_ms"], r["most_cpu_ms"],
+                         "met" if r["ratio"] <= 1.5 else "NOT met"))
+    finally:
+        if x:
+            x.terminate()
+            x.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
