@@ -301,12 +301,12 @@ private:
             logLevel(LogLevel::Warn, kTag,
                      "no offscreen renderer: running without drawing, screenshots unavailable");
             _view = GLView::create(Size(float(size.width), float(size.height)));
-            int line = 0;
-            if (anyScreenshot(_script, line)) {
+            int shotLine = 0;
+            if (anyScreenshot(_script, shotLine)) {
                 std::fprintf(stderr,
                              "letter-atlas: %s:%d: screenshot needs a drawing surface, and SDL's offscreen "
                              "driver could not start\n",
-                             _opts.replay.c_str(), line);
+                             _opts.replay.c_str(), shotLine);
                 return kUsageExit;
             }
         }

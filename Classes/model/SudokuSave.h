@@ -8,7 +8,7 @@
 
 class SudokuSave {
 public:
-    SudokuSave(int day, int month, int year) : _day(day), _month(month), _year(year) {}
+    SudokuSave(int day, int monthOfYear, int year) : _day(day), _month(monthOfYear), _year(year) {}
 
     // The day's name as the keys write it ("%d-%d-%d").
     std::string dayName() const;

@@ -21,7 +21,7 @@ public:
     // Uniform float in [0, 1); the scene hands in the engine's generator.
     using Random01 = float (*)();
 
-    explicit SudokuGenerator(Random01 random01 = nullptr) : random01(random01) {}
+    explicit SudokuGenerator(Random01 draw = nullptr) : random01(draw) {}
 
     void fillValues();
     void fillDiagonal();

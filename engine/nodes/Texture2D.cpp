@@ -343,11 +343,11 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* s, const std::string& key) 
         SDL_FreeSurface(s);
         if (!rgba) return nullptr;
     }
-    Texture2D* t = createWithInit<Texture2D>([&](Texture2D& t) {
-        t._surface = rgba;
-        t._w = rgba->w;
-        t._h = rgba->h;
-        t._key = key;
+    Texture2D* t = createWithInit<Texture2D>([&](Texture2D& made) {
+        made._surface = rgba;
+        made._w = rgba->w;
+        made._h = rgba->h;
+        made._key = key;
         return true;
     });
     if (!t) SDL_FreeSurface(rgba);
@@ -483,11 +483,12 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     // Already decoded once: only its size is read now, the pixels go from the file to the
     // GPU on the first draw.
     if (!path.empty() && !dir.empty()) {
-        PixelHeader h{};
-        int fd = openPixelEntry(pixelEntry(dir, path), path, h);
+        PixelHeader header{};
+        int fd = openPixelEntry(pixelEntry(dir, path), path, header);
         if (fd >= 0) {
             ::close(fd);
-            if (Texture2D* t = Texture2D::createSized(int(h.w), int(h.h), file)) return hold(file, path, t);
+            if (Texture2D* t = Texture2D::createSized(int(header.w), int(header.h), file))
+                return hold(file, path, t);
         }
     }
     SDL_Surface* s = path.empty() ? nullptr : loadPixels(path, dir);

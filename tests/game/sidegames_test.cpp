@@ -221,12 +221,12 @@ TEST_F(DailySudoku, ADamagedStoredDayIsMadeAgain) {
 
 TEST_F(DailySudoku, TheDateBannerNamesMonthAndWeekday) {
     Sudoku* s = openOn("2026-03-10T09:00:00");
-    bool month = false, weekday = false;
+    bool sawMonth = false, weekday = false;
     for (auto* l : driver->findAll<eng::Label>(s)) {
-        month |= l->getString() == "March";
+        sawMonth |= l->getString() == "March";
         weekday |= l->getString() == "Tuesday,10";
     }
-    EXPECT_TRUE(month);
+    EXPECT_TRUE(sawMonth);
     EXPECT_TRUE(weekday);
 }
 

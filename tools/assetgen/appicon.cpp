@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     Canvas c(size, size);
     cairo_t* cr = c.cr();
     const double s = size / 256.0;
-    auto tile = [s](cairo_t* cr) { roundRect(cr, 12 * s, 12 * s, 232 * s, 232 * s, 48 * s); };
+    auto tile = [s](cairo_t* path) { roundRect(path, 12 * s, 12 * s, 232 * s, 232 * s, 48 * s); };
     shadow(c, tile, 0, 4 * s, 8 * s, rgb(0x000000, 0.35));
     glossy(c, tile, rgb(0x2f7fd8), 0.25, -0.25, 3 * s);
 

@@ -70,7 +70,7 @@ void writeWav(const std::string& path, int amplitude = 8000) {
 
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : name(name) {
+    ScopedEnv(const char* variable, const std::string& value) : name(variable) {
         if (const char* o = getenv(name)) old = o, had = true;
         setenv(name, value.c_str(), 1);
     }

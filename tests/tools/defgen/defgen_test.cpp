@@ -26,7 +26,7 @@ struct Synset {
 // A WordNet directory: per part of speech, lemma -> synsets in sense order.
 class MiniWordNet {
 public:
-    explicit MiniWordNet(const std::string& dir) : dir(dir) {}
+    explicit MiniWordNet(const std::string& root) : dir(root) {}
     void add(const std::string& pos, const std::string& lemma, const Synset& s) {
         senses[pos][lemma].push_back(s);
     }
