@@ -1,8 +1,8 @@
+#include "engine/services/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
-
-#include "engine/services/Log.h"
 
 using eng::Log;
 using eng::LogLevel;
