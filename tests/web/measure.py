@@ -57,34 +57,62 @@ def fps(b, seconds):
     return (s1 - s0) / (t1 - t0)
 
 
+def first_menu(b, server, label, net):
+    """Time to the menu's first frame and what had downloaded by then, on a fresh profile."""
+    # Notes the moment of the menu's first frame from inside the page, frame by frame.
+    b.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        (function watch() {
+          try {
+            var s = window.Module && Module.laState && JSON.parse(Module.laState());
+            if (s && s.scene === "MainScreen") { window.laMenuAt = performance.now(); return; }
+          } catch (e) {}
+          requestAnimationFrame(watch);
+        })();"""})
+    if net:
+        b.cdp("Network.enable")
+        b.cdp("Network.emulateNetworkConditions", {"offline": False, "latency": net[1],
+              "downloadThroughput": net[0] / 8, "uploadThroughput": net[0] / 8})
+    b.open(server.url)
+    at = b.wait(lambda: b.js("return window.laMenuAt;"), "the menu")
+    b.wait(lambda: (s := b.state()) and s.get("restLoaded", True), "the whole game")
+    got = b.js("""return performance.getEntriesByType('navigation').concat(
+                    performance.getEntriesByType('resource')).map(
+                    e => [e.name.replace(location.origin + '/', '') || 'index.html',
+                          e.transferSize || e.encodedBodySize, e.startTime, e.responseEnd]);""")
+    done = [(name, n) for name, n, _, end in got if end <= at]
+    flying = [name for name, _, start, end in got if start < at < end]
+    print(f"## first menu frame, {label}")
+    print(f"  time from navigation: {at / 1000:.2f} s")
+    print(f"  downloaded before it: {mb(sum(n for _, n in done))} over the wire (gzip as web-serve "
+          f"sends) in {len(done)} requests; still coming: {', '.join(flying) or 'nothing'}")
+    for name, n in sorted(done, key=lambda r: -r[1])[:4]:
+        print(f"    {name:30} {mb(n)}")
+    print(f"  the whole game, over the wire: {mb(sum(n for _, n, _, _ in got))}")
+
+
 def main(argv):
     if len(argv) != 1:
         print("usage: tests/web/measure BUILD_WEB_DIR", file=sys.stderr)
         return 2
     root = os.path.abspath(argv[0])
     rows = sizes(root)
-    gz = {name: g for name, _, g in rows}
     print("## download")
     for name, raw, g in rows:
-        print(f"  {name:32} {mb(raw):>10} served, {mb(g):>10} compressed")
-    print(f"  {'total':32} {mb(sum(r[1] for r in rows)):>10} served, {mb(sum(r[2] for r in rows)):>10} compressed")
+        print(f"  {name:32} {mb(raw):>10} as built, {mb(g):>10} gzip -9")
+    print(f"  {'total':32} {mb(sum(r[1] for r in rows)):>10} as built, {mb(sum(r[2] for r in rows)):>10} gzip -9")
 
     server = Server(root).start()
+    for label, net in (("local", None), ("a 9 Mbit/s line, 60 ms latency", (9e6, 60))):
+        b = Browser("/tmp", 768, 1024)
+        try:
+            first_menu(b, server, label, net)
+        finally:
+            b.quit()
     b = Browser("/tmp", 768, 1024)
     try:
         b.open(server.url)
-        b.wait(lambda: (s := b.state()) and s["scene"] == "MainScreen", "the menu")
-        at = b.js("return performance.now();")
-        got = b.js("""return performance.getEntriesByType('navigation').concat(
-                        performance.getEntriesByType('resource')).map(
-                        e => [e.name.replace(location.origin + '/', '') || 'index.html', e.transferSize || e.encodedBodySize]);""")
-        print("## first menu frame")
-        print(f"  time from navigation: {at / 1000:.2f} s")
-        raw = sum(n for _, n in got)
-        packed = sum(gz.get(name.split("?")[0] or "index.html", n) for name, n in got)
-        print(f"  fetched before it: {mb(raw)} served, {mb(packed)} if compressed ({len(got)} requests)")
-        for name, n in got:
-            print(f"    {name:30} {mb(n)}")
+        b.wait(lambda: (s := b.state()) and s["scene"] == "MainScreen" and s.get("restLoaded", True),
+               "the whole game")
         b.wait_frames(120)
         print("## frame rate (headless chromium, SwiftShader)")
         print(f"  main menu: {fps(b, 5):.1f} frames/s")
@@ -110,8 +138,10 @@ def main(argv):
             if tour == 0:
                 for name, r in rates.items():
                     print(f"  frame rate, {name}: {r:.1f} frames/s")
-            print(f"  tour {tour + 1}: peak {mb(peak[0])} wasm, {mb(peak[1])} JS heap; "
-                  f"at its end {b.state()['scene']}")
+            b.cdp("HeapProfiler.collectGarbage")
+            w, j = memory(b)
+            print(f"  tour {tour + 1}: peak {mb(peak[0])} wasm, {mb(peak[1])} JS heap; at its end "
+                  f"({b.state()['scene']}, after a garbage collection) {mb(w)} wasm, {mb(j)} JS heap")
     finally:
         b.quit()
         server.stop()
