@@ -1,7 +1,6 @@
 #include "LevelComplite.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "MainScreen.h"
@@ -29,12 +28,6 @@
 using namespace eng;
 
 namespace {
-std::string formatted(const char* format, int value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
 constexpr const char* kCoinSound = "collect_coin.mp3";
 constexpr float kCoinSoundLength = 0.72f;
 // Where the flying coins land: the shop button, which carries the coin counter.
@@ -102,7 +95,7 @@ void LevelComplite::buildLayout() {
     Ratios r = ratiosFor(Director::getInstance()->getWinSize());
     const float hr = r.horizontal;
     // Covers a tall phone too, where the width alone would leave bands above and below.
-    createSprite(this, formatted("%d.jpg", whichView * kStagesPerRegion + subLavel + 1),
+    createSprite(this, formatInt("%d.jpg", whichView * kStagesPerRegion + subLavel + 1),
                  designPoint(384, 512), 0, 0)
         ->setScale(std::max(hr, r.vertical));
     AddParticle(this, whichView == 0 ? "bgParticle1.plist" : "bgParticle.plist",
@@ -318,7 +311,7 @@ std::vector<std::string> levelCompliteImages() {
     using namespace screenart;
     std::vector<std::string> out;
     const int stage = chosenStage();
-    out.push_back(numbered("%d.jpg", stage));
+    out.push_back(formatInt("%d.jpg", stage));
     add(out, {"chest_1.png", "chest_2.png", "chest_3.png", "chest_4.png", "chest_5.png",
               "chest_highlight.png", "progress_bar.png", "progress_bar_fill.png", "map_1 title_open.png",
               "btn_extra.png", "btn_level.png", "btn_back.png", "btn_shop.png", "btn_next_level.png"});

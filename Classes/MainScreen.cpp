@@ -1,7 +1,5 @@
 #include "MainScreen.h"
 
-#include <cstdio>
-
 #include "SettingScreen.h"
 #include "ShopScreen.h"
 #include "engine/core/Actions.h"
@@ -111,9 +109,8 @@ void MainScreen::buildLayout() {
     addChild(playGrid, 0);
 
     for (int i = 0; i < kTitleLetters; ++i) {
-        char file[32];
-        std::snprintf(file, sizeof file, "title_letter_%d.png", i + 1);
-        titleLetters[i] = createSprite(titleBanner, file, kTitleLetterAt[i], 0, 0);
+        titleLetters[i] =
+            createSprite(titleBanner, formatInt("title_letter_%d.png", i + 1), kTitleLetterAt[i], 0, 0);
         titleLetters[i]->setScale(0);
     }
     titleWord = createSprite(titleBanner, "title_letter_puzzle.png", Vec2(327.5f, 42.5f), 0, 0);
@@ -244,7 +241,7 @@ std::vector<std::string> mainScreenImages() {
     add(out, {"default_bg.png", "title_bg.png", "title_letter_puzzle.png", "btn_play.png", "btn_game.png",
               "btn_wheel.png", "btn_daily_puzzle.png", "btn_shop.png", "btn_default_leaderbord.png",
               "btn_default_setting.png", "btn__default_more_apps.png"});
-    for (int i = 1; i <= 11; ++i) out.push_back(numbered("title_letter_%d.png", i));
+    for (int i = 1; i <= 11; ++i) out.push_back(formatInt("title_letter_%d.png", i));
     return out;
 }
 }  // namespace

@@ -229,7 +229,7 @@ namespace {
 std::vector<std::string> mapSubViewImages() {
     using namespace screenart;
     std::vector<std::string> out;
-    out.push_back(numbered("level_bg_%d.jpg", whichView + 1));
+    out.push_back(formatInt("level_bg_%d.jpg", whichView + 1));
     add(out, {"level_current.png", "ellipse.png", "map_1 title_close.png", "map_1 title_open.png",
               "btn_shop.png", "btn_back.png"});
     out.push_back(besideItsFile("particle_snow.png"));

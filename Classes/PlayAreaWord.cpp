@@ -250,7 +250,7 @@ std::vector<std::string> playAreaWordImages() {
     using namespace screenart;
     std::vector<std::string> out;
     const int stage = chosenStage();
-    out.push_back(numbered("%d.jpg", stage >= 1 && stage <= 100 ? stage : 1));
+    out.push_back(formatInt("%d.jpg", stage >= 1 && stage <= 100 ? stage : 1));
     add(out,
         {"overlay.png",        "bg_1.png",        "hand.png",        "box 2.png",       "level_name_bg.png",
          "btn_hint1.png",      "btn_hint1_2.png", "btn_hint2.png",   "btn_hint2_2.png", "btn_extra.png",

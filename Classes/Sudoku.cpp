@@ -345,11 +345,11 @@ namespace {
 std::vector<std::string> sudokuImages() {
     using namespace screenart;
     std::vector<std::string> out;
-    out.push_back(numbered("%d.jpg", drawAhead("Sudoku.background", 2, 100)));
+    out.push_back(formatInt("%d.jpg", drawAhead("Sudoku.background", 2, 100)));
     add(out, {"sudoku_bg.png", "daily_challenge_bg.png", "sudoku_box.png", "sudoku_sel_1.png", "erase.png",
               "btn_setting.png", "btn_hint3.png", "btn_hint1_2.png", "video_btn.png", "coin_bg.png",
               "btn_back.png"});
-    for (int i = 1; i <= 9; ++i) out.push_back(numbered("sudoku_%d.png", i));
+    for (int i = 1; i <= 9; ++i) out.push_back(formatInt("sudoku_%d.png", i));
     return out;
 }
 }  // namespace

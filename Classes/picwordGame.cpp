@@ -233,10 +233,10 @@ namespace {
 std::vector<std::string> picwordGameImages() {
     using namespace screenart;
     std::vector<std::string> out;
-    out.push_back(numbered("%d.jpg", drawAhead("picwordGame.background", 2, 100)));
+    out.push_back(formatInt("%d.jpg", drawAhead("picwordGame.background", 2, 100)));
     int puzzle = drawAhead("picwordGame.puzzle", 1, picword::kPuzzleCount);
-    out.push_back(numbered("pic_1_%d.png", puzzle));
-    out.push_back(numbered("pic_2_%d.png", puzzle));
+    out.push_back(formatInt("pic_1_%d.png", puzzle));
+    out.push_back(formatInt("pic_2_%d.png", puzzle));
     add(out, {"spelling_panel.png", "option_box.png", "option_box_1.png", "plus.png", "video_btn.png",
               "btn_hint1_2.png", "coin_bg.png", "btn_back.png"});
     return out;

@@ -1,6 +1,5 @@
 #include "ui/ScreenImages.h"
 
-#include <cstdio>
 #include <initializer_list>
 #include <map>
 
@@ -79,12 +78,6 @@ std::string besideItsFile(const char* name) {
 
 void addFontPages(std::vector<std::string>& out) {
     for (const std::string& page : eng::Label::bitmapFontPages("font.fnt")) out.push_back(page);
-}
-
-std::string numbered(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
 }
 
 void add(std::vector<std::string>& out, std::initializer_list<const char*> names) {

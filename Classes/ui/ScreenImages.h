@@ -27,7 +27,6 @@ int takeDraw(const std::string& what, int lo, int hi);
 // For the screens' lists: names as the loaders open them.
 namespace screenart {
 void add(std::vector<std::string>& out, std::initializer_list<const char*> names);
-std::string numbered(const char* pattern, int n);
 // Particle textures and bitmap-font pages are opened by their full path.
 std::string besideItsFile(const char* name);
 void addFontPages(std::vector<std::string>& out);
