@@ -3,9 +3,11 @@
 Everything waits on the page's own state (the game's frame count, its scene, the page's
 state), never on the clock; the timeout only ends a test that is stuck.
 """
+import ctypes
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -31,6 +33,11 @@ class Stuck(AssertionError):
     pass
 
 
+def die_with_parent():
+    """A test killed by a timeout leaves no server behind (Linux: PR_SET_PDEATHSIG)."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)
+
+
 class Server:
     """scripts/web-serve on a free port, for one test."""
 
@@ -42,7 +49,8 @@ class Server:
     def start(self):
         cmd = [sys.executable, os.path.join(ROOT, "scripts", "web-serve"), "--port", str(self.port or 0),
                "--dir", self.root, "--quiet"]
-        self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                     preexec_fn=die_with_parent)
         line = self.proc.stdout.readline()
         if not line.startswith("web-serve: http://127.0.0.1:"):
             err = self.proc.stderr.read()
