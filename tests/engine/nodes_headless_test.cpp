@@ -12,6 +12,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/FileUtils.h"
+#include "tests/support/TempDir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -22,9 +23,9 @@ const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 class HeadlessNodes : public ::testing::Test {
 protected:
     HeadlessDriver driver;
-    fs::path dir = fs::temp_directory_path() / ("la_nodes_" + std::to_string(::getpid()));
+    TempDir temp;
+    fs::path dir = temp.path;
     void SetUp() override {
-        fs::create_directories(dir);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 21, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 10, 10, 255));
         IMG_SavePNG(s, (dir / "box.png").c_str());
@@ -35,7 +36,6 @@ protected:
     void TearDown() override {
         TextureCache::getInstance()->removeAllTextures();
         Label::clearFontCache();
-        fs::remove_all(dir);
     }
 };
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/VideoAdHandler.h"
 #include "plugins/GameServices.h"
 #include "plugins/ScriptedAdNetwork.h"
+#include "tests/support/TempDir.h"
 
 // The game's generated resources (LA_RESOURCES overrides the build tree's).
 inline std::string resourcesDir() {
@@ -43,11 +44,7 @@ bool runningIs(eng::HeadlessDriver& d) {
 
 class GameFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/la-game-XXXXXX";
-        dir = mkdtemp(tmpl);
-        start({768, 1024});
-    }
+    void SetUp() override { start({768, 1024}); }
     void TearDown() override {
         detachAllAdListeners();
         driver.reset();
@@ -56,7 +53,6 @@ protected:
         eng::UserDefault::destroyInstance();
         eng::JniHelper::unregisterAll();
         plugin::AdPlugin::setNetwork(nullptr);
-        std::filesystem::remove_all(dir);
     }
     // A new engine on a window of that size, its clock at `now` (local time); the network
     // and registry start empty, the store keeps what was flushed.
@@ -116,7 +112,8 @@ protected:
         }
     }
 
-    std::string dir;
+    TempDir temp;  // the store and the game services' files
+    const std::string dir = temp.path;
     std::unique_ptr<eng::HeadlessDriver> driver;
     plugin::ScriptedAdNetwork* ads = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "engine/nodes/Texture2D.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
+#include "tests/support/TempDir.h"
 
 namespace nodes_test {
 
@@ -53,8 +54,6 @@ public:
 class NodesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "la-nodes-XXXXXX").string();
-        dir = mkdtemp(tmpl.data()) ? tmpl : std::string();
         eng::FileUtils::getInstance()->setSearchPaths({dir});
         eng::Random::seed(7);
         {
@@ -71,8 +70,6 @@ protected:
         eng::TextureCache::getInstance()->removeAllTextures();
         eng::Label::clearFontCache();
         eng::FileUtils::getInstance()->setSearchPaths({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     RecordingRenderer& rec() { return view->rec; }
     void frames(int n) {
@@ -106,7 +103,8 @@ protected:
         up(x, y);
     }
 
-    std::string dir;
+    TempDir temp;
+    const std::string dir = temp.path;
     RecordingView* view = nullptr;
     eng::Scene* scene = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Texture2D.h"
 #include "engine/services/FileUtils.h"
+#include "tests/support/TempDir.h"
 
 namespace sdltest {
 
@@ -51,17 +52,13 @@ class SdlFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::purge();
-        char tmpl[] = "/tmp/la-sdl-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(dir.empty());
         FileUtils::getInstance()->addSearchPath(dir, true);
     }
     void TearDown() override {
         Director::purge();
         TextureCache::getInstance()->removeAllTextures();
         Label::clearFontCache();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     SdlView* makeView(int w, int h) {
@@ -103,7 +100,8 @@ protected:
         return s;
     }
 
-    std::string dir;
+    TempDir temp;
+    const std::string dir = temp.path;
     SdlView* view = nullptr;
 };
 

@@ -18,6 +18,7 @@
 
 #include "manifest.h"
 #include "model/MapMarkers.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using assetgen::Item;
@@ -303,8 +304,8 @@ TEST_F(Resources, OtherGeneratorsFilesExistOnceTheyAreBuilt) {
 // The build's files are exactly what a fresh run makes, and wrong use of the
 // tool fails with a message instead of half-made files.
 TEST_F(Resources, GenerationIsRepeatableAndRejectsBadUse) {
-    fs::path tmp = fs::temp_directory_path() / ("assetgen_test_" + std::to_string(::getpid()));
-    fs::remove_all(tmp);
+    TempDir scratch;
+    fs::path tmp = scratch / "out";  // made by the tool
     std::string cmd = std::string("\"") + LA_ASSETGEN + "\" --manifest \"" + LA_ASSET_MANIFEST +
                       "\" --out \"" + tmp.string() + "\" --jobs 2";
     const char* names[] = {"37.jpg",   "pic_2_1.png", "title_letter_3.png",
@@ -332,5 +333,4 @@ TEST_F(Resources, GenerationIsRepeatableAndRejectsBadUse) {
         ASSERT_TRUE(WIFEXITED(status)) << c.args;
         EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args;
     }
-    fs::remove_all(tmp);
 }
