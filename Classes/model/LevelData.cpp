@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
@@ -55,6 +56,9 @@ const LevelData& LevelData::shared() {
 void LevelData::preload() {
     if (instance() || pending().valid()) return;
     try {
+        // Where no thread can be started at all (a browser page), std::async would wait
+        // forever for the task it could not start: a plain thread finds that out first.
+        std::thread([] {}).join();
         pending() = std::async(std::launch::async, parseFiles);
     } catch (const std::system_error&) {
         // No thread to be had: the first reader parses.

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -551,10 +552,14 @@ void TextureCache::preload(const std::vector<std::string>& files, std::size_t ke
         for (Job& j : jobs)
             if (!_inFlight.count(j.file)) queue.push_back(std::move(j));
         _queue.swap(queue);  // what is no longer wanted is not decoded
-        if (!_queue.empty() && !_worker.joinable()) {
+        if (!_queue.empty() && !_worker.joinable() && !_noWorker) {
             // The image library sets its decoders up on first use: here, not on two threads at once.
             IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-            _worker = std::thread([this] { work(); });
+            try {
+                _worker = std::thread([this] { work(); });
+            } catch (const std::system_error&) {
+                _noWorker = true;  // a process without threads (a browser page): pump decodes
+            }
         }
     }
     _wake.notify_one();
@@ -567,23 +572,28 @@ void TextureCache::work() {
     for (;;) {
         _wake.wait(lk, [&] { return _stop || !_queue.empty(); });
         if (_stop) return;
-        Job job = std::move(_queue.front());
-        _queue.pop_front();
-        const std::string dir = _pixelDir;
-        _inFlight.insert(job.file);
-        lk.unlock();
-        SDL_Surface* s = nullptr;
-        if (job.keep) {
-            s = loadPixels(job.path, dir);
-        } else if (!pixelEntryFresh(job.path, dir)) {
-            // Beyond what may be held: decoded once so that showing it later only reads.
-            loadPixels(job.path, dir, false);
-        }
-        lk.lock();
-        _inFlight.erase(job.file);
-        _done.push_back({job.file, job.path, s});
-        _doneOne.notify_all();
+        decodeNext(lk);
     }
+}
+
+// Takes the first job and decodes it with the lock let go meanwhile.
+void TextureCache::decodeNext(std::unique_lock<std::mutex>& lk) {
+    Job job = std::move(_queue.front());
+    _queue.pop_front();
+    const std::string dir = _pixelDir;
+    _inFlight.insert(job.file);
+    lk.unlock();
+    SDL_Surface* s = nullptr;
+    if (job.keep) {
+        s = loadPixels(job.path, dir);
+    } else if (!pixelEntryFresh(job.path, dir)) {
+        // Beyond what may be held: decoded once so that showing it later only reads.
+        loadPixels(job.path, dir, false);
+    }
+    lk.lock();
+    _inFlight.erase(job.file);
+    _done.push_back({job.file, job.path, s});
+    _doneOne.notify_all();
 }
 
 void TextureCache::takeDecoded() {
@@ -609,20 +619,26 @@ void TextureCache::takeDecoded() {
 }
 
 void TextureCache::pump(Renderer& r, double budgetMs) {
+    auto start = std::chrono::steady_clock::now();
+    auto spent = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    if (_noWorker) {
+        // No worker: the decoding happens here, between frames, within the same budget.
+        std::unique_lock lk(_lock);
+        while (!_queue.empty() && spent() < budgetMs) decodeNext(lk);
+    }
     takeDecoded();
     // After the frame every image shown is held by a node: a closed popup's images go now.
     trimUnused(0);
     if (_toUpload.empty()) return;
-    auto start = std::chrono::steady_clock::now();
     std::size_t i = 0;
     while (i < _toUpload.size()) {
         const std::string& f = _toUpload[i++];
         auto it = _textures.find(f);
         if (it == _textures.end() || !_wanted.count(f)) continue;
         r.prepare(it->second.get());
-        double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (ms >= budgetMs) break;
+        if (spent() >= budgetMs) break;
     }
     _toUpload.erase(_toUpload.begin(), _toUpload.begin() + std::ptrdiff_t(i));
 }

@@ -137,6 +137,7 @@ private:
     void takeDecoded();
     void stopWorker();
     void work();
+    void decodeNext(std::unique_lock<std::mutex>& lk);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
     std::unordered_map<std::string, bool> _missing;
@@ -151,6 +152,7 @@ private:
     std::unordered_set<std::string> _inFlight;
     std::vector<Decoded> _done;
     bool _stop = false;
+    bool _noWorker = false;  // no thread could be started: pump() decodes
     std::thread _worker;
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/services/HttpUrl.h"
 #include "engine/services/Log.h"
 
 namespace eng {
@@ -117,18 +118,6 @@ std::string urlForLog(const std::string& url) {
     return out;
 }
 
-// The same by hand, for requests that fail before curl can parse them.
-std::string urlForLogByHand(const std::string& url) {
-    std::size_t start = url.find("://");
-    if (start == std::string::npos) return "<unparsable url>";
-    start += 3;
-    std::size_t pathAt = std::min(url.find_first_of("/?#", start), url.size());
-    std::string authority = url.substr(start, pathAt - start);
-    authority.erase(0, authority.rfind('@') + 1);  // npos + 1 == 0: nothing to drop
-    std::size_t pathEnd = std::min(url.find_first_of("?#", pathAt), url.size());
-    return url.substr(0, start) + authority + url.substr(pathAt, pathEnd - pathAt);
-}
-
 struct Origin {
     std::string scheme, host, port;
     bool operator==(const Origin&) const = default;
@@ -156,13 +145,6 @@ bool originOf(const std::string& url, Origin& o) {
 
 bool isRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// Headers that carry nothing of the caller's: everything else may be a credential.
-bool isPlainHeader(const std::string& h) {
-    std::string name = h.substr(0, h.find(':'));
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name == "accept" || name == "content-type";
 }
 
 }  // namespace

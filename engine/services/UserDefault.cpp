@@ -482,6 +482,13 @@ bool UserDefault::hasKey(const std::string& key) {
     return m_values.count(cleanKey(key)) > 0;
 }
 
+static UserDefault::FlushHooks& flushHooks() {
+    static UserDefault::FlushHooks hooks;
+    return hooks;
+}
+
+void UserDefault::setFlushHooks(FlushHooks hooks) { flushHooks() = std::move(hooks); }
+
 bool UserDefault::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoaded();
@@ -490,6 +497,13 @@ bool UserDefault::flush() {
         return false;
     }
     if (!m_dirty && !m_lastWriteFailed) return true;
+    if (flushHooks().mayWrite && !flushHooks().mayWrite()) {
+        logLevel(m_flushRefused ? LogLevel::Debug : LogLevel::Warn, kTag,
+                 "progress not saved: another copy of the game owns %s", fileLocked().c_str());
+        m_flushRefused = true;
+        return false;
+    }
+    m_flushRefused = false;
     Snapshot snap{m_dir, fileLocked(), m_values};
     m_dirty = false;
     if (!m_writer) return writeSnapshot(snap);
@@ -542,6 +556,7 @@ bool UserDefault::writeSnapshot(const Snapshot& snap) {
     if (m_flushFailing) logLevel(LogLevel::Info, kTag, "progress saved again to %s", snap.path.c_str());
     m_flushFailing = false;
     m_lastWriteFailed = false;
+    if (flushHooks().written) flushHooks().written(snap.path);
     return true;
 }
 

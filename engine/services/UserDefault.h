@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,16 @@ public:
     std::string getDataDirectory();
     std::string storePath();
 
+    // What a host adds around each flush: `mayWrite` false refuses it (another running
+    // copy of the game owns the store; what is in memory stays unsaved), `written` runs
+    // after the file was replaced (where a rename alone is not yet durable, it makes it so;
+    // on the writer thread when writes are in the background).
+    struct FlushHooks {
+        std::function<bool()> mayWrite;
+        std::function<void(const std::string& path)> written;
+    };
+    static void setFlushHooks(FlushHooks hooks);
+
 private:
     using Value = std::variant<bool, std::int32_t, std::string>;
 
@@ -100,6 +111,7 @@ private:
     // The last write failed: the next flush writes the store even if nothing changed.
     std::atomic<bool> m_lastWriteFailed{false};
     std::unique_ptr<Writer> m_writer;
+    bool m_flushRefused = false;
 };
 
 }  // namespace eng

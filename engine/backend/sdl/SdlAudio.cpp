@@ -56,6 +56,15 @@ std::string g_mixLoadedFrom;  // empty until loaded
 // Never unloaded: its decoders may keep state until exit. False with the reason in `why`.
 bool loadMixer(std::string& why) {
     if (g_mixLoadedFrom == g_mixLibrary) return true;
+#ifdef __EMSCRIPTEN__
+    // A page has no libraries to open: the mixer is linked in.
+    (void)why;
+#define LA_MIX_LINKED(fn) mix.fn = &::Mix_##fn;
+    LA_MIX_FUNCTIONS(LA_MIX_LINKED)
+#undef LA_MIX_LINKED
+    g_mixLoadedFrom = g_mixLibrary;
+    return true;
+#else
     void* lib = SDL_LoadObject(g_mixLibrary.c_str());
     if (!lib) {
         why = "cannot load " + g_mixLibrary + " (" + SDL_GetError() + ")";
@@ -73,6 +82,7 @@ bool loadMixer(std::string& why) {
     mix = found;
     g_mixLoadedFrom = g_mixLibrary;
     return true;
+#endif
 }
 
 float unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; }
@@ -113,6 +123,7 @@ extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) 
 // ALSA prints a screen of its own errors when there is no sound card; the one line we log
 // says it better. SDL loads the same library later, so its handler is the one set here.
 void silenceAlsaErrors() {
+#ifndef __EMSCRIPTEN__  // in the browser there is no ALSA to quieten
     static bool done = false;
     if (done) return;
     done = true;
@@ -121,6 +132,7 @@ void silenceAlsaErrors() {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(quietAlsa);
+#endif
 }
 }  // namespace
 

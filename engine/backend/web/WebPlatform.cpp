@@ -1,0 +1,26 @@
+#include "engine/backend/web/WebPlatform.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(void, la_alert, (const char* text), { alert(UTF8ToString(text)); });
+// A new tab that cannot reach back into the game's page.
+EM_JS(int, la_open_url, (const char* url), {
+    try { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); return 1; } catch (e) { return 0; }
+});
+EM_JS(void, la_copy_text, (const char* text), {
+    try { if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString(text)).catch(function() {}); } catch (e) {}
+});
+// clang-format on
+
+namespace eng {
+
+void WebPlatform::messageBox(const std::string& msg, const std::string& title) {
+    la_alert((title.empty() ? msg : title + "\n\n" + msg).c_str());
+}
+
+bool WebPlatform::openURL(const std::string& url) { return la_open_url(url.c_str()) != 0; }
+
+void WebPlatform::setClipboardText(const std::string& text) { la_copy_text(text.c_str()); }
+
+}  // namespace eng

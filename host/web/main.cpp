@@ -1,0 +1,252 @@
+// The browser host: the game in a web page. The page (web/index.html) loads this program
+// with its first data package already in memory at /Resources (what the splash and the menu
+// show) and the store's folder /data filled from IndexedDB (pre.js). The browser drives the
+// frames; storage, web requests, links and exit go through the page.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/ScreenImages.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlView.h"
+#include "engine/backend/web/WebPlatform.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Texture2D.h"
+#include "engine/services/AppSettings.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/JniHelper.h"
+#include "engine/services/Log.h"
+#include "engine/services/Platform.h"
+#include "engine/services/Random.h"
+#include "engine/services/SimpleAudioEngine.h"
+#include "engine/services/UserDefault.h"
+#include "host/HostMethods.h"
+#include "host/Settings.h"
+#include "ui/GameScreen.h"
+
+// clang-format off
+EM_JS(void, la_page_call, (const char* name), {
+    var f = Module[UTF8ToString(name)];
+    if (typeof f === "function") { try { f(); } catch (e) { console.error(e); } }
+});
+// The page may forbid saving (its own second-tab check); without a hook, saving is allowed.
+EM_JS(int, la_may_save, (), {
+    if (Module.laStoreUnreadable) return 0;
+    return typeof Module.laMaySave === "function" ? (Module.laMaySave() ? 1 : 0) : 1;
+});
+EM_JS(void, la_sync_store, (), { Module.laSyncStore(); });
+EM_JS(int, la_rest_ready, (), { return Module.laRestReady ? 1 : 0; });
+EM_JS(void, la_load_rest, (), { Module.laLoadRest(); });
+EM_JS(int, la_css_width, (), { return Math.max(1, Math.round(window.innerWidth || 768)); });
+EM_JS(int, la_css_height, (), { return Math.max(1, Math.round(window.innerHeight || 1024)); });
+// clang-format on
+
+namespace {
+
+using namespace eng;
+
+constexpr const char* kTag = "web";
+constexpr const char* kDataDir = "/data";         // IndexedDB, mounted by pre.js
+constexpr const char* kResources = "/Resources";  // the data packages
+constexpr const char* kCacheDir = "/cache";       // memory only: the page is its own cache
+constexpr int kBackKey = 6;
+constexpr double kFrameSeconds = 1.0 / 60;
+
+struct WebHost {
+    AppDelegate* app = nullptr;
+    SdlView* view = nullptr;
+    HostContext context;
+    bool reported = false;  // the resources were reported unpacked
+    bool exited = false;
+    bool firstFrameTold = false;
+    double lastTime = 0, owed = 0;
+};
+
+WebHost g_host;
+
+void reportUnpacked() {
+    bool ok = unpackResources(kResources, kCacheDir);
+    JniMethodInfo info;
+    if (JniHelper::getStaticMethodInfo(info, kHostActivityClass, "nativeUnzipCallBack", "(Z)V"))
+        JniHelper::callStaticVoidMethod(info, ok);
+    la_page_call("laRestLoaded");
+}
+
+// Until the second package is in, the screens past the menu would find their files missing:
+// input waits (the page shows the download going on), the frames go on.
+void holdInput() { SDL_FlushEvents(SDL_KEYDOWN, SDL_MULTIGESTURE); }
+
+void exitGame() {
+    if (g_host.exited) return;
+    g_host.exited = true;
+    UserDefault::getInstance()->flush();
+    SimpleAudioEngine::getInstance()->stopBackgroundMusic();
+    la_page_call("laExit");
+    emscripten_pause_main_loop();
+}
+
+void frame() {
+    WebHost& h = g_host;
+    Director* director = Director::getInstance();
+    const bool restIn = la_rest_ready() != 0;
+    if (!restIn) holdInput();
+    h.view->pollEvents();
+    if (director->isEnded()) return exitGame();
+    if (!h.reported && restIn) {
+        h.reported = true;
+        reportUnpacked();
+    }
+    // The browser calls at its screen's rate (60, 90, 120 Hz...); the game steps at 60.
+    double now = emscripten_get_now() / 1000.0;
+    if (h.lastTime == 0) h.lastTime = now - kFrameSeconds;
+    h.owed += now - h.lastTime;
+    h.lastTime = now;
+    if (h.owed > 0.25) h.owed = kFrameSeconds;  // back from a stall or a hidden tab
+    int steps = 0;
+    while (h.owed >= kFrameSeconds * 0.9 && steps < 2) {
+        h.owed -= kFrameSeconds;
+        ++steps;
+        if (director->isAnimating()) director->mainLoop();
+    }
+    if (h.owed < 0) h.owed = 0;
+    if (!h.firstFrameTold && director->getTotalFrames() > 0) {
+        h.firstFrameTold = true;
+        la_page_call("laFirstFrame");
+    }
+}
+
+GameScreen* runningScreen() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (Node* child : scene->getChildren())
+        if (auto* screen = dynamic_cast<GameScreen*>(child)) return screen;
+    return nullptr;
+}
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+// Called by the page (pre.js wraps them as Module.laBack and friends).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void la_back() {
+    if (g_host.exited || la_rest_ready() == 0) return;
+    Director::getInstance()->handleKey(kBackKey, true);
+    Director::getInstance()->handleKey(kBackKey, false);
+}
+
+// For the page's tests: where the game is, cheaply, with no side effects. The string lives
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* la_state() {
+    static std::string out;
+    Director* d = Director::getInstance();
+    GameScreen* screen = runningScreen();
+    std::string name = screen ? screen->screenName() : "";
+    bool popup = screen && screen->getChildByTag(GameScreen::kPopupTag) != nullptr;
+    Size win = d->getWinSize();
+    int cssW = 0, cssH = 0;
+    SDL_Window* window = SDL_GetWindowFromID(g_host.view ? g_host.view->windowId() : 0);
+    if (window) SDL_GetWindowSize(window, &cssW, &cssH);
+    Rect vp;
+    float toCss = 1;
+    if (g_host.view) {
+        vp = g_host.view->getViewportRect();
+        const Size& frame = g_host.view->getFrameSize();
+        if (cssW > 0 && frame.width > 0) toCss = float(cssW) / frame.width;
+    }
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  ",\"frame\":%u,\"popup\":%s,\"window\":[%g,%g],\"view\":[%g,%g,%g,%g],\"restLoaded\":%s,"
+                  "\"exited\":%s}",
+                  d->getTotalFrames(), popup ? "true" : "false", double(win.width), double(win.height),
+                  double(vp.origin.x * toCss), double(vp.origin.y * toCss), double(vp.size.width * toCss),
+                  double(vp.size.height * toCss), g_host.reported ? "true" : "false",
+                  g_host.exited ? "true" : "false");
+    out = "{\"scene\":" + jsonString(name) + buf;
+    return out.c_str();
+}
+
+// The store as the running game would write it now.
+EMSCRIPTEN_KEEPALIVE const char* la_store() {
+    static std::string out;
+    UserDefault::getInstance()->flush();
+    out = FileUtils::getInstance()->getStringFromFile(UserDefault::getInstance()->storePath());
+    return out.c_str();
+}
+}
+
+int main() {
+    host::Env env = [](const char* name) -> const char* { return std::getenv(name); };
+    host::SettingsResult settings = host::Settings::load("", env);
+    for (const auto& w : settings.warnings) logLevel(LogLevel::Warn, "settings", "%s", w.c_str());
+    AppSettings::setAll(settings.values);
+
+    FileUtils::getInstance()->setWritablePath(kDataDir);
+    FileUtils::getInstance()->addSearchPath(kResources);
+    UserDefault::FlushHooks hooks;
+    hooks.mayWrite = [] { return la_may_save() != 0; };
+    hooks.written = [](const std::string&) { la_sync_store(); };
+    UserDefault::setFlushHooks(std::move(hooks));
+    UserDefault::getInstance()->setDataDirectory(kDataDir);
+    Random::seedFromClock();
+    // No pixel cache: the browser keeps the files in memory already.
+    TextureCache::getInstance()->preload(screenImages("SplashScreen"));
+
+    g_host.app = gameLibraryLoaded();
+    g_host.app->initGLContextAttrs();
+    SdlViewOptions vo;
+    vo.title = AppSettings::get("window_title", "Letter Atlas");
+    vo.width = la_css_width();
+    vo.height = la_css_height();
+    vo.readable = false;  // the page takes its own screenshots
+    g_host.view = SdlView::create(vo);
+    if (!g_host.view) {
+        std::fprintf(stderr, "letter-atlas: no WebGL or canvas renderer in this browser\n");
+        la_page_call("laNoRenderer");
+        return 1;
+    }
+    Director* director = Director::getInstance();
+    director->setOpenGLView(g_host.view);
+    g_host.view->presentPortrait();
+    director->setAnimationInterval(float(kFrameSeconds));
+
+    SimpleAudioEngine::setBackend(SdlAudio::create());
+    Platform::setBackend(std::make_unique<WebPlatform>());
+    g_host.view->onEnterBackground = [] { g_host.app->applicationDidEnterBackground(); };
+    g_host.view->onEnterForeground = [] { g_host.app->applicationWillEnterForeground(); };
+    g_host.context.cacheDir = kCacheDir;
+    g_host.context.shareLink = AppSettings::get("share_link");
+    g_host.context.requestExit = [] { Director::getInstance()->end(); };
+    registerDesktopHostMethods(g_host.context);
+
+    if (!g_host.app->applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "letter-atlas: the game did not start\n");
+        return 1;
+    }
+    la_load_rest();
+    logLevel(LogLevel::Info, kTag, "started");
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}
