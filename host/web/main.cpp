@@ -12,7 +12,6 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/ScreenImages.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlView.h"
 #include "engine/backend/web/WebPlatform.h"
@@ -29,6 +28,7 @@
 #include "host/HostMethods.h"
 #include "host/Settings.h"
 #include "ui/GameScreen.h"
+#include "ui/ScreenImages.h"
 
 // clang-format off
 EM_JS(void, la_page_call, (const char* name), {
@@ -58,11 +58,17 @@ constexpr const char* kCacheDir = "/cache";       // memory only: the page is it
 constexpr int kBackKey = 6;
 constexpr double kFrameSeconds = 1.0 / 60;
 
+// When the host reports its resources unpacked, in game time: the splash shows its logo
+// first, as on the desktop.
+constexpr double kUnpackReportSeconds = 1.5;
+
 struct WebHost {
     AppDelegate* app = nullptr;
     SdlView* view = nullptr;
     HostContext context;
-    bool reported = false;  // the resources were reported unpacked
+    bool reported = false;       // the resources were reported unpacked
+    bool restRequested = false;  // the second package is on its way
+    bool restIn = false;
     bool exited = false;
     bool firstFrameTold = false;
     double lastTime = 0, owed = 0;
@@ -70,12 +76,12 @@ struct WebHost {
 
 WebHost g_host;
 
+// The first package is all the splash and the menu need: it is in before the program starts.
 void reportUnpacked() {
     bool ok = unpackResources(kResources, kCacheDir);
     JniMethodInfo info;
     if (JniHelper::getStaticMethodInfo(info, kHostActivityClass, "nativeUnzipCallBack", "(Z)V"))
         JniHelper::callStaticVoidMethod(info, ok);
-    la_page_call("laRestLoaded");
 }
 
 // Until the second package is in, the screens past the menu would find their files missing:
@@ -91,16 +97,29 @@ void exitGame() {
     emscripten_pause_main_loop();
 }
 
+GameScreen* runningScreen();
+
 void frame() {
     WebHost& h = g_host;
     Director* director = Director::getInstance();
-    const bool restIn = la_rest_ready() != 0;
-    if (!restIn) holdInput();
+    if (!h.restIn && la_rest_ready()) {
+        h.restIn = true;
+        la_page_call("laRestLoaded");
+    }
+    if (!h.restIn) holdInput();
     h.view->pollEvents();
     if (director->isEnded()) return exitGame();
-    if (!h.reported && restIn) {
+    if (!h.reported && double(director->getTotalFrames()) * kFrameSeconds >= kUnpackReportSeconds) {
         h.reported = true;
         reportUnpacked();
+    }
+    // The rest downloads once the menu is up, so nothing competes with the first screens.
+    if (!h.restRequested) {
+        GameScreen* screen = runningScreen();
+        if (screen && screen->screenName() != "SplashScreen") {
+            h.restRequested = true;
+            la_load_rest();
+        }
     }
     // The browser calls at its screen's rate (60, 90, 120 Hz...); the game steps at 60.
     double now = emscripten_get_now() / 1000.0;
@@ -152,7 +171,7 @@ std::string jsonString(const std::string& s) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void la_back() {
-    if (g_host.exited || la_rest_ready() == 0) return;
+    if (g_host.exited || !g_host.restIn) return;
     Director::getInstance()->handleKey(kBackKey, true);
     Director::getInstance()->handleKey(kBackKey, false);
 }
@@ -182,7 +201,7 @@ EMSCRIPTEN_KEEPALIVE const char* la_state() {
                   "\"exited\":%s}",
                   d->getTotalFrames(), popup ? "true" : "false", double(win.width), double(win.height),
                   double(vp.origin.x * toCss), double(vp.origin.y * toCss), double(vp.size.width * toCss),
-                  double(vp.size.height * toCss), g_host.reported ? "true" : "false",
+                  double(vp.size.height * toCss), g_host.restIn ? "true" : "false",
                   g_host.exited ? "true" : "false");
     out = "{\"scene\":" + jsonString(name) + buf;
     return out.c_str();
@@ -245,7 +264,6 @@ int main() {
         std::fprintf(stderr, "letter-atlas: the game did not start\n");
         return 1;
     }
-    la_load_rest();
     logLevel(LogLevel::Info, kTag, "started");
     emscripten_set_main_loop(frame, 0, false);
     return 0;

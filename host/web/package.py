@@ -2,8 +2,8 @@
 """Packs the game's resources for the page in two parts: the first (what the splash and the
 main menu show, the fonts, the level files, the sounds) is loaded before the program starts;
 the second, everything else, downloads in the background (host/web/pre.js) and ends with a
-marker file the host waits for. PNG files are recompressed losslessly (optipng) on the way,
-once per file content.
+marker file the host waits for. PNG files are made smaller on the way (see `optimised`), once
+per file content.
 
 usage: package.py RESOURCES FIRST_LIST OUT_DIR CACHE_DIR
 """
@@ -37,17 +37,32 @@ def file_hash(path):
 
 
 def optimised(src, cache):
-    """The file as it goes into the package: a PNG smaller if optipng can make it so."""
-    if not src.endswith(".png") or shutil.which("optipng") is None:
+    """The file as it goes into the package. A PNG is quantised (pngquant) where that keeps
+    its quality at 85 or more, else recompressed losslessly (optipng); the smallest wins."""
+    if not src.endswith(".png"):
         return src
     out = os.path.join(cache, file_hash(src) + ".png")
-    if not os.path.exists(out):
-        tmp = out + ".tmp.png"
-        shutil.copyfile(src, tmp)
-        subprocess.run(["optipng", "-quiet", "-o2", "-strip", "all", tmp], check=True)
-        if os.path.getsize(tmp) >= os.path.getsize(src):
-            shutil.copyfile(src, tmp)
-        os.replace(tmp, out)
+    if os.path.exists(out):
+        return out
+    best = src
+    quant = out + ".q.png"
+    if shutil.which("pngquant"):
+        # Exit 99: the quality floor cannot be kept; the image stays lossless.
+        r = subprocess.run(["pngquant", "--quality=85-100", "--speed", "3", "--strip", "--force",
+                            "--output", quant, src])
+        if r.returncode == 0 and os.path.getsize(quant) < os.path.getsize(best):
+            best = quant
+    if best == src and shutil.which("optipng"):
+        lossless = out + ".o.png"
+        shutil.copyfile(src, lossless)
+        subprocess.run(["optipng", "-quiet", "-o2", "-strip", "all", lossless], check=True)
+        if os.path.getsize(lossless) < os.path.getsize(best):
+            best = lossless
+    shutil.copyfile(best, out + ".tmp")
+    os.replace(out + ".tmp", out)
+    for f in (quant, out + ".o.png"):
+        if os.path.exists(f):
+            os.remove(f)
     return out
 
 
@@ -100,7 +115,7 @@ def main():
     if os.path.exists(stamp) and open(stamp).read() == key.hexdigest() and all(map(os.path.exists, outputs)):
         return
 
-    pngs = os.path.join(cache, "png")
+    pngs = os.path.join(cache, "png-q85")  # named after the method: a new one starts afresh
     os.makedirs(pngs, exist_ok=True)
     core_dir = os.path.join(cache, "stage-core")
     rest_dir = os.path.join(cache, "stage-rest")

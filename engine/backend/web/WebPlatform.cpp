@@ -8,8 +8,13 @@ EM_JS(void, la_alert, (const char* text), { alert(UTF8ToString(text)); });
 EM_JS(int, la_open_url, (const char* url), {
     try { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); return 1; } catch (e) { return 0; }
 });
-EM_JS(void, la_copy_text, (const char* text), {
-    try { if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString(text)).catch(function() {}); } catch (e) {}
+// The browser may still refuse the write (no focus, no permission): that comes later, unseen.
+EM_JS(int, la_copy_text, (const char* text), {
+    try {
+        if (!navigator.clipboard) return 0;
+        navigator.clipboard.writeText(UTF8ToString(text)).catch(function() {});
+        return 1;
+    } catch (e) { return 0; }
 });
 // clang-format on
 
@@ -21,6 +26,6 @@ void WebPlatform::messageBox(const std::string& msg, const std::string& title) {
 
 bool WebPlatform::openURL(const std::string& url) { return la_open_url(url.c_str()) != 0; }
 
-void WebPlatform::setClipboardText(const std::string& text) { la_copy_text(text.c_str()); }
+bool WebPlatform::setClipboardText(const std::string& text) { return la_copy_text(text.c_str()) != 0; }
 
 }  // namespace eng

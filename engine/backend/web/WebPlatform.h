@@ -8,7 +8,7 @@ class WebPlatform : public PlatformBackend {
 public:
     void messageBox(const std::string& msg, const std::string& title) override;
     bool openURL(const std::string& url) override;
-    void setClipboardText(const std::string& text) override;
+    bool setClipboardText(const std::string& text) override;
 };
 
 }  // namespace eng
