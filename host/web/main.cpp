@@ -4,6 +4,7 @@
 // frames; storage, web requests, links and exit go through the page.
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/heap.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
@@ -198,11 +199,11 @@ EMSCRIPTEN_KEEPALIVE const char* la_state() {
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   ",\"frame\":%u,\"popup\":%s,\"window\":[%g,%g],\"view\":[%g,%g,%g,%g],\"restLoaded\":%s,"
-                  "\"exited\":%s}",
+                  "\"exited\":%s,\"memory\":%zu}",
                   d->getTotalFrames(), popup ? "true" : "false", double(win.width), double(win.height),
                   double(vp.origin.x * toCss), double(vp.origin.y * toCss), double(vp.size.width * toCss),
                   double(vp.size.height * toCss), g_host.restIn ? "true" : "false",
-                  g_host.exited ? "true" : "false");
+                  g_host.exited ? "true" : "false", emscripten_get_heap_size());
     out = "{\"scene\":" + jsonString(name) + buf;
     return out.c_str();
 }
