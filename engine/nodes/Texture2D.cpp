@@ -483,13 +483,21 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     }
     // Already decoded once: only its size is read now, the pixels go from the file to the
     // GPU on the first draw.
-    if (!path.empty() && !dir.empty()) {
+    auto fromEntry = [&]() -> Texture2D* {
         PixelHeader header{};
         int fd = openPixelEntry(pixelEntry(dir, path), path, header);
-        if (fd >= 0) {
-            ::close(fd);
-            if (Texture2D* t = Texture2D::createSized(int(header.w), int(header.h), file))
-                return hold(file, path, t);
+        if (fd < 0) return nullptr;
+        ::close(fd);
+        Texture2D* t = Texture2D::createSized(int(header.w), int(header.h), file);
+        return t ? hold(file, path, t) : nullptr;
+    };
+    if (!path.empty() && !dir.empty()) {
+        if (Texture2D* t = fromEntry()) return t;
+        // Not there (never shown, or evicted): decoded into a new entry and let go, so this
+        // image too is never whole in memory beside its GPU copy.
+        if (!g_pixelWritesFailed && headerBytes(path) + sizeof(PixelHeader) <= g_pixelCacheLimit) {
+            loadPixels(path, dir, false);
+            if (Texture2D* t = fromEntry()) return t;
         }
     }
     SDL_Surface* s = path.empty() ? nullptr : loadPixels(path, dir);
