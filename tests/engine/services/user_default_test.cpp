@@ -141,6 +141,35 @@ TEST_F(StoreTest, UnflushedWritesAreLostFlushedOnesKept) {
     EXPECT_FALSE(store()->hasKey("hint1"));
 }
 
+// A host may refuse a flush (another copy of the game owns the store): the file stays as
+// it was and the writes wait for the next allowed flush; each write that happens is reported.
+TEST_F(StoreTest, RefusedFlushKeepsTheFileAndTheWritesForTheNextOne) {
+    bool allowed = true;
+    std::vector<std::string> written;
+    struct Unhook {
+        ~Unhook() { UserDefault::setFlushHooks({}); }
+    } unhook;
+    UserDefault::setFlushHooks(
+        {[&] { return allowed; }, [&](const std::string& p) { written.push_back(p); }});
+    store()->setIntegerForKey("TotalCoin", 500);
+    ASSERT_TRUE(store()->flush());
+    ASSERT_EQ(written, std::vector<std::string>{store()->storePath()});
+    const std::string before = slurp(store()->storePath());
+
+    allowed = false;
+    store()->setIntegerForKey("TotalCoin", 480);
+    EXPECT_FALSE(store()->flush());
+    EXPECT_FALSE(store()->flush());
+    EXPECT_EQ(slurp(store()->storePath()), before);
+    EXPECT_EQ(written.size(), 1u);
+
+    allowed = true;
+    EXPECT_TRUE(store()->flush());
+    EXPECT_EQ(written.size(), 2u);
+    reload();
+    EXPECT_EQ(store()->getIntegerForKey("TotalCoin"), 480);
+}
+
 // A writer thread takes the flushes: a burst writes the newest copy, a flush is never
 // lost when the store goes (as at exit), and a write after the last flush still is.
 TEST_F(StoreTest, BackgroundWritesKeepTheLastFlushAndLoseNothingFlushed) {
