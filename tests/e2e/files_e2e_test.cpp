@@ -41,7 +41,7 @@ uid_t spareUid(uid_t from) {
 }
 
 struct As {
-    uid_t uid = 0;           // 0: as the tests themselves
+    uid_t uid = 0;           // root stays: runs as the tests themselves
     std::string privateTmp;  // mounted on /tmp for this run alone
 };
 
