@@ -3,16 +3,19 @@
 driver) at 60 frames a second plays a tour of every screen while a probe of our own
 (present_probe.so, loaded with LD_PRELOAD) times each present. For each screen change the
 figure is the longest frame from the tap that starts it until 1.2 s later or the next tap (the
-old screen alive and its fade running, the new screen's first frames), divided by the run's
+old screen alive and its fade running, the new screen's first frames; from the swipe of a level's
+last word, 4.5 s: the word placed, the level's last second, the fade), divided by the run's
 typical (median) frame; beside it the main thread's CPU time in that frame (a frame long with
 little CPU waited: for the GPU, for a decode on the worker, or for a busy machine). A fresh install (empty data directory) plays the tour first, a returning player (the
 same directory, its caches filled) after it. With --runs N both play N times (a fresh
 directory for each fresh install) and each figure is the median of the N.
 
     bench/screen_changes.py [BUILD_DIR] [--runs N] [--json]
+    bench/screen_changes.py [BUILD_DIR] --script     (prints the tour's replay script)
 """
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -29,28 +32,81 @@ PROBE = os.path.join(BUILD, "bench", "present_probe.so")
 FPS = 60
 WINDOW_S = 1.2  # from the tap: the longest fade (1 s) and the new screen's first frames
 
-# (what the step starts, or None; the command; seconds to wait after it)
-TOUR = [
-    (None, "wait 4", 0),
-    ("menu -> world map", "tap 384 470", 2),
-    ("world map -> level list", "tap 495.5 77.5", 2),
-    ("level list -> puzzle", "tap 92.02 518.98", 3),
-    (None, "swipe 250 360 384 160 520 360 over 0.5", 1),
-    (None, "swipe 520 360 250 360 over 0.5", 1),
-    ("puzzle -> menu (back)", "key back", 2),
-    ("menu -> bonus wheel", "tap 713 294", 3),
-    ("bonus wheel -> menu", "key back", 2),
-    ("menu -> daily sudoku", "tap 384 336", 3),
-    ("sudoku -> menu", "key back", 2),
-    ("menu -> picture word", "tap 80 139", 3),
-    ("picture word -> menu", "key back", 2),
-    ("menu -> shop", "tap 650 112", 2),
-    ("shop -> menu", "key back", 1),
-    ("menu -> settings popup", "tap 713 972", 2),
-    ("settings popup closed", "key back", 1),
-    ("menu -> world map, again", "tap 384 470", 2),
-    ("world map -> menu", "key back", 2),
-]
+LEVELS = os.path.join(BUILD, "Resources", "level_2.json")
+
+
+def letter_slots(n):
+    """Where the wheel's n letters stand (the game's own table, read from its source)."""
+    text = open(os.path.join(ROOT, "Classes", "rules", "PuzzleRules.cpp")).read()
+    table = text[text.index("std::vector<Point> letterSlots"):]
+    table = table[:table.index("};") + 2]
+    rows = re.findall(r"\{((?:\{[-\d.]+, [-\d.]+\},? ?)+)\}", table)
+    points = [[(float(x), float(y)) for x, y in re.findall(r"\{([-\d.]+), ([-\d.]+)\}", r)] for r in rows]
+    if not 3 <= n < 3 + len(points):
+        raise ValueError("no wheel of %d letters" % n)
+    return [(x + 14.5, 412 - y - 14.5) for x, y in points[n - 3]]
+
+
+def swipe(level, word):
+    """A swipe over distinct wheel letters spelling the word, in the design points of a 768 x 1024
+    window (the wheel's node stands at 384 - 206, 272.62 - 206)."""
+    with open(LEVELS) as f:
+        wheel = json.load(f)["LEVEL_%d" % level]["WORDS"]
+    slots, used, points = letter_slots(len(wheel)), set(), []
+    for c in word:
+        k = next(k for k in range(len(wheel)) if wheel[k] == c and k not in used)
+        used.add(k)
+        points.append("%g %g" % (384 - 206 + slots[k][0], 272.62 - 206 + slots[k][1]))
+    return "swipe %s over 0.4" % " ".join(points)
+
+
+def words_of(level):
+    with open(LEVELS) as f:
+        return json.load(f)["LEVEL_%d" % level]["SPELL"]
+
+
+def tour():
+    """(what the step starts, or None; the command; seconds to wait after it; optionally how long
+    the change may take, when longer than the usual window). The names of the first rows are kept
+    from run to run, so figures stay comparable."""
+    first = words_of(1)
+    # Level 2's letters spell an extra word besides the level's own.
+    art, tar = words_of(2)[0], "TAR"
+    return [
+        (None, "wait 4", 0),
+        ("menu -> world map", "tap 384 470", 2),
+        ("world map -> level list", "tap 495.5 77.5", 2),
+        ("level list -> puzzle", "tap 92.02 518.98", 3),
+        # Level 1: its words, then the end of the level (1 s), a 1 s fade to the level complete.
+        *[(None, swipe(1, w), 1.2) for w in first[:-1]],
+        ("puzzle -> level complete", swipe(1, first[-1]), 5, 4.5),
+        ("level complete -> puzzle (next)", "tap 384 169", 3),
+        (None, swipe(2, art), 1.2),
+        (None, swipe(2, tar), 1.2),
+        ("puzzle -> extra words popup", "tap 53 139.5", 1.5),
+        ("extra words popup closed", "key back", 1),
+        ("puzzle -> dictionary popup", "tap 653.5 980", 1.5),
+        ("dictionary popup closed", "key back", 1),
+        ("puzzle -> settings popup", "tap 726.5 980", 1.5),
+        ("puzzle settings popup closed", "key back", 1),
+        ("puzzle -> shop popup", "tap 670 139", 1.5),
+        ("puzzle shop popup closed", "key back", 1),
+        ("puzzle -> menu (back)", "key back", 2),
+        ("menu -> bonus wheel", "tap 713 294", 3),
+        ("bonus wheel -> menu", "key back", 2),
+        ("menu -> daily sudoku", "tap 384 336", 3),
+        ("sudoku -> settings popup", "tap 714 968.5", 1.5),
+        ("sudoku settings popup closed", "key back", 1),
+        ("sudoku -> menu", "key back", 2),
+        ("menu -> picture word", "tap 80 139", 3),
+        ("picture word -> menu", "key back", 2),
+        ("menu -> shop", "tap 650 112", 2),
+        ("shop -> menu", "key back", 1),
+        ("menu -> settings popup", "tap 713 972", 2),
+        ("settings popup closed", "key back", 1),
+        ("menu -> world map, again", "tap 384 470", 2),
+        ("world map -> menu", "key back", 2),
+    ]
 
 
 def frames_of(cmd):
@@ -70,11 +126,11 @@ def frames_of(cmd):
 
 def script_and_taps():
     lines, taps, frame = [], [], 0
-    for what, cmd, after in TOUR:
+    for what, cmd, after, *window in tour():
         lines.append(cmd)
         if what:
             # A tap's up (or a key) is handled in its last frame: that frame holds the work.
-            taps.append((what, frame + frames_of(cmd)))
+            taps.append((what, frame + frames_of(cmd), window[0] if window else WINDOW_S))
         frame += frames_of(cmd)
         if after:
             lines.append("wait %g" % after)
@@ -100,10 +156,10 @@ def measure(presents, taps, frames):
     typical = statistics.median(gaps)
     typical_cpu = statistics.median(cpus)
     out = []
-    for n, (what, frame) in enumerate(taps):
+    for n, (what, frame, window) in enumerate(taps):
         first = max(frame + offset - 1, 0)  # gaps[i] is the frame that ends at presents[i + 1]
         # Up to the next tap at most: each frame counts for one change only.
-        last = first + round(WINDOW_S * FPS)
+        last = first + round(window * FPS)
         if n + 1 < len(taps):
             last = min(last, taps[n + 1][1] + offset - 1)
         worst = max(range(first, last), key=lambda i: gaps[i])
@@ -114,8 +170,11 @@ def measure(presents, taps, frames):
 
 
 def display_env(work):
+    # No dictionary service (the popup shows what the game ships) and no settings file of the
+    # user's: the bench never reaches the network.
     env = dict(os.environ, LETTER_ATLAS_ADS="instant", SDL_AUDIODRIVER="dummy",
-               XDG_CACHE_HOME=os.path.join(work, "xdg-cache"))
+               LETTER_ATLAS_DICTIONARY_BASE_URL="", LETTER_ATLAS_DICTIONARY_API_KEY="",
+               XDG_CACHE_HOME=os.path.join(work, "xdg-cache"), XDG_CONFIG_HOME=os.path.join(work, "xdg-config"))
     xvfb = shutil.which("Xvfb")
     if not xvfb:
         env["SDL_VIDEODRIVER"] = "offscreen"
@@ -129,6 +188,9 @@ def display_env(work):
 
 
 def main():
+    if "--script" in sys.argv:
+        print(script_and_taps()[0], end="")
+        return
     work = tempfile.mkdtemp(prefix="la_changes_")
     x = None
     try:
@@ -150,12 +212,12 @@ def main():
             print(json.dumps({"window": where, "results": results}))
             return
         print("Screen changes in a window (%s, 60 Hz): the longest frame from the tap to %.1f s after it"
-              % (where, WINDOW_S))
+              " (the level's end: %.1f s)" % (where, WINDOW_S, max(t[2] for t in taps)))
         for player, rows in results.items():
             print("  %s (typical frame %.1f ms, main-thread cpu %.1f ms)"
                   % (player, rows[0]["typical_ms"], rows[0]["typical_cpu_ms"]))
             for r in rows:
-                print("    %-28s %6.1f ms  x%.2f (its cpu %5.1f ms, most cpu in a frame %5.1f ms)  %s"
+                print("    %-32s %6.1f ms  x%.2f (its cpu %5.1f ms, most cpu in a frame %5.1f ms)  %s"
                       % (r["change"], r["longest_ms"], r["ratio"], r["its_cpu_ms"], r["most_cpu_ms"],
                          "met" if r["ratio"] <= 1.5 else "NOT met"))
     finally:
