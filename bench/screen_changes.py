@@ -129,8 +129,9 @@ def script_and_taps():
     for what, cmd, after, *window in tour():
         lines.append(cmd)
         if what:
-            # A tap's up (or a key) is handled in its last frame: that frame holds the work.
-            taps.append((what, frame + frames_of(cmd), window[0] if window else WINDOW_S))
+            # From the command's first frame: a screen takes a tap at its touch's down (the
+            # frame that builds the next screen), a key before its one frame, a swipe at its up.
+            taps.append((what, frame, window[0] if window else WINDOW_S))
         frame += frames_of(cmd)
         if after:
             lines.append("wait %g" % after)
@@ -148,8 +149,9 @@ def run_tour(env, data, script, log):
 
 
 def measure(presents, taps, frames):
-    """Frame k of the script ends at presents[k + offset] (a present or two may come first).
-    Each frame's wall time is present to present; its CPU time is the main thread's."""
+    """Frame k of the script is gaps[k + offset], from presents[k + offset] to the next (a present
+    or two may come first). Each frame's wall time is present to present; its CPU time is the
+    main thread's."""
     offset = len(presents) - frames - 1
     gaps = [b[0] - a[0] for a, b in zip(presents, presents[1:])]
     cpus = [b[1] - a[1] for a, b in zip(presents, presents[1:])]
@@ -157,11 +159,12 @@ def measure(presents, taps, frames):
     typical_cpu = statistics.median(cpus)
     out = []
     for n, (what, frame, window) in enumerate(taps):
-        first = max(frame + offset - 1, 0)  # gaps[i] is the frame that ends at presents[i + 1]
+        # With what was handled before it (the touch's down, the key).
+        first = max(frame + offset, 0)
         # Up to the next tap at most: each frame counts for one change only.
         last = first + round(window * FPS)
         if n + 1 < len(taps):
-            last = min(last, taps[n + 1][1] + offset - 1)
+            last = min(last, taps[n + 1][1] + offset)
         worst = max(range(first, last), key=lambda i: gaps[i])
         out.append({"change": what, "longest_ms": gaps[worst], "ratio": gaps[worst] / typical,
                     "its_cpu_ms": cpus[worst], "most_cpu_ms": max(cpus[first:last]),
