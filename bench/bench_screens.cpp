@@ -8,7 +8,10 @@
 // - UndecodedVisit/NAME: nothing anywhere: the screen decodes every image it shows;
 // - Steady/NAME: a settled frame of it, timed side by side with a raw SDL2 floor that
 //   sends the same merged batches (same textures, vertices and pixels) straight to
-//   SDL_RenderGeometry; counters give the floor, the ratio and the batches a frame.
+//   SDL_RenderGeometry; counters give the floor, the ratio and the batches a frame;
+// - ScrolledList/REGION: the most batches in any frame while a fully solved region's
+//   list (its largest stage open) scrolls from top to bottom;
+// - ExtraWordsPopup/100: the same for the extra-words popup with 100 words, scrolled.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "ExtraWords.h"
+#include "MapSubView.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlView.h"
@@ -30,6 +35,7 @@
 #include "model/GameGlobals.h"
 #include "model/LevelData.h"
 #include "model/StoreKeys.h"
+#include "rules/ProgressionRules.h"
 #include "ui/ScreenImages.h"
 #include "ui/ScreenRegistry.h"
 
@@ -203,9 +209,87 @@ void steady(benchmark::State& state, const std::string& name) {
     state.counters["ratio"] = floor > 0 ? engine / floor : 0;
 }
 
+// Frames while `list` scrolls from its top to its bottom: the most batches any one drew.
+int mostBatchesScrolling(ScrollView* list) {
+    Stage& st = stage();
+    Director* d = Director::getInstance();
+    int frameBatches = 0, most = 0;
+    st.renderer->onGeometry = [&](SDL_Texture*, SDL_BlendMode, const std::vector<SDL_Vertex>&,
+                                  const std::vector<int>&) { ++frameBatches; };
+    const float top = list->getContentSize().height - list->getInnerContainerSize().height;
+    constexpr int kSteps = 60;
+    for (int i = 0; i <= kSteps; ++i) {
+        list->setInnerContainerPosition(Vec2(0, top + (0 - top) * float(i) / float(kSteps)));
+        frameBatches = 0;
+        d->mainLoop();
+        most = std::max(most, frameBatches);
+    }
+    finishFrame(st.view);
+    st.renderer->onGeometry = nullptr;
+    return most;
+}
+
+void scrolledList(benchmark::State& state, int region) {
+    Stage& st = stage();
+    if (!st.view) return state.SkipWithError("no offscreen renderer");
+    // The region's largest stage open: the most buttons, numbers and letters in view.
+    int open = 0;
+    for (int k = 0; k < 10; ++k)
+        if (progression::stageSize(k) >= progression::stageSize(open)) open = k;
+    whichView = region;
+    subLavel = open;
+    whichLevel = progression::firstLevelOfStage(region, open);
+    int most = 0;
+    for (auto _ : state) {
+        show("MapSubView");
+        st.driver->stepSeconds(3);  // the stage's buttons popped in
+        MapSubView* list = nullptr;
+        for (Node* c : Director::getInstance()->getRunningScene()->getChildren())
+            if ((list = dynamic_cast<MapSubView*>(c))) break;
+        if (!list) return state.SkipWithError("no level list");
+        most = mostBatchesScrolling(list->getList());
+    }
+    whichView = 9;
+    subLavel = 9;
+    whichLevel = 981;
+    state.counters["batches"] = double(most);
+}
+
+void extraWordsPopup(benchmark::State& state) {
+    Stage& st = stage();
+    if (!st.view) return state.SkipWithError("no offscreen renderer");
+    // 100 different words of 3 to 8 letters, as a long session might find.
+    std::vector<std::string> words;
+    for (int i = 0; i < 100; ++i) {
+        std::string w;
+        for (int k = 0; k < 3 + i % 6; ++k) w += char('A' + (i * 7 + k * 11 + i / 26) % 26);
+        words.push_back(w);
+    }
+    int most = 0;
+    for (auto _ : state) {
+        Scene* scene = Scene::create();
+        ExtraWords* popup = ExtraWords::create();
+        scene->addChild(popup, 5000, 5000);
+        popup->setWords(words);
+        Director::getInstance()->replaceScene(scene);
+        st.driver->stepSeconds(1);
+        if (!popup->getWordScroll()) return state.SkipWithError("100 words did not scroll");
+        most = mostBatchesScrolling(popup->getWordScroll());
+    }
+    state.counters["batches"] = double(most);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int region = 0; region < 10; ++region)
+        benchmark::RegisterBenchmark(("ScrolledList/" + std::to_string(region + 1)).c_str(), scrolledList,
+                                     region)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    benchmark::RegisterBenchmark("ExtraWordsPopup/100", extraWordsPopup)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     for (const std::string& name : sceneNames()) {
         benchmark::RegisterBenchmark(("FirstVisit/" + name).c_str(), firstVisit, name)
             ->Unit(benchmark::kMillisecond)

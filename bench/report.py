@@ -56,6 +56,12 @@ def screens():
         elif b["name"].startswith("OnDiskVisit/"):
             t, cpu = ms(b), ms(b, "cpu_time")
             row("... nothing readied, pixel cache on disk " + name, "%.1f ms (cpu %.1f)" % (t, cpu), "(reported)", None)
+        elif b["name"].startswith("ScrolledList/"):
+            row("level list of region %s scrolled, fully solved: most batches a frame" % name, "%d" % b["batches"],
+                "<= 30", b["batches"] <= 30)
+        elif b["name"].startswith("ExtraWordsPopup/"):
+            row("extra-words popup, %s words, scrolled: most batches a frame" % name, "%d" % b["batches"], "<= 30",
+                b["batches"] <= 30)
         elif b["name"].startswith("UndecodedVisit/"):
             t, cpu = ms(b), ms(b, "cpu_time")
             row("... nothing anywhere, all decoded " + name, "%.1f ms (cpu %.1f)" % (t, cpu), "(reported)", None)

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
+#include "engine/nodes/GlyphAtlas.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
@@ -32,6 +34,101 @@ namespace {
 std::map<std::pair<std::string, int>, TTF_Font*>& fontCache() {
     static std::map<std::pair<std::string, int>, TTF_Font*> cache;
     return cache;
+}
+
+// Outlined faces, by (file, pixel size, outline): each is a font of its own in SDL_ttf.
+std::map<std::tuple<std::string, int, int>, TTF_Font*>& outlineCache() {
+    static std::map<std::tuple<std::string, int, int>, TTF_Font*> cache;
+    return cache;
+}
+
+TTF_Font* openOutlineFont(const std::string& file, int px, int outline) {
+    auto key = std::make_tuple(file, px, outline);
+    auto& cache = outlineCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
+    if (f) TTF_SetFontOutline(f, outline);
+    cache[key] = f;
+    return f;
+}
+
+bool gAtlasEnabled = true;
+
+// The code points of a line and where each ends, or false when it is not well-formed
+// UTF-8 (SDL_ttf and the shaper would read other characters than we do).
+bool strictCodePoints(const std::string& s, std::vector<std::pair<uint32_t, std::size_t>>& out) {
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + std::size_t(len) > s.size()) return false;
+        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
+        for (int k = 1; k < len; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + std::size_t(k)]);
+            if ((d & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3f);
+        }
+        static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0) return false;
+        i += std::size_t(len);
+        out.push_back({cp, i});
+    }
+    return true;
+}
+
+// Where SDL_ttf puts each glyph of a line rendered on its own (its pixels' offset from
+// the line surface's origin to the glyph's own one-glyph surface). SDL_ttf does not say
+// where its shaper put each glyph, but it measures: the width of the line up to a glyph
+// is that glyph's pen position plus its own extent, so kerning comes out as it renders.
+struct PlacedGlyph {
+    uint32_t cp;
+    int x, y;
+};
+constexpr std::size_t kMaxGlyphsPerLine = 256;
+
+bool placeLine(TTF_Font* f, const std::string& s, std::vector<PlacedGlyph>& out) {
+    out.clear();
+    std::vector<std::pair<uint32_t, std::size_t>> cps;
+    if (!strictCodePoints(s, cps) || cps.size() > kMaxGlyphsPerLine) return false;
+    const int o = TTF_GetFontOutline(f);
+    const int asc = TTF_FontAscent(f) - 2 * o;
+    auto width = [&](const char* text) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, text, &w, &h) != 0) return -1;
+        return w > 0 ? w - 2 * o : 0;
+    };
+    struct Pen {
+        int p, left, top;
+    };
+    std::vector<Pen> pens;
+    int minX = 0, maxX = 0, minY = 0, prevPen = 0, prevAdvance = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        int L = 0, R = 0, lo = 0, T = 0, adv = 0;
+        if (TTF_GlyphMetrics32(f, cps[i].first, &L, &R, &lo, &T, &adv) != 0) return false;
+        R -= 2 * o;
+        T -= 2 * o;
+        const std::string one = s.substr(start, cps[i].second - start);
+        start = cps[i].second;
+        const int alone = width(one.c_str());
+        const int upTo = width(s.substr(0, cps[i].second).c_str());
+        if (alone < 0 || upTo < 0) return false;
+        const int extent = alone + std::min(0, L);  // its ink or advance, whichever reaches further
+        int p = 0;
+        if (i > 0) p = upTo + minX > maxX ? upTo + minX - extent : prevPen + prevAdvance;
+        pens.push_back({p, L, T});
+        minX = std::min(minX, p + L);
+        maxX = std::max(maxX, p + R);
+        minY = std::min(minY, asc - T);
+        prevPen = p;
+        prevAdvance = adv;
+    }
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        const Pen& g = pens[i];
+        out.push_back({cps[i].first, g.p + std::max(0, -minX) - std::max(0, -g.left),
+                       std::max(0, -minY) - std::max(0, g.top - asc)});
+    }
+    return true;
 }
 
 std::map<std::string, std::shared_ptr<BMFontData>>& bmCache() {
@@ -172,10 +269,17 @@ void* Label::openFont(const std::string& file, int pixelSize) {
     return f;
 }
 
+void Label::setAtlasEnabled(bool on) { gAtlasEnabled = on; }
+
 void Label::clearFontCache() {
+    // Glyphs are keyed by their font: none may outlive it.
+    GlyphAtlas::shared().clear();
     for (auto& [k, f] : fontCache())
         if (f) TTF_CloseFont(f);
     fontCache().clear();
+    for (auto& [k, f] : outlineCache())
+        if (f) TTF_CloseFont(f);
+    outlineCache().clear();
     bmCache().clear();
     // Opened again on the next font asked for.
     if (TTF_WasInit()) TTF_Quit();
@@ -399,80 +503,144 @@ void Label::layout() {
     setContentSize(s);
 }
 
-void Label::renderTTF() {
-    _pixelsDirty = false;
-    _rendered.reset();
+// The pixels a label covers at its render scale and where its lines go in them: the
+// same for its own texture and for its glyphs from the atlas.
+struct Label::Canvas {
+    float k = 1;
+    int W = 0, H = 0;
+    bool cut = false;
+    int px = 0, pad = 0;
+    TTF_Font* font = nullptr;
+    TTF_Font* outline = nullptr;
+    float lh = 0, inkShift = 0, top = 0;
+    // Where line i's text (outline pad included) starts, in the canvas's pixels from its top left.
+    float lineX(TTF_Font* f, const std::string& s, TextHAlignment h) const {
+        int w = 0, hh = 0;
+        if (!s.empty()) TTF_SizeUTF8(f, s.c_str(), &w, &hh);
+        float lw = float(w) + 2.f * float(pad);
+        if (h == TextHAlignment::CENTER) return (float(W) - lw) / 2;
+        if (h == TextHAlignment::RIGHT) return float(W) - lw;
+        return 0;
+    }
+};
+
+bool Label::canvas(Canvas& c) {
     // Drawn at the size it shows on screen, so text stays sharp on large windows.
-    const float k = _renderScale;
-    const double fullW = std::ceil(double(_contentSize.width) * k),
-                 fullH = std::ceil(double(_contentSize.height) * k);
+    c.k = _renderScale;
+    const double fullW = std::ceil(double(_contentSize.width) * c.k),
+                 fullH = std::ceil(double(_contentSize.height) * c.k);
     // A label taller or wider than a texture may be is cut to its top left part.
-    const bool cut = fullW > kMaxTextureSide || fullH > kMaxTextureSide;
-    int W = static_cast<int>(std::min<double>(fullW, kMaxTextureSide)),
-        H = static_cast<int>(std::min<double>(fullH, kMaxTextureSide));
-    _renderedSize = cut ? Size(float(W) / k, float(H) / k) : _contentSize;
-    const int px = static_cast<int>(std::lround(_fontSize * k));
-    auto* font = static_cast<TTF_Font*>(openFont(_fontFile, px));
-    if (!font || W <= 0 || H <= 0) return;
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!canvas) return;
-    SDL_FillRect(canvas, nullptr, 0);
-    float lh = getLineHeight() * k;
-    float textH = lh * float(_lines.size());
+    c.cut = fullW > kMaxTextureSide || fullH > kMaxTextureSide;
+    c.W = static_cast<int>(std::min<double>(fullW, kMaxTextureSide));
+    c.H = static_cast<int>(std::min<double>(fullH, kMaxTextureSide));
+    _renderedSize = c.cut ? Size(float(c.W) / c.k, float(c.H) / c.k) : _contentSize;
+    c.px = static_cast<int>(std::lround(_fontSize * c.k));
+    c.font = static_cast<TTF_Font*>(openFont(_fontFile, c.px));
+    if (!c.font || c.W <= 0 || c.H <= 0) return false;
+    c.lh = getLineHeight() * c.k;
+    float textH = c.lh * float(_lines.size());
     // SDL_ttf puts the ascent at the top of the line, which leaves capitals high in a box as
     // tall as the line skip: move the capitals' band (baseline up to the top of an H) to the
     // middle of each line, never cutting their tops.
-    float inkShift = 0;
     {
         int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-        float asc = float(TTF_FontAscent(font));
-        float capH = TTF_GlyphMetrics(font, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0 && maxy > 0
+        float asc = float(TTF_FontAscent(c.font));
+        float capH = TTF_GlyphMetrics(c.font, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0 && maxy > 0
                          ? float(maxy)
                          : asc * 0.7f;
-        inkShift = std::max(lh / 2 - (asc - capH / 2), capH - asc);
+        c.inkShift = std::max(c.lh / 2 - (asc - capH / 2), capH - asc);
     }
-    float top = 0;
-    if (!cut && _vAlign == TextVAlignment::CENTER) top = (float(H) - textH) / 2;
-    if (!cut && _vAlign == TextVAlignment::BOTTOM) top = float(H) - textH;
-    int pad = static_cast<int>(std::lround(float(_outlineSize) * k));
-    auto blitLine = [&](TTF_Font* f, const std::string& s, Color4B c, float x, float y) {
+    c.top = 0;
+    if (!c.cut && _vAlign == TextVAlignment::CENTER) c.top = (float(c.H) - textH) / 2;
+    if (!c.cut && _vAlign == TextVAlignment::BOTTOM) c.top = float(c.H) - textH;
+    c.pad = static_cast<int>(std::lround(float(_outlineSize) * c.k));
+    c.outline = _outline && c.pad > 0 ? openOutlineFont(_fontFile, c.px, c.pad) : nullptr;
+    return true;
+}
+
+void Label::renderTTF() {
+    _pixelsDirty = false;
+    _rendered.reset();
+    Canvas c;
+    if (!canvas(c)) return;
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, c.W, c.H, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!px) return;
+    SDL_FillRect(px, nullptr, 0);
+    auto blitLine = [&](TTF_Font* f, const std::string& s, Color4B col, float x, float y) {
         if (s.empty()) return;
-        SDL_Surface* line = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{c.r, c.g, c.b, c.a});
+        SDL_Surface* line = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{col.r, col.g, col.b, col.a});
         if (!line) return;
         SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_BLEND);
         SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), line->w, line->h};
-        SDL_BlitSurface(line, nullptr, canvas, &dst);
+        SDL_BlitSurface(line, nullptr, px, &dst);
         SDL_FreeSurface(line);
     };
-    TTF_Font* outlineFont = nullptr;
-    if (_outline && pad > 0) {
-        std::string path = FileUtils::getInstance()->fullPathForFilename(_fontFile);
-        outlineFont = TTF_OpenFont(path.c_str(), px);
-        if (outlineFont) TTF_SetFontOutline(outlineFont, pad);
-    }
+    const float pad = float(c.pad);
     for (std::size_t i = 0; i < _lines.size(); ++i) {
-        int w = 0, h = 0;
-        if (!_lines[i].empty()) TTF_SizeUTF8(font, _lines[i].c_str(), &w, &h);
-        float lw = float(w) + 2.f * float(pad);
-        float x = 0;
-        if (_hAlign == TextHAlignment::CENTER) x = (float(W) - lw) / 2;
-        if (_hAlign == TextHAlignment::RIGHT) x = float(W) - lw;
-        float y = top + lh * float(i) + inkShift;
-        if (y >= float(H)) break;  // below the cut
+        float x = c.lineX(c.font, _lines[i], _hAlign);
+        float y = c.top + c.lh * float(i) + c.inkShift;
+        if (y >= float(c.H)) break;  // below the cut
         if (_shadow)
-            blitLine(font, _lines[i], _shadowColor, x + pad + _shadowOffset.width * k,
-                     y + pad - _shadowOffset.height * k);
-        if (outlineFont) blitLine(outlineFont, _lines[i], _outlineColor, x, y);
-        blitLine(font, _lines[i], _textColor, x + pad, y + pad);
+            blitLine(c.font, _lines[i], _shadowColor, x + pad + _shadowOffset.width * c.k,
+                     y + pad - _shadowOffset.height * c.k);
+        if (c.outline) blitLine(c.outline, _lines[i], _outlineColor, x, y);
+        blitLine(c.font, _lines[i], _textColor, x + pad, y + pad);
     }
-    if (outlineFont) TTF_CloseFont(outlineFont);
     // Blending onto a clear canvas leaves premultiplied colour; draw() blends it that way.
-    _rendered.reset(Texture2D::createWithSurface(canvas));
+    _rendered.reset(Texture2D::createWithSurface(px));
+}
+
+bool Label::layoutGlyphs() {
+    _glyphQuads.clear();
+    Canvas c;
+    if (!canvas(c)) return true;  // nothing to draw, as with its own texture
+    if (c.cut) return false;
+    GlyphAtlas& atlas = GlyphAtlas::shared();
+    // Canvas pixels to node space, as the label's own texture is stretched over its box.
+    const float sx = _renderedSize.width / float(c.W), sy = _renderedSize.height / float(c.H);
+    const float ch = _renderedSize.height;
+    std::vector<PlacedGlyph> placed;
+    auto addLine = [&](TTF_Font* f, const std::string& s, uint8_t layer, float x, float y) {
+        if (s.empty()) return true;
+        if (!placeLine(f, s, placed)) return false;
+        const int bx = static_cast<int>(std::lround(x)), by = static_cast<int>(std::lround(y));
+        for (const PlacedGlyph& pg : placed) {
+            const GlyphAtlas::Glyph* g = atlas.glyph(f, pg.cp);
+            if (!g) return false;
+            if (g->page < 0) continue;
+            const float side = float(atlas.page(g->page)->getPixelsWide());
+            // With the empty pixel around it, so filtering at a fraction of a pixel spreads
+            // its edge as it would in a texture of the whole label; cut to the canvas, as a
+            // blit onto it would be.
+            float gx0 = float(bx + pg.x + g->ox - 1), gy0 = float(by + pg.y + g->oy - 1);
+            float gx1 = gx0 + float(g->w + 2), gy1 = gy0 + float(g->h + 2);
+            float cx0 = std::max(gx0, 0.f), cy0 = std::max(gy0, 0.f);
+            float cx1 = std::min(gx1, float(c.W)), cy1 = std::min(gy1, float(c.H));
+            if (cx0 >= cx1 || cy0 >= cy1) continue;
+            float u0 = (float(g->x - 1) + cx0 - gx0) / side, v0 = (float(g->y - 1) + cy0 - gy0) / side;
+            float u1 = (float(g->x - 1) + cx1 - gx0) / side, v1 = (float(g->y - 1) + cy1 - gy0) / side;
+            _glyphQuads.push_back(
+                {g->page, layer, cx0 * sx, ch - cy1 * sy, cx1 * sx, ch - cy0 * sy, u0, v0, u1, v1});
+        }
+        return true;
+    };
+    const float pad = float(c.pad);
+    for (std::size_t i = 0; i < _lines.size(); ++i) {
+        float x = c.lineX(c.font, _lines[i], _hAlign);
+        float y = c.top + c.lh * float(i) + c.inkShift;
+        if (y >= float(c.H)) break;
+        if (_shadow && !addLine(c.font, _lines[i], 0, x + pad + _shadowOffset.width * c.k,
+                                y + pad - _shadowOffset.height * c.k))
+            return false;
+        if (c.outline && !addLine(c.outline, _lines[i], 1, x, y)) return false;
+        if (!addLine(c.font, _lines[i], 2, x + pad, y + pad)) return false;
+    }
+    return true;
 }
 
 Texture2D* Label::getTexture() {
     if (_bm) return nullptr;
-    if (_pixelsDirty) renderTTF();
+    if (_pixelsDirty || !_rendered) renderTTF();
     return _rendered.get();
 }
 
@@ -494,11 +662,66 @@ void Label::draw(Renderer& r, const AffineTransform& m, uint8_t opacity) {
         _renderScale = k;
         _pixelsDirty = true;
     }
-    if (Texture2D* t = getTexture()) {
-        // A cut texture covers the label's top (y up: from height - covered to height).
-        AffineTransform at = m * AffineTransform{1, 0, 0, 1, 0, _contentSize.height - _renderedSize.height};
-        r.drawQuad(t, at, _renderedSize, Color4B(_color, opacity), BlendFunc::ALPHA_PREMULTIPLIED);
+    GlyphAtlas& atlas = GlyphAtlas::shared();
+    atlas.frame(Director::getInstance()->getTotalFrames());
+    if (_pixelsDirty || (_atlasGeneration != atlas.generation() && gAtlasEnabled)) {
+        _atlasGeneration = atlas.generation();
+        _pixelsDirty = false;
+        _rendered.reset();
+        // What the atlas cannot take (no room until its next reset, a glyph larger than
+        // a page, text SDL_ttf would read differently) is rendered whole, as before.
+        if (!gAtlasEnabled || !layoutGlyphs()) {
+            _glyphQuads.clear();
+            renderTTF();
+        }
     }
+    if (!_rendered) {
+        drawGlyphs(r, m, opacity);
+        return;
+    }
+    // A cut texture covers the label's top (y up: from height - covered to height).
+    AffineTransform at = m * AffineTransform{1, 0, 0, 1, 0, _contentSize.height - _renderedSize.height};
+    r.drawQuad(_rendered.get(), at, _renderedSize, Color4B(_color, opacity), BlendFunc::ALPHA_PREMULTIPLIED);
+}
+
+void Label::drawGlyphs(Renderer& r, const AffineTransform& m, uint8_t opacity) {
+    if (_glyphQuads.empty()) return;
+    auto tint = [&](const Color4B& c) {
+        return Color4B(uint8_t(unsigned(_color.r) * c.r / 255), uint8_t(unsigned(_color.g) * c.g / 255),
+                       uint8_t(unsigned(_color.b) * c.b / 255), uint8_t(unsigned(opacity) * c.a / 255));
+    };
+    const Color4B colours[3] = {tint(_shadowColor), tint(_outlineColor), tint(_textColor)};
+    // One call per run of glyphs on the same page: a label is one call, and a screen's
+    // labels merge into a batch or two.
+    static std::vector<Vertex> verts;
+    static std::vector<int> idx;
+    verts.clear();
+    idx.clear();
+    int page = _glyphQuads.front().page;
+    auto send = [&] {
+        if (!verts.empty())
+            r.drawTriangles(GlyphAtlas::shared().page(page), verts.data(), int(verts.size()), idx.data(),
+                            int(idx.size()), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        verts.clear();
+        idx.clear();
+    };
+    for (const GlyphQuad& q : _glyphQuads) {
+        if (q.page != page) {
+            send();
+            page = q.page;
+        }
+        const Color4B c = colours[q.layer];
+        if (c.a == 0) continue;
+        Vec2 tl = m.apply({q.x0, q.y1}), tr = m.apply({q.x1, q.y1}), br = m.apply({q.x1, q.y0}),
+             bl = m.apply({q.x0, q.y0});
+        int base = int(verts.size());
+        verts.push_back({tl.x, tl.y, c, q.u0, q.v0});
+        verts.push_back({tr.x, tr.y, c, q.u1, q.v0});
+        verts.push_back({br.x, br.y, c, q.u1, q.v1});
+        verts.push_back({bl.x, bl.y, c, q.u0, q.v1});
+        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+    }
+    send();
 }
 
 void Label::drawBMFont(Renderer& r, const AffineTransform& m, uint8_t opacity) {

@@ -1,6 +1,8 @@
 #pragma once
 // Text from a TTF font (SDL_ttf) or a bitmap font (.fnt). Metrics are real in every
-// backend; the pixels are rendered again only when the text or its style changes.
+// backend. TTF text draws as quads of the shared glyph atlas (GlyphAtlas), laid out again
+// only when the text, its style or its size on screen changes; text the atlas cannot
+// take draws from a texture of its own.
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,8 +62,13 @@ public:
     int getStringNumLines() const;
     bool isBMFont() const { return _bm != nullptr; }
 
-    // Rendered pixels for the backend; rebuilt if the text or style changed.
+    // The label rendered whole into a texture of its own (what it draws from when its
+    // glyphs cannot go through the atlas); rebuilt if the text or style changed.
     Texture2D* getTexture();
+    // True when its last draw came from the shared glyph atlas.
+    bool drawsFromAtlas() const { return !_glyphQuads.empty() && !_rendered; }
+    // Tests compare both ways of drawing; on by default.
+    static void setAtlasEnabled(bool on);
     void draw(Renderer& r, const AffineTransform& m, uint8_t opacity) override;
     std::string getDescription() const override { return "Label"; }
 
@@ -78,7 +85,11 @@ protected:
                  TextHAlignment h, TextVAlignment v);
     bool initBMFont(const std::string& fnt, const std::string& text, TextHAlignment h, int maxLineWidth);
     void layout();
+    struct Canvas;
+    bool canvas(Canvas& c);
     void renderTTF();
+    bool layoutGlyphs();
+    void drawGlyphs(Renderer& r, const AffineTransform& m, uint8_t opacity);
     void drawBMFont(Renderer& r, const AffineTransform& m, uint8_t opacity);
 
     std::string _text, _fontFile;
@@ -99,6 +110,14 @@ protected:
     bool _pixelsDirty = true;
     float _renderScale = 1;
     RefPtr<Texture2D> _rendered;
+    // Glyph boxes in node space, in drawing order (shadow, outline, text, line by line).
+    struct GlyphQuad {
+        int page;
+        uint8_t layer;  // 0 shadow, 1 outline, 2 text
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+    };
+    std::vector<GlyphQuad> _glyphQuads;
+    unsigned _atlasGeneration = 0;
     // The part of the label the texture covers, from its top: all of it, unless the
     // label is larger than any texture may be.
     Size _renderedSize;

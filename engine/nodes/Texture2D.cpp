@@ -398,6 +398,18 @@ SDL_Surface* Texture2D::getSurface() {
     return _surface;
 }
 
+void Texture2D::markDirty(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    if (_partFrom == 0) {
+        _partFrom = _version;
+        _partX0 = x, _partY0 = y, _partX1 = x + w, _partY1 = y + h;
+    } else {
+        _partX0 = std::min(_partX0, x), _partY0 = std::min(_partY0, y);
+        _partX1 = std::max(_partX1, x + w), _partY1 = std::max(_partY1, y + h);
+    }
+    ++_version;
+}
+
 void Texture2D::releasePixels() {
     if (_source.empty() || !_surface) return;
     SDL_FreeSurface(_surface);

@@ -46,7 +46,20 @@ public:
     bool hasPixels() const { return _surface != nullptr; }
     const std::string& getPath() const { return _key; }
     // Pixels changed: the backend uploads them again.
-    void markDirty() { ++_version; }
+    void markDirty() {
+        ++_version;
+        _partFrom = 0;
+    }
+    // Only the pixels of this box changed: a backend holding the version before the
+    // first such change uploads just the boxes' union.
+    void markDirty(int x, int y, int w, int h);
+    // The box changed since version `partFrom()` (0: no such box, upload it all).
+    unsigned partFrom() const { return _partFrom; }
+    void changedPart(int& x, int& y, int& w, int& h) const {
+        x = _partX0, y = _partY0, w = _partX1 - _partX0, h = _partY1 - _partY0;
+    }
+    // The backend's copy is whole again: later boxes start afresh.
+    void partUploaded() { _partFrom = 0; }
     unsigned version() const { return _version; }
     // An image read from `path` can drop its pixels once the backend holds a copy:
     // the file gives them back if they are ever needed again.
@@ -73,6 +86,8 @@ private:
     std::string _source;
     std::string _entry;
     unsigned _version = 1;
+    unsigned _partFrom = 0;
+    int _partX0 = 0, _partY0 = 0, _partX1 = 0, _partY1 = 0;
 };
 
 // One texture per image file. Images are found through FileUtils' search paths.

@@ -55,8 +55,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, GLView* view) : _r(r), _view(view) {
     // The software renderer has no custom blend modes: premultiplied then draws as plain alpha.
     _customBlendOk = SDL_SetRenderDrawBlendMode(_r, kPremultiplied) == 0;
     if (!_customBlendOk) logLevel(LogLevel::Info, "sdl", "premultiplied blending not supported; using alpha");
-    _verts.reserve(4096);
-    _idx.reserve(6144);
 }
 
 SdlRenderer::~SdlRenderer() { releaseTextures(); }
@@ -73,25 +71,23 @@ void SdlRenderer::releaseTextures() {
             ++it;
         }
     }
-    _batchTex = nullptr;
-    _batchSdlTex = nullptr;
+    _open = 0;
+}
+
+bool SdlRenderer::usedByBatch(SDL_Texture* t) const {
+    for (std::size_t i = 0; i < _open; ++i)
+        if (_batches[i].tex == t) return true;
+    return false;
 }
 
 void SdlRenderer::forget(SDL_Texture* t) {
     // A texture dying mid-frame (a label re-rendering) must not leave a batch pointing at it.
-    if (t == _batchSdlTex) {
-        flush();
-        _batchSdlTex = nullptr;
-        _batchTex = nullptr;
-    }
+    if (usedByBatch(t)) flush();
 }
 
 void SdlRenderer::beginFrame(const Color4B& clear) {
     if (beforeBegin) beforeBegin();
-    _verts.clear();
-    _idx.clear();
-    _batchTex = nullptr;
-    _batchSdlTex = nullptr;
+    _open = 0;
     _geometryCalls = 0;
     _clips.clear();
     SDL_RenderSetClipRect(_r, nullptr);
@@ -158,8 +154,18 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
     if (cur) {
         int w = 0, h = 0;
         SDL_QueryTexture(cur, nullptr, nullptr, &w, &h);
-        if (w == s->w && h == s->h && SDL_UpdateTexture(cur, nullptr, s->pixels, s->pitch) == 0) {
+        // A shared page that only gained a few glyphs sends just those.
+        SDL_Rect part{0, 0, s->w, s->h};
+        if (tex->partFrom() != 0 && tex->backendVersion == tex->partFrom()) {
+            tex->changedPart(part.x, part.y, part.w, part.h);
+            SDL_Rect whole{0, 0, s->w, s->h};
+            if (!SDL_IntersectRect(&part, &whole, &part)) part = whole;
+        }
+        const void* px = static_cast<const uint8_t*>(s->pixels) +
+                         std::size_t(part.y) * std::size_t(s->pitch) + std::size_t(part.x) * 4;
+        if (w == s->w && h == s->h && SDL_UpdateTexture(cur, &part, px, s->pitch) == 0) {
             tex->backendVersion = tex->version();
+            tex->partUploaded();
             tex->releasePixels();
             return cur;
         }
@@ -180,6 +186,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
     reg[t] = {tex, this};
     tex->backendHandle = t;
     tex->backendVersion = tex->version();
+    tex->partUploaded();
     // The GPU copy is the one drawn: an image file's own pixels would only double its memory.
     tex->releasePixels();
     return t;
@@ -194,17 +201,40 @@ void SdlRenderer::setBlend(SDL_Texture* t, BlendFunc b) {
 }
 
 void SdlRenderer::flush() {
-    if (_idx.empty()) return;
-    setBlend(_batchSdlTex, _batchBlend);
-    SDL_RenderGeometry(_r, _batchSdlTex, _verts.data(), int(_verts.size()), _idx.data(), int(_idx.size()));
-    ++_geometryCalls;
-    if (onGeometry) {
-        SDL_BlendMode m = SDL_BLENDMODE_BLEND;
-        if (_batchSdlTex) SDL_GetTextureBlendMode(_batchSdlTex, &m);
-        onGeometry(_batchSdlTex, m, _verts, _idx);
+    for (std::size_t i = 0; i < _open; ++i) {
+        Batch& b = _batches[i];
+        if (!b.idx.empty()) {
+            setBlend(b.tex, b.blend);
+            SDL_RenderGeometry(_r, b.tex, b.verts.data(), int(b.verts.size()), b.idx.data(),
+                               int(b.idx.size()));
+            ++_geometryCalls;
+            if (onGeometry) {
+                SDL_BlendMode m = SDL_BLENDMODE_BLEND;
+                if (b.tex) SDL_GetTextureBlendMode(b.tex, &m);
+                onGeometry(b.tex, m, b.verts, b.idx);
+            }
+        }
+        b.verts.clear();
+        b.idx.clear();
+        b.boxes.clear();
     }
-    _verts.clear();
-    _idx.clear();
+    _open = 0;
+}
+
+namespace {
+// A batch keeps the box of each draw up to this many; past it, its bounds stand for all.
+constexpr std::size_t kBoxesPerBatch = 2048;
+// How far back a draw looks for a batch to join.
+constexpr std::size_t kLookBack = 32;
+constexpr std::size_t kMaxBatchVertices = 65536;
+}  // namespace
+
+bool SdlRenderer::Batch::overlaps(const Box& b) const {
+    if (!bounds.overlaps(b)) return false;
+    if (boxes.size() >= kBoxesPerBatch) return true;
+    for (const Box& o : boxes)
+        if (o.overlaps(b)) return true;
+    return false;
 }
 
 void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* v, int nv, const int* idx, int ni,
@@ -213,30 +243,35 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* v, int nv, const i
     if (!v || nv <= 0 || !idx || ni <= 0) return;
     if (!_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0)) return;  // clipped away
     // Wholly outside the clip (or the view) it would show nothing: no upload, no batch break.
+    // Its box (a pixel more on each side, for the edge pixels a triangle may touch) also
+    // decides which earlier batch it may join.
+    Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
     {
         const SDL_Rect& area = _clips.empty() ? _viewRect : _clips.back();
-        float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
         for (int i = 0; i < nv; ++i) {
             float x = v[i].x * _sx, y = (_designH - v[i].y) * _sy;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
+            box.x0 = std::min(box.x0, x);
+            box.x1 = std::max(box.x1, x);
+            box.y0 = std::min(box.y0, y);
+            box.y1 = std::max(box.y1, y);
         }
-        if (x1 < float(area.x) || x0 > float(area.x + area.w) || y1 < float(area.y) ||
-            y0 > float(area.y + area.h))
+        if (box.x1 < float(area.x) || box.x0 > float(area.x + area.w) || box.y1 < float(area.y) ||
+            box.y0 > float(area.y + area.h))
             return;
+        box = {box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
     }
     SDL_Texture* st = nullptr;
     if (blend.mode == BlendFunc::Mode::Premultiplied && !_customBlendOk)
         blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     if (tex) {
-        if (tex != _batchTex || !_batchSdlTex || tex->backendVersion != tex->version()) {
-            st = textureFor(tex);
-            if (!st) return;
-        } else {
-            st = _batchSdlTex;
-        }
+        auto* held = static_cast<SDL_Texture*>(tex->backendHandle);
+        // New pixels for a texture that batches still wait to draw with: those draws saw
+        // the old ones. A page that only gained glyphs keeps what they drew.
+        if (held && tex->backendVersion != tex->version() &&
+            !(tex->partFrom() != 0 && tex->backendVersion == tex->partFrom()) && usedByBatch(held))
+            flush();
+        st = textureFor(tex);
+        if (!st) return;
     }
     for (int i = 0; i < ni; ++i) {
         if (idx[i] < 0 || idx[i] >= nv) {
@@ -246,17 +281,33 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* v, int nv, const i
             return;
         }
     }
-    if (st != _batchSdlTex || !(blend == _batchBlend) || _verts.size() + size_t(nv) > 65536) flush();
-    _batchTex = tex;
-    _batchSdlTex = st;
-    _batchBlend = blend;
-    int base = int(_verts.size());
+    // The latest batch of this texture and blend that nothing drawn since overlaps.
+    Batch* into = nullptr;
+    for (std::size_t n = 0; n < _open && n < kLookBack; ++n) {
+        Batch& b = _batches[_open - 1 - n];
+        if (b.tex == st && b.blend == blend && b.verts.size() + std::size_t(nv) <= kMaxBatchVertices) {
+            into = &b;
+            break;
+        }
+        if (!_reorder || b.overlaps(box)) break;
+    }
+    if (!into) {
+        if (_open == _batches.size()) _batches.emplace_back();
+        into = &_batches[_open++];
+        into->tex = st;
+        into->blend = blend;
+        into->bounds = box;
+    }
+    std::vector<SDL_Vertex>& out = into->verts;
+    std::vector<int>& outIdx = into->idx;
+    int base = int(out.size());
     bool premul = blend.mode == BlendFunc::Mode::Premultiplied;
     for (int i = 0; i < nv; ++i) {
         const Vertex& p = v[i];
         float x = p.x * _sx, y = (_designH - p.y) * _sy;
         if (!std::isfinite(x) || !std::isfinite(y)) {
-            _verts.resize(base);
+            out.resize(base);
+            if (out.empty()) --_open;  // the batch it opened stays empty
             return;
         }
         SDL_Color c{p.color.r, p.color.g, p.color.b, p.color.a};
@@ -266,9 +317,12 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* v, int nv, const i
             c.g = uint8_t(unsigned(c.g) * c.a / 255);
             c.b = uint8_t(unsigned(c.b) * c.a / 255);
         }
-        _verts.push_back({{x, y}, c, {p.u, p.v}});
+        out.push_back({{x, y}, c, {p.u, p.v}});
     }
-    for (int i = 0; i < ni; ++i) _idx.push_back(base + idx[i]);
+    for (int i = 0; i < ni; ++i) outIdx.push_back(base + idx[i]);
+    into->bounds = {std::min(into->bounds.x0, box.x0), std::min(into->bounds.y0, box.y0),
+                    std::max(into->bounds.x1, box.x1), std::max(into->bounds.y1, box.y1)};
+    if (into->boxes.size() < kBoxesPerBatch) into->boxes.push_back(box);
 }
 
 void SdlRenderer::applyClip() {

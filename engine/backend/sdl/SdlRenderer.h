@@ -1,7 +1,9 @@
 #pragma once
 // Draws the engine's triangle batches with SDL_RenderGeometry. World points (y up)
-// map to pixels through the view's design scale; consecutive batches with the same
-// texture and blend mode are merged into one SDL call.
+// map to pixels through the view's design scale. A draw joins an earlier batch of the
+// same texture and blend mode when nothing drawn since overlaps it (boxes of each draw,
+// kept per batch), so a button, its label, the next button, its label… become two SDL
+// calls; clip changes and the frame's end send everything batched so far.
 #include <SDL.h>
 
 #include <functional>
@@ -27,6 +29,8 @@ public:
 
     // Submits what is batched so far.
     void flush();
+    // Off: only consecutive draws merge (tests compare both).
+    void setReordering(bool on) { _reorder = on; }
     SDL_Renderer* sdl() const { return _r; }
     // Frames sent to the GPU as merged SDL calls (for benchmarks).
     int geometryCalls() const { return _geometryCalls; }
@@ -48,11 +52,23 @@ private:
     SDL_Renderer* _r;
     GLView* _view;
     float _sx = 1, _sy = 1, _designH = 0;
-    std::vector<SDL_Vertex> _verts;
-    std::vector<int> _idx;
-    Texture2D* _batchTex = nullptr;
-    SDL_Texture* _batchSdlTex = nullptr;
-    BlendFunc _batchBlend;
+    struct Box {
+        float x0, y0, x1, y1;
+        bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    struct Batch {
+        SDL_Texture* tex = nullptr;
+        BlendFunc blend;
+        std::vector<SDL_Vertex> verts;
+        std::vector<int> idx;
+        std::vector<Box> boxes;  // one per draw (a batch of very many keeps only `bounds`)
+        Box bounds{0, 0, 0, 0};
+        bool overlaps(const Box& b) const;
+    };
+    bool usedByBatch(SDL_Texture* t) const;
+    std::vector<Batch> _batches;  // the first `_open` are in use; the rest keep their memory
+    std::size_t _open = 0;
+    bool _reorder = true;
     std::vector<SDL_Rect> _clips;    // pixel rects, already intersected
     SDL_Rect _viewRect{0, 0, 0, 0};  // the design's viewport, in the vertices' pixels
     int _geometryCalls = 0;
