@@ -41,6 +41,8 @@ void GlyphAtlas::clear() {
 
 void GlyphAtlas::reset() {
     _glyphs.clear();
+    // What a busy screen needed beyond the first page goes back to memory.
+    if (_pages.size() > 1) _pages.resize(1);
     for (Page& p : _pages) {
         SDL_Surface* s = p.page->getSurface();
         if (s) clearPage(s);

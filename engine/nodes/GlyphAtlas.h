@@ -5,8 +5,8 @@
 //
 // Pages are filled shelf by shelf. When every page is taken, the glyphs that do not fit
 // are refused (their labels draw their own texture, as before the atlas) and the whole
-// atlas is emptied at the start of a later frame; labels see the new generation and lay
-// their glyphs out again.
+// atlas is emptied at the start of a later frame, down to one page; labels see the new
+// generation and lay their glyphs out again.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>

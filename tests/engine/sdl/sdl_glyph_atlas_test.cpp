@@ -144,7 +144,7 @@ TEST_F(Atlas, GlyphsAreRasterisedOncePerFontAndPacked) {
 TEST_F(Atlas, AFullAtlasFallsBackThenEmptiesAtALaterFrame) {
     ASSERT_NE(makeView(400, 200), nullptr);
     GlyphAtlas& atlas = GlyphAtlas::shared();
-    atlas.setLimits(64, 1);  // a few large glyphs fill it
+    atlas.setLimits(64, 2);  // a few large glyphs fill it
     Scene* s = runScene();
     Label* first = Label::createWithTTF("ABCDEFGHIJ", kBold, 40);
     first->setPosition(Vec2(200, 150));
@@ -158,9 +158,11 @@ TEST_F(Atlas, AFullAtlasFallsBackThenEmptiesAtALaterFrame) {
     Label* small = Label::createWithTTF("abc", kBold, 20);
     small->setPosition(Vec2(200, 50));
     s->addChild(small);
+    EXPECT_EQ(atlas.pageCount(), 2);
     step(40);  // past the frames a full atlas waits before it is emptied
     EXPECT_NE(atlas.generation(), before);
     EXPECT_FALSE(atlas.full());
+    EXPECT_EQ(atlas.pageCount(), 1) << "emptied down to one page";
     EXPECT_TRUE(small->drawsFromAtlas());
 }
 
