@@ -1,4 +1,6 @@
 // Offscreen frame cost of a busy scene, and the cost of building many labels.
+// BM_FirstFrame900Labels/1 draws them from the shared glyph atlas, /0 each from a texture of
+// its own (what text the atlas cannot take still does).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -87,6 +89,35 @@ void BM_Build900Labels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Build900Labels)->Unit(benchmark::kMillisecond);
+
+// A level list's worth of new labels (numbers and single letters) made and drawn in one frame,
+// until the GPU has it: what a screen's text costs as it is entered.
+void BM_FirstFrame900Labels(benchmark::State& state) {
+    SdlView* v = startView();
+    if (!v) return state.SkipWithError("no offscreen renderer");
+    Label::setAtlasEnabled(state.range(0) != 0);
+    Director* d = Director::getInstance();
+    Color4B px;
+    int round = 0;
+    for (auto _ : state) {
+        Scene* scene = Scene::create();
+        for (int i = 0; i < 900; ++i) {
+            std::string text =
+                i % 9 == 0 ? std::to_string(i / 9 + 1) : std::string(1, char('A' + (i + round) % 26));
+            auto* l = Label::createWithTTF(text, kFont, i % 9 == 0 ? 24.f : 30.f);
+            l->setPosition(Vec2(float(20 + (i % 30) * 25), float(20 + (i / 30) * 33)));
+            scene->addChild(l);
+        }
+        d->replaceScene(scene);
+        d->mainLoop();
+        v->readPixel(0, 0, px);
+        benchmark::DoNotOptimize(px);
+        ++round;
+    }
+    Label::setAtlasEnabled(true);
+    Director::purge();
+}
+BENCHMARK(BM_FirstFrame900Labels)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
