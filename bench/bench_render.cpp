@@ -119,6 +119,33 @@ void BM_FirstFrame900Labels(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrame900Labels)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// A dictionary's page of text: one label of 2000 characters wrapped at 600 points, made and
+// drawn in one frame (/1 from the glyph atlas, /0 from a texture of its own).
+void BM_FirstFrameParagraph(benchmark::State& state) {
+    SdlView* v = startView();
+    if (!v) return state.SkipWithError("no offscreen renderer");
+    Label::setAtlasEnabled(state.range(0) != 0);
+    std::string text;
+    for (int i = 0; text.size() < 2000; ++i)
+        text += (i % 7 ? "word " : "Definition: ") + std::to_string(i) + (i % 5 ? ", " : ". ");
+    Director* d = Director::getInstance();
+    Color4B px;
+    int round = 0;
+    for (auto _ : state) {
+        Scene* scene = Scene::create();
+        auto* l = Label::createWithTTF(std::to_string(round++) + text, kFont, 24, Size(600, 0));
+        l->setPosition(Vec2(384, 512));
+        scene->addChild(l);
+        d->replaceScene(scene);
+        d->mainLoop();
+        v->readPixel(0, 0, px);
+        benchmark::DoNotOptimize(px);
+    }
+    Label::setAtlasEnabled(true);
+    Director::purge();
+}
+BENCHMARK(BM_FirstFrameParagraph)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

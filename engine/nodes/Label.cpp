@@ -98,31 +98,42 @@ bool placeLine(TTF_Font* f, const std::string& s, std::vector<PlacedGlyph>& out)
         return w > 0 ? w - 2 * o : 0;
     };
     struct Pen {
-        int p, left, top;
+        int p, left, right, top, advance;
     };
     std::vector<Pen> pens;
-    int minX = 0, maxX = 0, minY = 0, prevPen = 0, prevAdvance = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < cps.size(); ++i) {
+    for (const auto& cp : cps) {
         int L = 0, R = 0, lo = 0, T = 0, adv = 0;
-        if (TTF_GlyphMetrics32(f, cps[i].first, &L, &R, &lo, &T, &adv) != 0) return false;
-        R -= 2 * o;
-        T -= 2 * o;
-        const std::string one = s.substr(start, cps[i].second - start);
-        start = cps[i].second;
-        const int alone = width(one.c_str());
-        const int upTo = width(s.substr(0, cps[i].second).c_str());
-        if (alone < 0 || upTo < 0) return false;
-        const int extent = alone + std::min(0, L);  // its ink or advance, whichever reaches further
-        int p = 0;
-        if (i > 0) p = upTo + minX > maxX ? upTo + minX - extent : prevPen + prevAdvance;
-        pens.push_back({p, L, T});
-        minX = std::min(minX, p + L);
-        maxX = std::max(maxX, p + R);
-        minY = std::min(minY, asc - T);
-        prevPen = p;
-        prevAdvance = adv;
+        if (TTF_GlyphMetrics32(f, cp.first, &L, &R, &lo, &T, &adv) != 0) return false;
+        pens.push_back({0, L, R - 2 * o, T - 2 * o, adv});
     }
+    // Most lines are their advances end to end: if that gives the width SDL_ttf measures,
+    // nothing was kerned.
+    int minX = 0, maxX = 0, pen = 0;
+    for (Pen& g : pens) {
+        g.p = pen;
+        minX = std::min(minX, pen + g.left);
+        maxX = std::max(maxX, pen + g.right);
+        pen += g.advance;
+    }
+    const int whole = width(s.c_str());
+    if (whole < 0) return false;
+    if (std::max(maxX, pen) - minX != whole) {
+        minX = maxX = 0;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < cps.size(); ++i) {
+            Pen& g = pens[i];
+            const int alone = width(s.substr(start, cps[i].second - start).c_str());
+            start = cps[i].second;
+            const int upTo = i + 1 == cps.size() ? whole : width(s.substr(0, cps[i].second).c_str());
+            if (alone < 0 || upTo < 0) return false;
+            const int extent = alone + std::min(0, g.left);  // its ink or advance, whichever reaches further
+            if (i > 0) g.p = upTo + minX > maxX ? upTo + minX - extent : pens[i - 1].p + pens[i - 1].advance;
+            minX = std::min(minX, g.p + g.left);
+            maxX = std::max(maxX, g.p + g.right);
+        }
+    }
+    int minY = 0;
+    for (const Pen& g : pens) minY = std::min(minY, asc - g.top);
     for (std::size_t i = 0; i < cps.size(); ++i) {
         const Pen& g = pens[i];
         out.push_back({cps[i].first, g.p + std::max(0, -minX) - std::max(0, -g.left),
