@@ -22,8 +22,9 @@ void clearPage(SDL_Surface* s) { SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format,
 }  // namespace
 
 GlyphAtlas& GlyphAtlas::shared() {
-    static GlyphAtlas atlas;
-    return atlas;
+    // Never destroyed: at exit its pages would go after the statics of the renderer they are in.
+    static GlyphAtlas* atlas = new GlyphAtlas;
+    return *atlas;
 }
 
 void GlyphAtlas::setLimits(int pageSide, int maxPages) {

@@ -710,9 +710,10 @@ void Label::drawGlyphs(Renderer& r, const AffineTransform& m, uint8_t opacity) {
     idx.clear();
     int page = _glyphQuads.front().page;
     auto send = [&] {
-        if (!verts.empty())
-            r.drawTriangles(GlyphAtlas::shared().page(page), verts.data(), int(verts.size()), idx.data(),
-                            int(idx.size()), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        // Without its page the quads would draw as plain colour.
+        if (Texture2D* tex = GlyphAtlas::shared().page(page); tex && !verts.empty())
+            r.drawTriangles(tex, verts.data(), int(verts.size()), idx.data(), int(idx.size()),
+                            BlendFunc::ALPHA_NON_PREMULTIPLIED);
         verts.clear();
         idx.clear();
     };
