@@ -126,6 +126,7 @@ void Director::mainLoop() { mainLoop(_interval); }
 
 void Director::mainLoop(float dt) {
     if (!_animating || _ended) return;
+    _swappedThisFrame = _next != nullptr;
     if (_next) swapScene();
     _scheduler.runPostedFunctions();
     _scheduler.runUpdates(dt);

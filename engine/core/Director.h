@@ -64,6 +64,8 @@ public:
     // Draw without advancing time (for screenshots of the current frame).
     void drawScene();
     unsigned getTotalFrames() const { return _frames; }
+    // This frame began with a scene change (its work, the new scene's build, came just before).
+    bool sceneChangedThisFrame() const { return _swappedThisFrame; }
     double getTotalTime() const { return _time; }
     void end() { _ended = true; }
     bool isEnded() const { return _ended; }
@@ -107,6 +109,7 @@ private:
     bool _stats = false, _animating = true, _ended = false;
     Color4B _clear{0, 0, 0, 255};
     unsigned _frames = 0;
+    bool _swappedThisFrame = false;
     double _time = 0;
     Scheduler _scheduler;
     ActionManager _actions;

@@ -330,6 +330,11 @@ SDL_Surface* withinLimit(SDL_Surface* s, const std::string& path) {
     return nullptr;
 }
 
+// An entry can be written for it (the cache takes entries and the image fits in it).
+bool entryPossible(const std::string& path) {
+    return !g_pixelWritesFailed && headerBytes(path) + sizeof(PixelHeader) <= g_pixelCacheLimit;
+}
+
 std::size_t bytesOf(const Texture2D* t) {
     return std::size_t(t->getPixelsWide()) * std::size_t(t->getPixelsHigh()) * 4;
 }
@@ -428,8 +433,12 @@ constexpr double kPreloadMsPerFrame = 4.0;
 TextureCache* TextureCache::getInstance() {
     static TextureCache* cache = [] {
         static TextureCache c;
-        Director::setFrameHousekeeping(
-            {[] { c.trimUnused(kKeptImageBytes); }, [](Renderer& r) { c.pump(r, kPreloadMsPerFrame); }});
+        Director::setFrameHousekeeping({[] { c.trimUnused(kKeptImageBytes); },
+                                        [](Renderer& r) {
+                                            // A frame that changed scenes has built one.
+                                            Director* d = Director::peekInstance();
+                                            c.pump(r, kPreloadMsPerFrame, !(d && d->sceneChangedThisFrame()));
+                                        }});
         return &c;
     }();
     return cache;
@@ -442,12 +451,14 @@ TextureCache::~TextureCache() {
     for (auto& entry : _textures) (void)entry.second.detach();
 }
 
-Texture2D* TextureCache::adopt(const std::string& file, const std::string& path, SDL_Surface* s) {
+Texture2D* TextureCache::adopt(const std::string& file, const std::string& path, SDL_Surface* s,
+                               bool uploadNow) {
     Texture2D* t = Texture2D::createWithSurface(s, file);
-    return t ? hold(file, path, t) : nullptr;
+    return t ? hold(file, path, t, uploadNow) : nullptr;
 }
 
-Texture2D* TextureCache::hold(const std::string& file, const std::string& path, Texture2D* t) {
+Texture2D* TextureCache::hold(const std::string& file, const std::string& path, Texture2D* t,
+                              bool uploadNow) {
     std::string dir;
     {
         std::lock_guard lk(_lock);
@@ -456,11 +467,27 @@ Texture2D* TextureCache::hold(const std::string& file, const std::string& path, 
     t->setSourceFile(path);
     if (!dir.empty()) t->setPixelEntry(pixelEntry(dir, path));
     _textures[file] = t;
-    // Into the GPU at once, so the pixels are let go before the next image is read: a
-    // screen's images are never all held twice at the same time.
-    if (Director* d = Director::peekInstance(); d && d->getOpenGLView())
-        d->getOpenGLView()->renderer().prepare(t);
+    if (t->hasPixels() && uploadNow) {
+        // Into the GPU at once, so the pixels are let go before the next image is read: a
+        // screen's images are never all held twice at the same time.
+        if (Director* d = Director::peekInstance(); d && d->getOpenGLView())
+            d->getOpenGLView()->renderer().prepare(t);
+    } else {
+        // Streamed from its entry after the coming frames (a fade's first half draws only
+        // the screen before), or at its first draw if that comes sooner.
+        _toUpload.push_back(file);
+    }
     return t;
+}
+
+Texture2D* TextureCache::holdFromEntry(const std::string& file, const std::string& path,
+                                       const std::string& dir) {
+    PixelHeader header{};
+    int fd = openPixelEntry(pixelEntry(dir, path), path, header);
+    if (fd < 0) return nullptr;
+    ::close(fd);
+    Texture2D* t = Texture2D::createSized(int(header.w), int(header.h), file);
+    return t ? hold(file, path, t) : nullptr;
 }
 
 Texture2D* TextureCache::addImage(const std::string& file) {
@@ -470,8 +497,9 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         std::unique_lock lk(_lock);
         // Still queued: decoded here and now instead. Being decoded: that is the
         // quicker way to it.
-        auto q = std::find_if(_queue.begin(), _queue.end(), [&](const Job& e) { return e.file == file; });
-        if (q != _queue.end()) _queue.erase(q);
+        _queue.erase(std::remove_if(_queue.begin(), _queue.end(),
+                                    [&](const Job& e) { return e.file == file && !e.touch; }),
+                     _queue.end());
         _doneOne.wait(lk, [&] { return _inFlight.count(file) == 0; });
     }
     takeDecoded();
@@ -494,22 +522,14 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         dir = _pixelDir;
     }
     // Already decoded once: only its size is read now, the pixels go from the file to the
-    // GPU on the first draw.
-    auto fromEntry = [&]() -> Texture2D* {
-        PixelHeader header{};
-        int fd = openPixelEntry(pixelEntry(dir, path), path, header);
-        if (fd < 0) return nullptr;
-        ::close(fd);
-        Texture2D* t = Texture2D::createSized(int(header.w), int(header.h), file);
-        return t ? hold(file, path, t) : nullptr;
-    };
+    // GPU after a frame or on the first draw.
     if (!path.empty() && !dir.empty()) {
-        if (Texture2D* t = fromEntry()) return t;
+        if (Texture2D* t = holdFromEntry(file, path, dir)) return t;
         // Not there (never shown, or evicted): decoded into a new entry and let go, so this
         // image too is never whole in memory beside its GPU copy.
-        if (!g_pixelWritesFailed && headerBytes(path) + sizeof(PixelHeader) <= g_pixelCacheLimit) {
+        if (entryPossible(path)) {
             loadPixels(path, dir, false);
-            if (Texture2D* t = fromEntry()) return t;
+            if (Texture2D* t = holdFromEntry(file, path, dir)) return t;
         }
     }
     SDL_Surface* s = path.empty() ? nullptr : loadPixels(path, dir);
@@ -541,11 +561,21 @@ void TextureCache::preload(const std::vector<std::string>& files, std::size_t ke
         dir = _pixelDir;
     }
     std::unordered_set<std::string> wanted, seen;
-    std::vector<Job> jobs;
+    std::vector<Job> touches, jobs;
     std::size_t kept = 0;
     auto fits = [&](std::size_t bytes) {
         if (kept + bytes > keepBytes) return false;
         kept += bytes;
+        return true;
+    };
+    // The pixel cache keeps what the list names, in order, only while it all fits: a list
+    // larger than the cache would have its own entries evicted by its later ones, and every
+    // visit would decode again.
+    const std::uint64_t cacheRoom = g_pixelCacheLimit / 10 * 9;
+    std::uint64_t cached = 0;
+    auto inCache = [&](std::uint64_t bytes) {
+        if (cached + bytes > cacheRoom) return false;
+        cached += bytes;
         return true;
     };
     for (const std::string& f : files) {
@@ -556,15 +586,28 @@ void TextureCache::preload(const std::vector<std::string>& files, std::size_t ke
                 wanted.insert(f);
                 if (!it->second->backendHandle) _toUpload.push_back(f);
             }
+            // Its entry is marked used, for the next visit.
+            if (!dir.empty() && inCache(bytesOf(it->second.get())))
+                touches.push_back({f, FileUtils::getInstance()->fullPathForFilename(f), false, true});
             continue;
         }
         if (_missing.count(f)) continue;
         std::string path = FileUtils::getInstance()->fullPathForFilename(f);
         if (path.empty()) continue;
-        bool keep = fits(headerBytes(path));
+        const std::size_t bytes = headerBytes(path);
+        bool keep = fits(bytes);
         if (keep) wanted.insert(f);
-        if (keep || !dir.empty()) jobs.push_back({f, path, keep});
+        if (dir.empty()) {
+            if (keep) jobs.push_back({f, path, true, false});
+        } else if (inCache(bytes)) {
+            touches.push_back({f, path, false, true});
+            jobs.push_back({f, path, keep, false});
+        } else if (keep) {
+            jobs.push_back({f, path, true, false});
+        }
     }
+    // Every entry the list keeps is marked used before any new one is written (and evicts).
+    jobs.insert(jobs.begin(), touches.begin(), touches.end());
     _wanted.swap(wanted);
     {
         std::lock_guard lk(_lock);
@@ -601,18 +644,29 @@ void TextureCache::decodeNext(std::unique_lock<std::mutex>& lk) {
     Job job = std::move(_queue.front());
     _queue.pop_front();
     const std::string dir = _pixelDir;
+    if (job.touch) {
+        lk.unlock();
+        if (!dir.empty() && !job.path.empty()) pixelEntryFresh(job.path, dir);
+        lk.lock();
+        return;
+    }
     _inFlight.insert(job.file);
     lk.unlock();
     SDL_Surface* s = nullptr;
-    if (job.keep) {
-        s = loadPixels(job.path, dir);
-    } else if (!pixelEntryFresh(job.path, dir)) {
-        // Beyond what may be held: decoded once so that showing it later only reads.
-        loadPixels(job.path, dir, false);
+    bool entry = false;
+    if (!dir.empty() && (!job.keep || entryPossible(job.path))) {
+        // Decoded once so that showing it only reads; one held streams from the entry, so
+        // its pixels are never whole in memory beside the GPU copy.
+        entry = pixelEntryFresh(job.path, dir);
+        if (!entry) {
+            loadPixels(job.path, dir, false);
+            entry = pixelEntryFresh(job.path, dir);
+        }
     }
+    if (job.keep && !entry) s = loadPixels(job.path, dir);
     lk.lock();
     _inFlight.erase(job.file);
-    _done.push_back({job.file, job.path, s});
+    _done.push_back({job.file, job.path, s, job.keep && entry});
     _doneOne.notify_all();
 }
 
@@ -622,23 +676,26 @@ void TextureCache::takeDecoded() {
         std::lock_guard lk(_lock);
         done.swap(_done);
     }
+    std::string dir;
+    {
+        std::lock_guard lk(_lock);
+        dir = _pixelDir;
+    }
     for (Decoded& d : done) {
-        // A file the worker could not read is left for addImage to report.
-        if (!d.surface) continue;
-        if (_textures.count(d.file)) {
-            SDL_FreeSurface(d.surface);
+        // Taken already, or no longer wanted (a newer wish list): the pixel cache has it
+        // now anyway. A file the worker could not read is left for addImage to report.
+        if (_textures.count(d.file) || !_wanted.count(d.file)) {
+            if (d.surface) SDL_FreeSurface(d.surface);
             continue;
         }
-        // No longer wanted (a newer wish list): the pixel cache has it now anyway.
-        if (!_wanted.count(d.file)) {
-            SDL_FreeSurface(d.surface);
-            continue;
-        }
-        if (adopt(d.file, d.path, d.surface)) _toUpload.push_back(d.file);
+        if (d.surface)
+            adopt(d.file, d.path, d.surface, false);
+        else if (d.entry && !dir.empty())
+            holdFromEntry(d.file, d.path, dir);
     }
 }
 
-void TextureCache::pump(Renderer& r, double budgetMs) {
+void TextureCache::pump(Renderer& r, double budgetMs, bool upload) {
     auto start = std::chrono::steady_clock::now();
     auto spent = [&] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -651,12 +708,18 @@ void TextureCache::pump(Renderer& r, double budgetMs) {
     takeDecoded();
     // After the frame every image shown is held by a node: a closed popup's images go now.
     trimUnused(0);
-    if (_toUpload.empty()) return;
+    if (_toUpload.empty() || !upload) return;
+    // What nodes show first (a screen being faded to), then what is held for later.
+    std::stable_partition(_toUpload.begin(), _toUpload.end(), [&](const std::string& f) {
+        auto it = _textures.find(f);
+        return it != _textures.end() && it->second->getReferenceCount() > 1;
+    });
     std::size_t i = 0;
     while (i < _toUpload.size()) {
         const std::string& f = _toUpload[i++];
         auto it = _textures.find(f);
-        if (it == _textures.end() || !_wanted.count(f)) continue;
+        if (it == _textures.end() || (!_wanted.count(f) && it->second->getReferenceCount() == 1)) continue;
+        if (it->second->backendHandle && it->second->backendVersion == it->second->version()) continue;
         r.prepare(it->second.get());
         if (spent() >= budgetMs) break;
     }

@@ -129,9 +129,11 @@ public:
     // every use) go until the rest fit. An image larger than the limit is not kept.
     void setPixelCacheDirectory(const std::string& dir);
     static void setPixelCacheLimit(std::uint64_t bytes);
-    // Takes in what the worker decoded and uploads wanted images through `r` until
-    // about `budgetMs` have passed (at least one upload when any is waiting).
-    void pump(Renderer& r, double budgetMs);
+    // Takes in what the worker decoded and uploads images through `r` until about
+    // `budgetMs` have passed (at least one upload when any is waiting): first those
+    // that nodes show and that were not drawn yet, then those wanted. No uploads when
+    // `upload` is false (a frame that is long already).
+    void pump(Renderer& r, double budgetMs, bool upload = true);
     // Nothing queued, decoding or waiting for upload.
     bool preloadIdle() const;
     bool isWanted(const std::string& file) const { return _wanted.count(file) != 0; }
@@ -140,15 +142,18 @@ private:
     struct Job {
         std::string file;
         std::string path;
-        bool keep;  // false: only make sure the pixel cache has it
+        bool keep;   // false: only make sure the pixel cache has it
+        bool touch;  // only mark its entry used (if it is there)
     };
     struct Decoded {
         std::string file;
         std::string path;
         SDL_Surface* surface;
+        bool entry;  // no surface: its pixel-cache entry is ready to stream from
     };
-    Texture2D* adopt(const std::string& file, const std::string& path, SDL_Surface* s);
-    Texture2D* hold(const std::string& file, const std::string& path, Texture2D* t);
+    Texture2D* adopt(const std::string& file, const std::string& path, SDL_Surface* s, bool uploadNow = true);
+    Texture2D* hold(const std::string& file, const std::string& path, Texture2D* t, bool uploadNow = true);
+    Texture2D* holdFromEntry(const std::string& file, const std::string& path, const std::string& dir);
     void takeDecoded();
     void stopWorker();
     void work();

@@ -243,6 +243,57 @@ TEST_F(ImageCache, PreloadedImagesAreReadyUploadedAndHeldOnlyWithinTheBudget) {
     EXPECT_EQ(cache()->addImage("missing.png"), nullptr);
 }
 
+TEST_F(ImageCache, AWishListLargerThanTheCacheIsNotDecodedAgainAtEveryVisit) {
+    ASSERT_NE(makeView(64, 64), nullptr);
+    runScene();
+    const std::uintmax_t entryBytes = 32 + 16 * 16 * 4;
+    TextureCache::setPixelCacheLimit(3 * entryBytes + entryBytes / 2);
+    const std::vector<std::string> list = {"a.png", "b.png", "c.png", "d.png"};
+    for (const std::string& n : list) makePng(n, 16, 16, [](int x, int y) { return solid(kRed, x, y); });
+    // An entry rewritten is a new file (written aside, then renamed): a new inode.
+    auto written = [&] {
+        std::map<std::string, ino_t> m;
+        for (const auto& e : entries()) {
+            struct stat st {};
+            if (::stat(e.c_str(), &st) == 0) m[e] = st.st_ino;
+        }
+        return m;
+    };
+    cache()->preload(list, 0);
+    waitIdle();
+    const auto first = written();
+    EXPECT_EQ(first.size(), 3u) << "what the cache cannot hold beside the rest is not decoded ahead";
+    // The same screen again: the entries of its list are only read, none evicted by another.
+    for (int visit = 0; visit < 2; ++visit) {
+        cache()->preload({"other.png"}, 0);
+        cache()->preload(list, 0);
+        waitIdle();
+        EXPECT_EQ(written(), first) << "visit " << visit;
+    }
+}
+
+TEST_F(ImageCache, AScreenFadedToUploadsItsImagesWhileTheOldOneIsStillShown) {
+    ASSERT_NE(makeView(64, 64), nullptr);
+    runScene(Color4B(0, 0, 255, 255));
+    makePng("next.png", 64, 64, [](int x, int y) { return solid(kGreen, x, y); });
+    cache()->preload({"next.png"}, 0);  // decoded ahead into its entry, as a screen before does
+    waitIdle();
+    // Built in the frame of the tap, as a screen is: no upload yet.
+    Scene* next = Scene::create();
+    auto* sp = Sprite::create("next.png");
+    sp->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    next->addChild(sp);
+    Texture2D* t = sp->getTexture();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->backendHandle, nullptr);
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, next));
+    step();
+    EXPECT_EQ(t->backendHandle, nullptr) << "the frame that changes scenes has done its share";
+    EXPECT_TRUE(near(step().at(10, 10), Color4B(0, 0, 255, 255), 60)) << "the old screen, fading";
+    EXPECT_NE(t->backendHandle, nullptr) << "uploaded after a frame of the fade's first half";
+    EXPECT_TRUE(near(step(70).at(10, 10), kGreen));
+}
+
 TEST_F(ImageCache, APaletteImageIsKeptLikeAnyOtherAndLeavesTheCacheOn) {
     ASSERT_NE(makeView(64, 64), nullptr);
     SDL_Surface* p = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 8, SDL_PIXELFORMAT_INDEX8);
