@@ -14,6 +14,7 @@
 #include "engine/services/Platform.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
+#include "model/BundledDictionary.h"
 #include "model/GameGlobals.h"
 #include "model/LevelData.h"
 #include "model/PuzzleSave.h"
@@ -130,6 +131,9 @@ bool PlayAreaWord::init() {
     // Every word restored: the game stopped between the last word and the level-complete
     // screen. The level ends as it would have, instead of waiting on a full board.
     if (playable && session.solved()) endLevel();
+    // The dictionary popup's shipped definitions, read on a thread of their own so its tap does
+    // not read them; after the screen's first frames.
+    scheduleOnce([](float) { bundled::loadAhead(); }, kPreloadDelay, "definitionsAhead");
     return true;
 }
 

@@ -499,14 +499,28 @@ TEST_F(Dictionary, EmptyBaseUrlShowsBundled) {
     EXPECT_EQ(d->definitionLabel->getString(), dictionary::displayText("\n\n Bundled apple."));
 }
 
-TEST_F(Dictionary, ShippedDefinitionsCoverTheFirstLevel) {
-    bundled::reset();  // the packaged file
-    for (const char* word : {"saw", "was"}) {
-        auto text = bundled::definitions().text(word);
-        ASSERT_TRUE(text) << word;
-        EXPECT_EQ(text->rfind("\n\n ", 0), 0u) << word;
+TEST_F(Dictionary, ShippedDefinitionsCoverTheFirstLevelReadHereOrAhead) {
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "read ahead" : "read at first use");
+        bundled::reset();  // the packaged file
+        if (ahead) {
+            bundled::loadAhead();
+            bundled::loadAhead();  // one reader, not two
+        }
+        for (const char* word : {"saw", "was"}) {
+            auto text = bundled::definitions().text(word);
+            ASSERT_TRUE(text) << word;
+            EXPECT_EQ(text->rfind("\n\n ", 0), 0u) << word;
+        }
+        EXPECT_GT(bundled::definitions().size(), 10000u);
     }
-    EXPECT_GT(bundled::definitions().size(), 10000u);
+    // Definitions set while a reading ahead runs are the ones used, not the file's.
+    bundled::reset();
+    bundled::loadAhead();
+    bundled::setForTests("apple\tBundled apple.\n");
+    EXPECT_EQ(bundled::definitions().size(), 1u);
+    bundled::loadAhead();  // known already: nothing read
+    EXPECT_EQ(bundled::definitions().size(), 1u);
 }
 
 TEST_F(Dictionary, HugeAnswersAreCutAndDeeplyNestedOnesRefused) {
