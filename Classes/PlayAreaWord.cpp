@@ -1,6 +1,8 @@
 // The scene's build, its buttons and frame, the end of a level, leaving, and the popups.
 #include "PlayAreaWord.h"
 
+#include <cstdio>
+
 #include "DictionaryClass.h"
 #include "ExtraWords.h"
 #include "LevelComplite.h"
@@ -13,6 +15,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Random.h"
+#include "engine/services/SimpleAudioEngine.h"
 #include "engine/services/UserDefault.h"
 #include "model/BundledDictionary.h"
 #include "model/GameGlobals.h"
@@ -131,9 +134,16 @@ bool PlayAreaWord::init() {
     // Every word restored: the game stopped between the last word and the level-complete
     // screen. The level ends as it would have, instead of waiting on a full board.
     if (playable && session.solved()) endLevel();
-    // The dictionary popup's shipped definitions, read on a thread of their own so its tap does
-    // not read them; after the screen's first frames.
-    scheduleOnce([](float) { bundled::loadAhead(); }, kPreloadDelay, "definitionsAhead");
+    // What the way to the level complete would otherwise load inside a frame of its own, after
+    // the screen's first frames: the dictionary popup's shipped definitions (on a thread of
+    // their own) and the sounds of a found word and of the level's end.
+    scheduleOnce(
+        [](float) {
+            bundled::loadAhead();
+            for (const char* sound : {"word_valid.mp3", "game_win.mp3"})
+                SimpleAudioEngine::getInstance()->preloadEffect(sound);
+        },
+        kPreloadDelay, "loadAhead");
     return true;
 }
 
@@ -261,6 +271,13 @@ std::vector<std::string> playAreaWordImages() {
          "btn_dictionary.png", "btn_level.png",   "btn_back.png",    "btn_setting.png", "btn_shop.png",
          "btn_safal.png",      "video_btn.png",   "word_box.png",    "word_box1.png",   "word_box2.png",
          "word_box3.png",      "word_blank.png",  "word_select.png", "ellipse.png",     "coin.png"});
+    // A found word's praise, drawn at random: seven frames decoded in that word's frame.
+    for (int r = 1; r <= 4; ++r)
+        for (int f = 1; f <= 7; ++f) {
+            char name[64];
+            std::snprintf(name, sizeof name, "amazing_%d_%d.png", r, f);
+            out.emplace_back(name);
+        }
     out.push_back(besideItsFile("particle_soft.png"));
     out.push_back(besideItsFile("particle_snow.png"));
     addFontPages(out);
