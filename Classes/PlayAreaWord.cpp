@@ -286,4 +286,4 @@ std::vector<std::string> playAreaWordImages() {
 }  // namespace
 
 LA_SCREEN(PlayAreaWord, PlayAreaWord::createScene(), playAreaWordImages, "LevelComplite", "ExtraWords",
-          "DictionaryClass", "SettingScreen", "ShopScreen", "MapSubView")
+          "DictionaryClass", "SettingScreen", "MainScreen", "ShopScreen", "MapSubView")

@@ -571,11 +571,12 @@ void TextureCache::preload(const std::vector<std::string>& files, std::size_t ke
     // The pixel cache keeps what the list names, in order, only while it all fits: a list
     // larger than the cache would have its own entries evicted by its later ones, and every
     // visit would decode again.
+    // Some room is left for what a tap decodes that no list had room for.
     const std::uint64_t cacheRoom = g_pixelCacheLimit / 10 * 9;
     std::uint64_t cached = 0;
     auto inCache = [&](std::uint64_t bytes) {
-        if (cached + bytes > cacheRoom) return false;
-        cached += bytes;
+        if (cached + bytes + sizeof(PixelHeader) > cacheRoom) return false;
+        cached += bytes + sizeof(PixelHeader);
         return true;
     };
     for (const std::string& f : files) {
@@ -606,8 +607,9 @@ void TextureCache::preload(const std::vector<std::string>& files, std::size_t ke
             jobs.push_back({f, path, true, false});
         }
     }
-    // Every entry the list keeps is marked used before any new one is written (and evicts).
-    jobs.insert(jobs.begin(), touches.begin(), touches.end());
+    // Every entry the list keeps is marked used before any new one is written (and evicts),
+    // the most wanted last: what has to go first is what is least likely needed.
+    jobs.insert(jobs.begin(), touches.rbegin(), touches.rend());
     _wanted.swap(wanted);
     {
         std::lock_guard lk(_lock);
