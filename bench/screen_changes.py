@@ -7,7 +7,8 @@ old screen alive and its fade running, the new screen's first frames; from the s
 last word, 4.5 s: the word placed, the level's last second, the fade), divided by the run's
 typical (median) frame; beside it the main thread's CPU time in that frame (a frame long with
 little CPU waited: for the GPU, for a decode on the worker, or for a busy machine). A fresh install (empty data directory) plays the tour first, a returning player (the
-same directory, its caches filled) after it. With --runs N both play N times (a fresh
+same directory, its caches filled) after it. The rating popup, which comes only after level 6, has a
+short tour of its own that starts at that level (see `rating_tour`). With --runs N both play N times (a fresh
 directory for each fresh install) and each figure is the median of the N.
 
     bench/screen_changes.py [BUILD_DIR] [--runs N] [--json]
@@ -109,6 +110,23 @@ def tour():
     ]
 
 
+# The rating popup comes with the level complete after level 6 only: a tour of its own, from that
+# level, on a store that has the tutorial seen (so a fresh install differs only in its caches).
+RATING_LEVEL = 6
+RATING_STORE = {"isHintEnable": True, "isGameInstallOnce": True, "TotalCoin": 500, "isLevelUnlock1": True,
+                "isMapUnlock0": True}
+
+
+def rating_tour():
+    words = words_of(RATING_LEVEL)
+    return [
+        (None, "wait 3", 0),
+        *[(None, swipe(RATING_LEVEL, w), 1.2) for w in words[:-1]],
+        ("level 6 -> complete + rating", swipe(RATING_LEVEL, words[-1]), 5, 4.5),
+        ("rating popup closed", "key back", 2),
+    ]
+
+
 def frames_of(cmd):
     """Frames a replay command runs (docs/replay.md)."""
     word, *rest = cmd.split()
@@ -124,9 +142,9 @@ def frames_of(cmd):
     raise ValueError(cmd)
 
 
-def script_and_taps():
+def script_and_taps(steps=None):
     lines, taps, frame = [], [], 0
-    for what, cmd, after, *window in tour():
+    for what, cmd, after, *window in (steps if steps is not None else tour()):
         lines.append(cmd)
         if what:
             # From the command's first frame: a screen takes a tap at its touch's down (the
@@ -139,8 +157,8 @@ def script_and_taps():
     return "\n".join(lines) + "\n", taps, frame
 
 
-def run_tour(env, data, script, log):
-    subprocess.run([GAME, "--window", "768x1024", "--replay", script, "--data-dir", data],
+def run_tour(env, data, script, log, extra=()):
+    subprocess.run([GAME, "--window", "768x1024", "--replay", script, "--data-dir", data, *extra],
                    env=dict(env, LD_PRELOAD=PROBE, LA_PRESENT_LOG=log), check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
     with open(log) as f:
@@ -198,16 +216,30 @@ def main():
     x = None
     try:
         env, x, where = display_env(work)
-        script = os.path.join(work, "tour.txt")
-        text, taps, frames = script_and_taps()
-        with open(script, "w") as f:
-            f.write(text)
+        tours = []  # (script, taps, frames, the game's extra arguments, store to start from, name)
+        for name, steps, extra, store in (
+                ("tour", tour(), (), None),
+                ("rating", rating_tour(), ("--scene", "PlayAreaWord", "--level", str(RATING_LEVEL)),
+                 RATING_STORE)):
+            script = os.path.join(work, name + ".txt")
+            text, taps, frames = script_and_taps(steps)
+            with open(script, "w") as f:
+                f.write(text)
+            tours.append((script, taps, frames, extra, store, name))
+        taps = [t for tour_ in tours for t in tour_[1]]
         runs = {"fresh install": [], "returning player": []}
         for n in range(RUNS):
-            data = os.path.join(work, "data%d" % n)
             for player in runs:
-                presents = run_tour(env, data, script, os.path.join(work, "presents.txt"))
-                runs[player].append(measure(presents, taps, frames))
+                rows = []
+                for script, tour_taps, frames, extra, store, name in tours:
+                    data = os.path.join(work, "%s%d" % (name, n))
+                    if store is not None and not os.path.exists(data):
+                        os.makedirs(data)
+                        with open(os.path.join(data, "store.json"), "w") as f:
+                            json.dump(store, f)
+                    presents = run_tour(env, data, script, os.path.join(work, "presents.txt"), extra)
+                    rows += measure(presents, tour_taps, frames)
+                runs[player].append(rows)
         results = {player: [{k: (statistics.median(r[i][k] for r in got) if k != "change" else v)
                              for k, v in got[0][i].items()} for i in range(len(taps))]
                    for player, got in runs.items()}
