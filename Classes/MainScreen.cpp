@@ -6,7 +6,6 @@
 #include "ShopScreen.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/nodes/Texture2D.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/Log.h"
 #include "engine/services/Platform.h"
@@ -185,34 +184,13 @@ void MainScreen::openScene(const char* name, float fade) {
 }
 
 void MainScreen::openSceneWhenReady(const char* name, float fade) {
-    if (!opening.empty()) return;  // a second tap while the first is waited for
-    if (!isSceneName(name)) {
-        openScene(name, fade);
-        return;
-    }
-    // The menu's own images stay named, so that nothing it shows loses its cache entry.
-    std::vector<std::string> files = screenImages(name);
-    std::vector<std::string> menu = screenImages("MainScreen");
-    files.insert(files.end(), menu.begin(), menu.end());
-    TextureCache::getInstance()->preload(files);
-    opening = name;
-    openingWaited = 0;
-    // Never longer than this: past it the screen decodes what is left as it is built.
-    constexpr float kLongestWait = 0.5f;
-    schedule(
-        [this, fade](float dt) {
-            openingWaited += dt;
-            if (!TextureCache::getInstance()->preloadIdle() && openingWaited < kLongestWait) return;
-            const std::string next = opening;
-            unschedule("openWhenReady");
-            // The wait is taken out of the fade: the screen is there as soon as before.
-            openScene(next.c_str(), fade > 0 ? std::max(fade - openingWaited, fade / 2) : 0.0f);
-        },
-        0, "openWhenReady");
+    // The wait is taken out of a fade: the screen is there as soon as before.
+    openWhenReady(name, [name = std::string(name), fade](float waited) {
+        openScene(name.c_str(), fade > 0 ? std::max(fade - waited, fade / 2) : 0.0f);
+    });
 }
 
 void MainScreen::onTap(Touch*, Event*) {
-    if (!opening.empty()) return;  // leaving already
     if (hits(btnSetting)) {
         tapFeedback(btnSetting);
         openPopup(SettingScreen::create(), 1024);

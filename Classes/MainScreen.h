@@ -2,8 +2,6 @@
 // The main menu: the title drops in and spells itself, Play opens the world map at the
 // resume point, and the side games, shop, settings, leaderboard and more-apps buttons
 // sit around it. Each build asks the studio's web service for its other games.
-#include <string>
-
 #include "engine/core/Scene.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/NodeGrid.h"
@@ -43,12 +41,8 @@ private:
     void requestMoreGames();
     // Goes to a screen known by name; a missing one leaves the menu as it is.
     static void openScene(const char* name, float fade);
-    // The same once the screen's images are decoded and in the GPU, so that its build
-    // in the tap's frame only takes them; the menu stays live meanwhile.
+    // The same once the screen's images are ready (openWhenReady).
     void openSceneWhenReady(const char* name, float fade);
-
-    std::string opening;  // the screen waited for, if any
-    float openingWaited = 0;
 
     eng::Sprite* btnMoreApps = nullptr;
     eng::Sprite* btnSetting = nullptr;

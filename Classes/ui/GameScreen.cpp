@@ -6,6 +6,7 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/Texture2D.h"
 #include "engine/services/Log.h"
 #include "platform/BridgeClass.h"
 #include "platform/VideoAdHandler.h"
@@ -44,7 +45,7 @@ void GameScreen::computeTouchPoint(eng::Touch* touch) {
 
 bool GameScreen::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     computeTouchPoint(touch);
-    if (isPopupOpen()) return true;
+    if (isPopupOpen() || opening) return true;
     onTap(touch, event);
     return true;
 }
@@ -62,6 +63,7 @@ void GameScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
 void GameScreen::onKeyReleased(eng::EventKeyboard::KeyCode key, eng::Event*) {
     // Backspace is the back key too, unless a screen types with it (the puzzle).
     if (key != kBackKey && key != eng::EventKeyboard::KeyCode::KEY_BACKSPACE) return;
+    if (opening) return;  // what was tapped opens first
     if (eng::Node* popup = getChildByTag(kPopupTag)) {
         // Only what the popup registered: the screen underneath keeps hearing its videos.
         if (auto* holder = dynamic_cast<VideoAdHandler*>(popup)) holder->detachAdListeners();
@@ -70,6 +72,35 @@ void GameScreen::onKeyReleased(eng::EventKeyboard::KeyCode key, eng::Event*) {
         return;
     }
     onBack();
+}
+
+void GameScreen::openWhenReady(const std::string& next, std::function<void(float)> open) {
+    if (opening) return;  // a second tap while the first is waited for
+    if (!isSceneName(next)) {
+        open(0);
+        return;
+    }
+    // This screen's own list after it: nothing it shows loses its cache entry.
+    std::vector<std::string> files = screenImages(next);
+    std::vector<std::string> own = screenImages(screenName());
+    files.insert(files.end(), own.begin(), own.end());
+    eng::TextureCache::getInstance()->preload(files);
+    opening = true;
+    openingWaited = 0;
+    // Past this the screen decodes what is left as it is built.
+    constexpr float kLongestWait = 0.5f;
+    schedule(
+        [this, open = std::move(open)](float dt) {
+            openingWaited += dt;
+            if (!eng::TextureCache::getInstance()->preloadIdle() && openingWaited < kLongestWait) return;
+            opening = false;
+            // The callback and what it holds go with the unschedule.
+            const float waited = openingWaited;
+            auto run = open;
+            unschedule("openWhenReady");
+            run(waited);
+        },
+        0, "openWhenReady");
 }
 
 void GameScreen::TouchOn() { eng::Director::getInstance()->getEventDispatcher()->setEnabled(true); }

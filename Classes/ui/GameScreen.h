@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <string>
 // What every screen layer shares: the touch and key listeners, the touch point,
 // tap feedback, the popup rule (a child with tag 5000 blocks the screen's taps and
 // is closed by the back key) and the coin counter. A screen overrides only its
@@ -51,6 +53,11 @@ public:
     bool hits(const eng::Node* button, const eng::Vec2& point, bool idle = false) const;
     // Click sound and the tap effect.
     void tapFeedback(eng::Node* button);
+    // Runs `open` once the images of the screen `next` (a registered name) are decoded
+    // and in the GPU, so that building it in that frame only takes them; this screen
+    // stays live meanwhile and takes no taps or back key. At most half a second; the
+    // seconds waited are passed on.
+    void openWhenReady(const std::string& next, std::function<void(float waited)> open);
 
     // Coin counter: the label shows the displayed coins, which move 10 a frame toward
     // the wallet. Starts the per-frame update.
@@ -72,4 +79,8 @@ protected:
     eng::Node* draggedNode = nullptr;
     int displayedCoins = 0;
     eng::Label* coinLabel = nullptr;
+
+private:
+    bool opening = false;
+    float openingWaited = 0;
 };
