@@ -106,6 +106,7 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
     // viewport that covers it all is cleared once, in the scene's colour (a software
     // renderer pays for every pass over the screen).
     SDL_RenderSetViewport(_r, nullptr);
+    warmUpStep();
     const bool bars = box.x > 0 || box.y > 0 || box.w < outW || box.h < outH;
     if (bars)
         SDL_SetRenderDrawColor(_r, 0, 0, 0, 255);
@@ -190,6 +191,42 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
     // The GPU copy is the one drawn: an image file's own pixels would only double its memory.
     tex->releasePixels();
     return t;
+}
+
+// The software renderer compiles a pipeline the first time it meets each kind of texture (sides
+// a power of two or not) with each blend; met first inside a screen change, that costs the change
+// 40-90 ms (a clip costs nothing more). One tiny, invisible draw of each a frame, once the
+// splash's logo has settled, compiles them while the splash stands still; the target is cleared
+// right after, so nothing shows.
+void SdlRenderer::warmUpStep() {
+    if (_warm >= kWarmUpSteps || ++_framesSeen < kWarmUpFrom) return;
+    // Textures by side kind: a power of two or not, across and down, as the sampler sees them.
+    static const int kSides[4][2] = {{2, 2}, {3, 3}, {2, 3}, {3, 2}};
+    if (_warm == 0) {
+        for (int k = 0; k < 4; ++k) {
+            SDL_Texture* t = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                               kSides[k][0], kSides[k][1]);
+            if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            _warmTex[k] = t;
+        }
+    }
+    const BlendFunc::Mode modes[4] = {BlendFunc::Mode::Normal, BlendFunc::Mode::Premultiplied,
+                                      BlendFunc::Mode::Additive, BlendFunc::Mode::None};
+    const int step = _warm++;
+    const int tex = step % 5, mode = step / 5;
+    SDL_Texture* t = tex < 4 ? _warmTex[tex] : nullptr;
+    BlendFunc b;
+    b.mode = modes[mode];
+    SDL_Vertex v[3] = {{{0, 0}, {255, 255, 255, 0}, {0, 0}},
+                       {{4, 0}, {255, 255, 255, 0}, {1, 0}},
+                       {{0, 4}, {255, 255, 255, 0}, {0, 1}}};
+    setBlend(t, b);
+    SDL_RenderGeometry(_r, t, v, 3, nullptr, 0);
+    if (_warm == kWarmUpSteps)
+        for (SDL_Texture*& w : _warmTex) {
+            if (w) SDL_DestroyTexture(w);
+            w = nullptr;
+        }
 }
 
 void SdlRenderer::setBlend(SDL_Texture* t, BlendFunc b) {

@@ -48,6 +48,11 @@ private:
     SDL_Texture* textureFor(Texture2D* tex);
     void applyClip();
     void setBlend(SDL_Texture* t, BlendFunc b);
+    void warmUpStep();
+
+    static constexpr int kWarmUpSteps = 20, kWarmUpFrom = 26;
+    int _warm = 0, _framesSeen = 0;
+    SDL_Texture* _warmTex[4] = {nullptr, nullptr, nullptr, nullptr};
 
     SDL_Renderer* _r;
     GLView* _view;

@@ -257,3 +257,23 @@ TEST_F(Render, TexturesReuploadWhenTheirPixelsChangeAndScreenshotsAreWritten) {
     SDL_FreeSurface(shot);
     EXPECT_FALSE(view->saveScreenshot(dir + "/no/such/dir/shot.png"));
 }
+
+TEST_F(Render, PipelineWarmUpOverTheFirstFramesLeavesNoMark) {
+    // The renderer's warm-up draws into the top-left corner before each early frame's clear:
+    // through every one of those frames the corner must show only the scene (here, nothing
+    // drawn there but the clear).
+    ASSERT_NE(makeView(64, 64), nullptr);
+    Scene* s = Scene::create();
+    Director::getInstance()->runWithScene(s);
+    auto* sp = Sprite::create(makePng("w.png", 16, 16, [](int x, int y) { return solid(kGreen, x, y); }));
+    sp->setPosition(Vec2(40, 24));
+    s->addChild(sp);
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame f = step();
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x)
+                ASSERT_TRUE(near(f.at(x, y), kBlack))
+                    << "frame " << frame << " at " << x << "," << y << ": " << str(f.at(x, y));
+        ASSERT_TRUE(near(f.atWorld(40, 24), kGreen)) << "frame " << frame;
+    }
+}
