@@ -244,7 +244,17 @@ Popup* PlayAreaWord::openFrom(Node* button, float startY) {
     return popup;
 }
 
-void PlayAreaWord::openShop() { openFrom<ShopScreen>(btnShop, 1024 * verticalRatio()); }
+void PlayAreaWord::openShop() {
+    // The shop's images come late in this screen's list, past what the pixel cache keeps: it
+    // opens once the worker has them (a few frames, the button's pulse playing), not by
+    // decoding them in the tap.
+    tapFeedback(btnShop);
+    openWhenReady("ShopScreen", [this](float) {
+        openPopup(ShopScreen::create(), 1024 * verticalRatio());
+        // The wait wanted only the shop and this screen; what may come after the puzzle again.
+        preloadScreensAfter(screenName());
+    });
+}
 
 void PlayAreaWord::openDictionary() {
     if (auto* popup = openFrom<DictionaryClass>(btnDictionary, 1024 * verticalRatio()))

@@ -247,7 +247,12 @@ TEST_F(Controls, EachPopupOpensFromItsButtonWithItsEntrance) {
     for (const auto& c : cases) {
         open(1);
         driver->touchBegan(c.button);
+        // The shop waits for its images (half a second at most); the others open at once.
         eng::Node* popup = play->getChildByTag(5000);
+        for (int frame = 0; !popup && frame < 40; ++frame) {
+            driver->step();
+            popup = play->getChildByTag(5000);
+        }
         ASSERT_NE(popup, nullptr) << c.what;
         EXPECT_TRUE(c.is(popup)) << c.what;
         EXPECT_EQ(popup->getLocalZOrder(), 5000) << c.what;
@@ -278,6 +283,7 @@ TEST_F(Controls, TheShopStillOpensWhileALetterIsBeingPicked) {
     driver->tap(design(play->btnHint2));
     ASSERT_TRUE(play->session.hintMode());
     driver->tap(design(play->btnShop));
+    driver->stepSeconds(0.6f);  // the longest wait for the shop's images
     EXPECT_NE(dynamic_cast<ShopScreen*>(play->getChildByTag(5000)), nullptr);
 }
 
