@@ -39,7 +39,8 @@ const char* kLevelDataMessage =
 
 Scene* PlayAreaWord::createScene() { return sceneWith<PlayAreaWord>(); }
 
-PlayAreaWord::~PlayAreaWord() = default;
+// Only this screen opens the dictionary: the rest of the game does without its definitions.
+PlayAreaWord::~PlayAreaWord() { bundled::unload(); }
 
 bool PlayAreaWord::init() {
     // Skeleton, wallet, banner and ad listeners.

@@ -1,5 +1,6 @@
 #include "model/BundledDictionary.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -25,6 +26,7 @@ struct Shared {
     std::mutex lock;
     Definitions defs;
     std::thread reader;
+    std::atomic<bool> readerDone{false};
     Definitions readAhead;  // the reader's, taken once it is joined
 
     // Under `lock`.
@@ -64,10 +66,27 @@ void loadAhead() {
     std::lock_guard<std::mutex> lk(s.lock);
     if (s.defs || s.reader.joinable()) return;
     try {
-        s.reader = std::thread([&s] { s.readAhead = read(); });
+        s.readerDone = false;
+        s.reader = std::thread([&s] {
+            s.readAhead = read();
+            s.readerDone = true;
+        });
     } catch (const std::system_error&) {
         // A process without threads (a browser page): the first use reads them.
     }
+}
+
+void unload() {
+    Shared& s = shared();
+    std::lock_guard<std::mutex> lk(s.lock);
+    // A reading still under way is left to finish (joining it would hold this frame); the
+    // next use or unload takes it.
+    if (s.reader.joinable()) {
+        if (!s.readerDone) return;
+        s.reader.join();
+        s.readAhead.reset();
+    }
+    s.defs.reset();
 }
 
 void setForTests(const std::string& text) {

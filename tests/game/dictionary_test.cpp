@@ -521,6 +521,14 @@ TEST_F(Dictionary, ShippedDefinitionsCoverTheFirstLevelReadHereOrAhead) {
     EXPECT_EQ(bundled::definitions().size(), 1u);
     bundled::loadAhead();  // known already: nothing read
     EXPECT_EQ(bundled::definitions().size(), 1u);
+    // Let go when the puzzle leaves; the next use reads the file again, whole.
+    bundled::unload();
+    EXPECT_GT(bundled::definitions().size(), 10000u);
+    bundled::reset();
+    bundled::loadAhead();
+    bundled::definitions();  // the reading ahead taken
+    bundled::unload();
+    ASSERT_TRUE(bundled::definitions().text("saw"));
 }
 
 TEST_F(Dictionary, HugeAnswersAreCutAndDeeplyNestedOnesRefused) {
