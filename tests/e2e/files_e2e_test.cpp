@@ -109,6 +109,8 @@ std::string listing(const std::string& dir) {
 // game makes it for the player alone. Each run has a /tmp of its own.
 TEST(SharedTmp, ACacheFolderThatIsNotThePlayersAloneIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two local users";
+    // Each run mounts a /tmp of its own, which would hide a build that lies in /tmp.
+    if (std::string(LA_BINARY).rfind("/tmp/", 0) == 0) GTEST_SKIP() << "the build is in /tmp";
     const uid_t player = spareUid(60000), stranger = spareUid(player + 1);
     ASSERT_NE(player, 0u);
     ASSERT_NE(stranger, 0u);
