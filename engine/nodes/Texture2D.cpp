@@ -69,14 +69,19 @@ bool sourceStamp(const std::string& path, std::uint64_t& size, std::int64_t& tim
 }
 
 // An open entry, just past its header, when it is whole and made from the source as it
-// is now; -1 otherwise.
-int openPixelEntry(const std::string& entry, const std::string& path, PixelHeader& h) {
+// is now; -1 otherwise. `markUsed` stamps it as used now, a write to the file system that
+// can wait behind the journal: the main thread leaves that to the worker.
+int openPixelEntry(const std::string& entry, const std::string& path, PixelHeader& h, bool markUsed = true) {
     std::uint64_t size = 0;
     std::int64_t time = 0;
     if (!sourceStamp(path, size, time)) return -1;
     // Whoever could write the cache folder may have put anything at the name: a link is
-    // not followed, and a FIFO or device neither blocks the open nor is read.
-    int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    // not followed, and a FIFO or device neither blocks the open nor is read. Reading
+    // leaves the access time alone (the eviction goes by the modification time); a file
+    // someone else owns refuses that, and is opened the plain way.
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(entry.c_str(), kFlags | O_NOATIME);
+    if (fd < 0 && errno == EPERM) fd = ::open(entry.c_str(), kFlags);
     if (fd < 0) return -1;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, &h, sizeof h) == ssize_t(sizeof h) &&
@@ -84,7 +89,7 @@ int openPixelEntry(const std::string& entry, const std::string& path, PixelHeade
               h.w <= kMaxCachedSide && h.h <= kMaxCachedSide && h.sourceSize == size &&
               h.sourceTime == time && std::uint64_t(st.st_size) == sizeof h + std::uint64_t(h.w) * h.h * 4;
     // Used now: the entry's time is what the eviction goes by (least recently used first).
-    if (ok) ::futimens(fd, nullptr);
+    if (ok && markUsed) ::futimens(fd, nullptr);
     if (ok) return fd;
     ::close(fd);
     return -1;
@@ -378,7 +383,8 @@ bool Texture2D::streamPixels(const std::function<bool(int, int, const void*, int
     if (_surface) return sink(0, _h, _surface->pixels, _surface->pitch);
     if (_entry.empty() || _source.empty()) return false;
     PixelHeader h{};
-    int fd = openPixelEntry(_entry, _source, h);
+    // Marked used when it was preloaded or held.
+    int fd = openPixelEntry(_entry, _source, h, false);
     if (fd < 0) return false;
     bool ok = int(h.w) == _w && int(h.h) == _h;
     // A strip at a time: the whole image is never in memory beside its GPU copy.
@@ -481,9 +487,9 @@ Texture2D* TextureCache::hold(const std::string& file, const std::string& path, 
 }
 
 Texture2D* TextureCache::holdFromEntry(const std::string& file, const std::string& path,
-                                       const std::string& dir) {
+                                       const std::string& dir, bool markUsed) {
     PixelHeader header{};
-    int fd = openPixelEntry(pixelEntry(dir, path), path, header);
+    int fd = openPixelEntry(pixelEntry(dir, path), path, header, markUsed);
     if (fd < 0) return nullptr;
     ::close(fd);
     Texture2D* t = Texture2D::createSized(int(header.w), int(header.h), file);
@@ -693,7 +699,7 @@ void TextureCache::takeDecoded() {
         if (d.surface)
             adopt(d.file, d.path, d.surface, false);
         else if (d.entry && !dir.empty())
-            holdFromEntry(d.file, d.path, dir);
+            holdFromEntry(d.file, d.path, dir, false);  // the worker has just marked it used
     }
 }
 

@@ -153,7 +153,8 @@ private:
     };
     Texture2D* adopt(const std::string& file, const std::string& path, SDL_Surface* s, bool uploadNow = true);
     Texture2D* hold(const std::string& file, const std::string& path, Texture2D* t, bool uploadNow = true);
-    Texture2D* holdFromEntry(const std::string& file, const std::string& path, const std::string& dir);
+    Texture2D* holdFromEntry(const std::string& file, const std::string& path, const std::string& dir,
+                             bool markUsed = true);
     void takeDecoded();
     void stopWorker();
     void work();

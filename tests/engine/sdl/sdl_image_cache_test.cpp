@@ -1,4 +1,5 @@
 // Images decoded ahead on the worker, the on-disk pixel cache, and pixels let go after upload.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -322,6 +323,38 @@ TEST_F(ImageCache, PixelsLetGoAfterUploadComeBackForANewRenderer) {
     // The GPU copies go (as when a window is made again): the file gives the pixels back.
     dynamic_cast<SdlRenderer&>(view->renderer()).releaseTextures();
     EXPECT_TRUE(near(step().at(10, 10), kGreen));
+}
+
+TEST_F(ImageCache, ShowingAPreloadedImageLeavesItsEntrysTimesAlone) {
+    // Stamping a file is a write that may wait behind the file system's journal: the frames
+    // only read, and the worker keeps the entries' use.
+    ASSERT_NE(makeView(64, 64), nullptr);
+    makePng("b.png", 64, 64, [](int x, int y) { return solid(kGreen, x, y); });
+    Scene* s = runScene();
+    cache()->preload({"b.png"});
+    waitIdle();
+    ASSERT_EQ(entries().size(), 1u);
+    const std::string entry = entries()[0];
+    // Both times an hour back and equal, so a plain read would bring the access time up.
+    const timespec old{::time(nullptr) - 3600, 0};
+    const timespec times[2] = {old, old};
+    ASSERT_EQ(::utimensat(AT_FDCWD, entry.c_str(), times, 0), 0);
+    auto* sp = Sprite::create("b.png");
+    sp->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    s->addChild(sp);
+    // Uploaded again from the entry, as after a new window.
+    dynamic_cast<SdlRenderer&>(view->renderer()).releaseTextures();
+    EXPECT_TRUE(near(step().at(10, 10), kGreen));
+    struct stat st {};
+    ASSERT_EQ(::stat(entry.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, old.tv_sec);
+    EXPECT_EQ(st.st_atim.tv_sec, old.tv_sec);
+
+    // A visit's preload is what marks it used.
+    cache()->preload({"b.png"});
+    waitIdle();
+    ASSERT_EQ(::stat(entry.c_str(), &st), 0);
+    EXPECT_GT(st.st_mtim.tv_sec, old.tv_sec);
 }
 
 }  // namespace
