@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -267,4 +269,17 @@ void ResourceUnpacker::finish(bool report) {
     _cv.notify_all();
     _worker.join();
     _joined = true;
+}
+
+void reserveFileTable() {
+    constexpr rlim_t kTable = 1024;  // far above what a run holds open; 8 KB of kernel memory
+    struct rlimit lim {};
+    if (::getrlimit(RLIMIT_NOFILE, &lim) != 0) return;
+    const rlim_t top = std::min(lim.rlim_cur, kTable);
+    if (top <= 64) return;  // the table a process starts with
+    const int any = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (any < 0) return;
+    const int high = ::fcntl(any, F_DUPFD_CLOEXEC, int(top - 1));
+    if (high >= 0) ::close(high);
+    ::close(any);
 }

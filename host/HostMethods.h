@@ -64,3 +64,8 @@ private:
     bool _go = false, _report = false, _joined = false;
     std::thread _worker;
 };
+
+// Grows this process's table of open files to its size for the whole run while the process
+// still has one thread. Grown later, with threads running, it waits for a kernel grace period
+// (tens of milliseconds) inside whichever open crosses a size, such as one in a frame.
+void reserveFileTable();

@@ -8,6 +8,7 @@
 #include "engine/services/Log.h"
 #include "host/CommandLine.h"
 #include "host/Host.h"
+#include "host/HostMethods.h"
 #include "host/Settings.h"
 
 namespace {
@@ -20,6 +21,8 @@ int usage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts.
+    reserveFileTable();
     // Images and their GPU copies are large and short-lived: blocks of a megabyte or more come
     // straight from the system and go back to it when freed, instead of staying in a heap that
     // only grows. (Smaller blocks stay in the heap: mapping each costs more than it saves.)

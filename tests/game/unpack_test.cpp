@@ -1,4 +1,6 @@
 // The desktop host's unpacking of the resources and its report to the splash.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -116,4 +118,24 @@ TEST_F(Unpack, FailedUnpackReportsFalseAndAnEarlyEndReportsNothing) {
     EXPECT_TRUE(onSplash());
     driver->stepSeconds(5.0f);
     EXPECT_TRUE(onMenu()) << "the fallback still leaves";
+}
+
+// The kernel's table of open files, in entries (/proc/self/status).
+static int fileTableSize() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("FDSize:", 0) == 0) return std::stoi(line.substr(7));
+    return -1;
+}
+
+TEST(FileTable, IsGrownAheadAndLeavesNothingOpen) {
+    const int before = fileTableSize();
+    ASSERT_GT(before, 0);
+    const auto open = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), {}); };
+    const auto openBefore = open();
+    reserveFileTable();
+    struct rlimit lim {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &lim), 0);
+    EXPECT_GE(fileTableSize(), int(std::min<rlim_t>(lim.rlim_cur, 1024)));
+    EXPECT_EQ(open(), openBefore);
 }
