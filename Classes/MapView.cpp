@@ -51,7 +51,7 @@ bool MapView::init() {
     addChild(mapLayer);
     map = createSprite(mapLayer, "level_map.jpg", designPoint(768, 512), 0, 0);
     map->setScale(hr);
-    createSprite(map, "level_map_path.png", Vec2(751, 722.5f), 0, 0)->setOpacity(150);
+    // The route ("level_map_path.png" at opacity 150) is painted into the map image itself.
 
     currentRegion = progression::highestUnlockedRegion();
     if (currentRegion >= 0) {
@@ -132,9 +132,9 @@ namespace {
 std::vector<std::string> mapViewImages() {
     using namespace screenart;
     std::vector<std::string> out;
-    add(out, {"level_map.jpg", "level_map_path.png", "map_1 title_open.png", "btn_back.png",
-              "map_cloud_1.png", "map_cloud_2.png", "map_cloud_3.png", "mark_current.png",
-              "mark_unlocked.png", "map_locked.png", "mark_completed.png"});
+    add(out,
+        {"level_map.jpg", "map_1 title_open.png", "btn_back.png", "map_cloud_1.png", "map_cloud_2.png",
+         "map_cloud_3.png", "mark_current.png", "mark_unlocked.png", "map_locked.png", "mark_completed.png"});
     out.push_back(besideItsFile("particle_spark.png"));
     addFontPages(out);
     return out;

@@ -862,7 +862,20 @@ void addScenePainters(const Register& add) {
         cairo_fill(cr);
         cairo_pattern_destroy(p);
     });
-    add("level_map.jpg", [](Canvas& c, const Item&) { worldMap(c); });
+    add("level_map.jpg", [](Canvas& c, const Item&) {
+        worldMap(c);
+        // The route is part of the map's own pixels, exactly as the route image at opacity
+        // 150 would lie over it: one 1502 x 1445 texture less to hold and blend on every
+        // frame of the map, where two screens' images are alive during each fade.
+        cairo_t* cr = c.cr();
+        cairo_save(cr);
+        cairo_translate(cr, 0, c.h() - 1445);
+        cairo_push_group(cr);
+        routePath(c);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 150.0 / 255.0);
+        cairo_restore(cr);
+    });
     add("level_map_path.png", [](Canvas& c, const Item&) { routePath(c); });
     add("map_cloud_1.png", [](Canvas& c, const Item&) { cloudImage(c, 1); });
     add("map_cloud_2.png", [](Canvas& c, const Item&) { cloudImage(c, 2); });

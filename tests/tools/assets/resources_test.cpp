@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -170,6 +171,26 @@ TEST_F(Resources, EveryMapMarkerStandsOnLand) {
             EXPECT_LT(p.b - std::min(p.r, p.g), 60) << "marker " << i << " is in the sea";
         }
     }
+}
+
+// The map is shown without a route sprite over it: the route must already be in its pixels,
+// where the route image at opacity 150 would lie (55 px below the map's top edge).
+TEST_F(Resources, TheMapCarriesTheRoute) {
+    Surface map = load("level_map.jpg"), route = load("level_map_path.png");
+    ASSERT_TRUE(map && route);
+    ASSERT_EQ(route->h + 55, map->h);
+    int core = 0, light = 0;
+    for (int y = 0; y < route->h; ++y)
+        for (int x = 0; x < route->w; ++x) {
+            SDL_Color r = pixel(route.get(), x, y);
+            if (r.a < 255 || std::min({r.r, r.g, r.b}) < 250) continue;
+            ++core;
+            SDL_Color m = pixel(map.get(), x, y + 55);
+            // White at 150/255 over any ground is at least 150 in every channel.
+            if (std::min({m.r, m.g, m.b}) >= 135) ++light;
+        }
+    ASSERT_GT(core, 1000);
+    EXPECT_GT(light, core * 97 / 100) << light << " of " << core << " route pixels show in the map";
 }
 
 TEST_F(Resources, FontsOpenAndCoverPrintableAscii) {
