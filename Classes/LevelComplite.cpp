@@ -319,6 +319,13 @@ std::vector<std::string> levelCompliteImages() {
     out.push_back(besideItsFile("particle_soft.png"));
     out.push_back(besideItsFile("particle_snow.png"));
     addFontPages(out);
+    // The rating popup opens inside the level complete it comes with (after the selection
+    // moves on to the next level), so while that level is played its images are readied too.
+    if (progression::offersRating(UserDefault::getInstance()->getBoolForKey(keys::IsRate, false),
+                                  whichLevel + 1)) {
+        std::vector<std::string> popup = screenImages("RattingPopup");
+        out.insert(out.end(), popup.begin(), popup.end());
+    }
     return out;
 }
 }  // namespace

@@ -28,10 +28,15 @@ protected:
 };
 
 TEST_F(ScreenImages, EveryScreenShowsOnlyImagesItsListNames) {
-    for (int region : {0, 7}) {
+    // Level 6's completion also opens the rating popup inside the level complete.
+    struct Case {
+        int region, stage, level;
+    };
+    for (Case c : {Case{0, 3, 35}, Case{7, 3, 735}, Case{0, 0, 6}}) {
+        const int region = c.region;
         whichView = region;
-        subLavel = 3;
-        whichLevel = region * 100 + 35;
+        subLavel = c.stage;
+        whichLevel = c.level;
         for (const std::string& name : sceneNames()) {
             eng::TextureCache::getInstance()->removeAllTextures();
             std::vector<std::string> listed = screenImages(name);  // draws ahead, as the screen before does
