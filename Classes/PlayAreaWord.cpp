@@ -135,16 +135,18 @@ bool PlayAreaWord::init() {
     // Every word restored: the game stopped between the last word and the level-complete
     // screen. The level ends as it would have, instead of waiting on a full board.
     if (playable && session.solved()) endLevel();
-    // What the way to the level complete would otherwise load inside a frame of its own, after
-    // the screen's first frames: the dictionary popup's shipped definitions (on a thread of
-    // their own) and the sounds of a found word and of the level's end.
-    scheduleOnce(
-        [](float) {
-            bundled::loadAhead();
-            for (const char* sound : {"word_valid.mp3", "game_win.mp3"})
-                SimpleAudioEngine::getInstance()->preloadEffect(sound);
-        },
-        kPreloadDelay, "loadAhead");
+    // What the way to the level complete would otherwise load inside a frame of its own, once
+    // the screen's entrance and its uploads are over (no word is found within the first
+    // second): the dictionary popup's shipped definitions (on a thread of their own), then the
+    // sounds of a found word and of the level's end, each in a frame of its own (a sound
+    // takes 2-3 ms to decode).
+    scheduleOnce([](float) { bundled::loadAhead(); }, kLoadAheadDelay, "loadAhead");
+    float at = kLoadAheadDelay;
+    for (const char* sound : {"word_valid.mp3", "game_win.mp3"}) {
+        at += 0.1f;
+        scheduleOnce([sound](float) { SimpleAudioEngine::getInstance()->preloadEffect(sound); }, at,
+                     std::string("loadAhead.") + sound);
+    }
     return true;
 }
 

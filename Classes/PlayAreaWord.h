@@ -75,6 +75,8 @@ protected:
     void onUnityVideoFinished() override;
 
 private:
+    // Seconds after the puzzle is entered that it reads ahead what its level complete needs.
+    static constexpr float kLoadAheadDelay = 1.0f;
     static constexpr const char* kFont = "CALIBRIB.TTF";
 
     // Board (PlayAreaWordBoard.cpp).
