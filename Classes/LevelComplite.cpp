@@ -266,7 +266,9 @@ void LevelComplite::onTap(Touch*, Event*) {
     if (leaving) return;
     if (hits(btnShop)) {
         tapFeedback(btnShop);
-        openPopup(ShopScreen::create(), 1024);
+        // The shop's images come as the worker has them, not decoded and uploaded in the tap.
+        openPopupWhenReady(
+            "ShopScreen", [] { return ShopScreen::create(); }, 1024);
         return;
     }
     if (hits(btnBack, true)) {

@@ -205,7 +205,9 @@ void MainScreen::onTap(Touch*, Event*) {
     }
     if (hits(btnShop)) {
         tapFeedback(btnShop);
-        openPopup(ShopScreen::create(), 1024);
+        // The shop's images come as the worker has them, not decoded and uploaded in the tap.
+        openPopupWhenReady(
+            "ShopScreen", [] { return ShopScreen::create(); }, 1024);
     }
     if (hits(btnMoreApps)) {
         tapFeedback(btnMoreApps);

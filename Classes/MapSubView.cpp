@@ -217,7 +217,9 @@ void MapSubView::onTap(Touch*, Event*) {
         Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MapView::createScene()));
     } else if (hits(btnShop)) {
         tapFeedback(btnShop);
-        openPopup(ShopScreen::create(), 1024);
+        // The shop's images come as the worker has them, not decoded and uploaded in the tap.
+        openPopupWhenReady(
+            "ShopScreen", [] { return ShopScreen::create(); }, 1024);
     }
 }
 

@@ -252,11 +252,8 @@ void PlayAreaWord::openShop() {
     // opens once the worker has them (a few frames, the button's pulse playing), not by
     // decoding them in the tap.
     tapFeedback(btnShop);
-    openWhenReady("ShopScreen", [this](float) {
-        openPopup(ShopScreen::create(), 1024 * verticalRatio());
-        // The wait wanted only the shop and this screen; what may come after the puzzle again.
-        preloadScreensAfter(screenName());
-    });
+    openPopupWhenReady(
+        "ShopScreen", [] { return ShopScreen::create(); }, 1024 * verticalRatio());
 }
 
 void PlayAreaWord::openDictionary() {

@@ -103,6 +103,15 @@ void GameScreen::openWhenReady(const std::string& next, std::function<void(float
         0, "openWhenReady");
 }
 
+void GameScreen::openPopupWhenReady(const std::string& screen, std::function<eng::Node*()> make,
+                                    float startY) {
+    openWhenReady(screen, [this, make = std::move(make), startY](float) {
+        openPopup(make(), startY);
+        // The wait wanted only the popup and this screen.
+        preloadScreensAfter(screenName());
+    });
+}
+
 void GameScreen::TouchOn() { eng::Director::getInstance()->getEventDispatcher()->setEnabled(true); }
 void GameScreen::TouchOff() { eng::Director::getInstance()->getEventDispatcher()->setEnabled(false); }
 

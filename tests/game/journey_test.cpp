@@ -81,6 +81,11 @@ protected:
         }
         return running<T>(*driver);
     }
+    // Runs frames until the shop popup is open (it waits for its images, at most half a second).
+    bool waitForShop() {
+        for (int i = 0; i < 60 && driver->findAll<ShopScreen>().empty(); ++i) driver->step();
+        return !driver->findAll<ShopScreen>().empty();
+    }
 };
 
 // ---- world map
@@ -307,7 +312,7 @@ TEST_F(Journey, ListBackAndShop) {
     MapSubView* list = open<MapSubView>();
     ASSERT_NE(list, nullptr);
     driver->tap(design(list->getShopButton()));
-    EXPECT_FALSE(driver->findAll<ShopScreen>().empty());
+    EXPECT_TRUE(waitForShop());
     list->levelTapped(list->getLevelButton(1));
     EXPECT_EQ(store()->getIntegerForKey(keys::CurrentSelectedLevel, -1), -1) << "the shop blocks the list";
     driver->pressBack();  // closes the shop only
@@ -634,7 +639,7 @@ TEST_F(Complete, ButtonsLeadOnAndIgnoreTapsWhileTheyMove) {
     EXPECT_NE(running<LevelComplite>(*driver), nullptr) << "at scale 0 before its pop";
     driver->stepSeconds(2.5f);
     driver->tap(design(lc->getShopButton()));
-    EXPECT_FALSE(driver->findAll<ShopScreen>().empty());
+    EXPECT_TRUE(waitForShop());
     driver->tap(design(lc->getMapButton()));
     driver->stepSeconds(1);
     EXPECT_NE(running<LevelComplite>(*driver), nullptr) << "the shop blocks the screen";
