@@ -107,8 +107,15 @@ void GameScreen::openPopupWhenReady(const std::string& screen, std::function<eng
                                     float startY) {
     openWhenReady(screen, [this, make = std::move(make), startY](float) {
         openPopup(make(), startY);
-        // The wait wanted only the popup and this screen.
-        preloadScreensAfter(screenName());
+        // The wish list is now the popup's and this screen's: once the popup is closed it
+        // goes back to this screen's next screens, so the popup's images go with it.
+        schedule(
+            [this](float) {
+                if (isPopupOpen()) return;
+                unschedule("readyAfterPopup");
+                preloadScreensAfter(screenName());
+            },
+            0, "readyAfterPopup");
     });
 }
 

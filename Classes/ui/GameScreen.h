@@ -59,7 +59,7 @@ public:
     // seconds waited are passed on.
     void openWhenReady(const std::string& next, std::function<void(float waited)> open);
     // The popup registered as `screen` (made by `make`) opened with openPopup once its
-    // images are ready; then this screen's next screens are readied again.
+    // images are ready; once it is closed, this screen's next screens are readied again.
     void openPopupWhenReady(const std::string& screen, std::function<eng::Node*()> make, float startY);
 
     // Coin counter: the label shows the displayed coins, which move 10 a frame toward

@@ -1,5 +1,6 @@
 // The splash, the main menu (with its more-games request against a local web
 // service) and the rating popup.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "ShopScreen.h"
 #include "SplashScreen.h"
 #include "app/NativeCallbacks.h"
+#include "engine/nodes/Texture2D.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
@@ -204,6 +206,25 @@ TEST_F(Menus, ButtonsLeadToTheSideGamesPopupsLeaderboardAndBack) {
             << "the back key closes what is open first, then exits";
         exits = 0;
     }
+}
+
+// The shop waits for its images as it opens; once closed, they are not kept on the menu's
+// account (they were, for as long as the menu stayed, while the shop's wish list stood).
+TEST_F(Menus, AClosedShopLetsItsImagesGo) {
+    MainScreen* menu = openMenu();
+    driver->stepSeconds(1.0f);
+    auto held = [] {
+        std::vector<std::string> names = eng::TextureCache::getInstance()->names();
+        return std::count(names.begin(), names.end(), std::string("shop_front.png")) != 0;
+    };
+    driver->tap(centreOf(menu->getShopButton()));
+    driver->stepSeconds(1.0f);
+    ASSERT_TRUE(menu->isPopupOpen());
+    EXPECT_TRUE(held());
+    driver->pressBack();
+    driver->stepSeconds(0.5f);
+    EXPECT_FALSE(menu->isPopupOpen());
+    EXPECT_FALSE(held());
 }
 
 TEST_F(Menus, CoinCounterStartsOnTheFirstTouch) {
