@@ -266,9 +266,7 @@ void LevelComplite::onTap(Touch*, Event*) {
     if (leaving) return;
     if (hits(btnShop)) {
         tapFeedback(btnShop);
-        // The shop's images come as the worker has them, not decoded and uploaded in the tap.
-        openPopupWhenReady(
-            "ShopScreen", [] { return ShopScreen::create(); }, 1024);
+        ShopScreen::openOver(this, 1024);
         return;
     }
     if (hits(btnBack, true)) {

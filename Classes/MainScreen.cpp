@@ -205,9 +205,7 @@ void MainScreen::onTap(Touch*, Event*) {
     }
     if (hits(btnShop)) {
         tapFeedback(btnShop);
-        // The shop's images come as the worker has them, not decoded and uploaded in the tap.
-        openPopupWhenReady(
-            "ShopScreen", [] { return ShopScreen::create(); }, 1024);
+        ShopScreen::openOver(this, 1024);
     }
     if (hits(btnMoreApps)) {
         tapFeedback(btnMoreApps);

@@ -217,9 +217,7 @@ void MapSubView::onTap(Touch*, Event*) {
         Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MapView::createScene()));
     } else if (hits(btnShop)) {
         tapFeedback(btnShop);
-        // The shop's images come as the worker has them, not decoded and uploaded in the tap.
-        openPopupWhenReady(
-            "ShopScreen", [] { return ShopScreen::create(); }, 1024);
+        ShopScreen::openOver(this, 1024);
     }
 }
 

@@ -252,8 +252,7 @@ void PlayAreaWord::openShop() {
     // opens once the worker has them (a few frames, the button's pulse playing), not by
     // decoding them in the tap.
     tapFeedback(btnShop);
-    openPopupWhenReady(
-        "ShopScreen", [] { return ShopScreen::create(); }, 1024 * verticalRatio());
+    ShopScreen::openOver(this, 1024 * verticalRatio());
 }
 
 void PlayAreaWord::openDictionary() {

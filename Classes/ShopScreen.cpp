@@ -13,6 +13,11 @@ namespace {
 constexpr const char* kFont = "AmsiPro-Ultra.ttf";
 }
 
+void ShopScreen::openOver(GameScreen* screen, float startY) {
+    screen->openPopupWhenReady(
+        "ShopScreen", [] { return ShopScreen::create(); }, startY);
+}
+
 bool ShopScreen::init() {
     if (!GameScreen::init()) return false;
     displayedCoins = BridgeClass::getCoin();

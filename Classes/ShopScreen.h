@@ -16,6 +16,9 @@ public:
 
     ENG_CREATE_FUNC(ShopScreen)
     static eng::Scene* createScene() { return sceneWith<ShopScreen>(); }
+    // Opens the shop as a popup over `screen`, sliding in from `startY`, once its images
+    // are ready (a few frames), not decoded and uploaded in the tap.
+    static void openOver(GameScreen* screen, float startY);
     bool init() override;
     // Click handler of the video button.
     void callBackFun(eng::Ref* sender);

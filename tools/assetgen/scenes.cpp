@@ -672,10 +672,12 @@ void worldMap(Canvas& c) {
     cairo_fill(cr);
 }
 
+// The route image sits this much lower in the map than the map's top edge.
+constexpr int kRouteTop = 55;
+
 void routePath(Canvas& c) {
     cairo_t* cr = c.cr();
-    // The overlay sits 55 px lower in the map than its own top edge.
-    auto P = [](int i) { return std::array<double, 2>{kMarkers[i].x, kMarkers[i].y - 55}; };
+    auto P = [](int i) { return std::array<double, 2>{kMarkers[i].x, kMarkers[i].y - kRouteTop}; };
     auto trace = [&] {
         cairo_new_path(cr);
         auto p0 = P(0);
@@ -869,7 +871,7 @@ void addScenePainters(const Register& add) {
         // frame of the map, where two screens' images are alive during each fade.
         cairo_t* cr = c.cr();
         cairo_save(cr);
-        cairo_translate(cr, 0, c.h() - 1445);
+        cairo_translate(cr, 0, kRouteTop);
         cairo_push_group(cr);
         routePath(c);
         cairo_pop_group_to_source(cr);
