@@ -2,19 +2,19 @@
 
 namespace picword {
 
-// As the game has always shipped them, odd spellings included.
+// The second picture often only sounds like its part (SUN + FLOUR = SUNFLOWER).
 const char* const kAnswers[kPuzzleCount] = {
     "FACEBOOK",   "SANDWICH",   "EARRING",    "JELLYFISH", "PENCIL",    "CORKSCREW", "LIPSTICK",
     "ALPHABET",   "DATABASE",   "MANHOLE",    "KINGPIN",   "CORNDOG",   "JUMPROPE",  "COCKPIT",
-    "RALROAD",    "CARPET",     "SEESAW",     "HAIRNET",   "TEASPOON",  "POTLUCK",   "RAINBOW",
-    "HEDGEHOG",   "PENNY",      "MONKEY",     "PEAPLE",    "CELLPHONE", "JAYWALK",   "SPYGLASS",
+    "RAILROAD",   "CARPET",     "SEESAW",     "HAIRNET",   "TEASPOON",  "POTLUCK",   "RAINBOW",
+    "HEDGEHOG",   "PENNY",      "MONKEY",     "PEOPLE",    "CELLPHONE", "JAYWALK",   "SPYGLASS",
     "ICEBOX",     "NIGHTMARE",  "SNOWGLOBE",  "NETWORK",   "DOORWAY",   "GOLDFISH",  "LAUNDRY",
-    "CHECKBOOK",  "LAWSUIT",    "NECKLACE",   "CARGO",     "JAILBAIT",  "PEANUTS",   "KNEECAP",
+    "CHECKBOOK",  "LAWSUIT",    "NECKLACE",   "CARGO",     "BUTTERFLY", "PEANUTS",   "KNEECAP",
     "FRIDAY",     "HAIRCUT",    "CLOTHESPIN", "ICECREAM",  "CARTWHEEL", "MOUSETRAP", "FOOTPRINT",
     "TUXEDO",     "CANDYCANE",  "PINKEYE",    "HEARTBURN", "LOVESICK",  "KEYBOARD",  "FORKLIFT",
-    "GREENHOUSE", "MISCHIF",    "LIMESTONE",  "GRATEFUL",  "NOTEBOOK",  "LADYBUG",   "SPACESHIP",
-    "SUNFLOUR",   "CANNOT",     "JASMINE",    "LANDSLIDE", "BULLHORN",  "DOLLHOUSE", "PAUPER",
-    "OATMEAL",    "COCONUT",    "SPEARMINT",  "OARNGE",    "FIREFLY",   "BEHIND",    "TABLECLOTH",
+    "GREENHOUSE", "MISCHIEF",   "LIMESTONE",  "GRATEFUL",  "NOTEBOOK",  "LADYBUG",   "SPACESHIP",
+    "SUNFLOWER",  "CANNOT",     "JASMINE",    "LANDSLIDE", "BULLHORN",  "DOLLHOUSE", "PAUPER",
+    "OATMEAL",    "COCONUT",    "SPEARMINT",  "ORANGE",    "FIREFLY",   "BEHIND",    "TABLECLOTH",
     "LIPSYNC",    "SWEATSHIRT", "CAKEWALK",   "TREEHOUSE", "PORRIDGE",  "AIRPORT",   "SPARROW",
     "PINECONE",   "EARDRUM",    "SEAHORSE",   "HYDRANT",   "STEAMBOAT", "WINDOW",    "ILLEGAL",
     "SEASON",     "PLATEMAIL",  "STRAWBERRY", "PINEAPPLE", "ISLAND",    "GUMSHOE",   "FLASHLIGHT",
@@ -23,7 +23,7 @@ const char* const kHints1[kPuzzleCount] = {
     "FACE",  "SAND",  "EAR",   "JELLY", "PEN",     "CORK",  "LIP",   "ALPHA", "DATA",  "MAN",
     "KING",  "CORN",  "JUMP",  "COCK",  "RAIL",    "CAR",   "SEA",   "HAIR",  "TEA",   "POT",
     "RAIN",  "HEDGE", "PEN",   "MONK",  "PEA",     "CELL",  "JAY",   "SPY",   "ICE",   "KNIGHT",
-    "SNOW",  "NET",   "DOOR",  "GOLD",  "LAWN",    "CHECK", "LAW",   "NECK",  "CAR",   "JAIL",
+    "SNOW",  "NET",   "DOOR",  "GOLD",  "LAWN",    "CHECK", "LAW",   "NECK",  "CAR",   "BUTTER",
     "PEA",   "KNEE",  "FRY",   "HAIR",  "CLOTHES", "EYE",   "CART",  "MOUSE", "FOOT",  "TAXI",
     "CANDY", "PINK",  "HEART", "LOVE",  "KEY",     "FORK",  "GREEN", "MISS",  "LIME",  "GRATE",
     "NOTE",  "LADY",  "SPACE", "SUN",   "CAN",     "JAZZ",  "LAND",  "BULL",  "DOLL",  "PAW",
@@ -34,7 +34,7 @@ const char* const kHints2[kPuzzleCount] = {
     "book",  "WITCH", "RING",  "FISH",  "SILL",  "SCREW", "STICK", "BET",  "BASE",  "HOLE",   "PIN",   "DOG",
     "ROPE",  "PIT",   "ROAD",  "PET",   "SAW",   "NET",   "SPOON", "LUCK", "BOW",   "HOG",    "KNEE",  "KEY",
     "POLE",  "PHONE", "WALK",  "GLASS", "BOX",   "MARE",  "GLOBE", "WORK", "WEIGH", "FISH",   "DRY",   "BOOK",
-    "SUIT",  "LACE",  "GO",    "BAIT",  "NUTS",  "CAP",   "DAY",   "CUT",  "PIN",   "SCREAM", "WHEEL", "TRAP",
+    "SUIT",  "LACE",  "GO",    "FLY",   "NUTS",  "CAP",   "DAY",   "CUT",  "PIN",   "SCREAM", "WHEEL", "TRAP",
     "PRINT", "DOUGH", "CANE",  "EYE",   "BURN",  "SICK",  "BOARD", "LIFT", "HOUSE", "CHIEF",  "STONE", "FULL",
     "BOOK",  "BUG",   "SHIP",  "FLOUR", "KNOT",  "MINE",  "SLID",  "HORN", "HOUSE", "PURR",   "MEAL",  "NUT",
     "MINT",  "RANGE", "FLY",   "HIND",  "CLOTH", "SINK",  "SHIRT", "WALK", "HOUSE", "RIDGE",  "PORT",  "ROW",

@@ -3,6 +3,10 @@
 #include "GameFixture.h"
 #include "model/GameGlobals.h"
 
+#include <algorithm>
+#include <cctype>
+#include <set>
+
 using progression::Selection;
 
 TEST(Tables, ContentAsShipped) {
@@ -11,14 +15,20 @@ TEST(Tables, ContentAsShipped) {
     EXPECT_EQ(total, 100);
     EXPECT_EQ(titleArray[8], "U.S.A.");
     EXPECT_EQ(nameArray[0], "Level 1: Deception Island");
-    EXPECT_EQ(nameArray[1], "Level 2: Kimg George Island");
-    EXPECT_EQ(nameArray[2], "level 3: Elephant Island");
-    EXPECT_EQ(nameArray[21], "level 2: Cordob");
-    EXPECT_EQ(nameArray[99], "level 10: Bermuda Triangle");
+    EXPECT_EQ(nameArray[1], "Level 2: King George Island");
+    EXPECT_EQ(nameArray[8], "Level 9: Machu Picchu Base");
+    EXPECT_EQ(nameArray[21], "Level 2: Cordoba");
+    EXPECT_EQ(nameArray[99], "Level 10: Bermuda Triangle");
+    // Every banner reads "Level n: Place", each place once.
+    std::set<std::string> places;
     for (int i = 0; i < 100; ++i) {
-        std::string head = nameArray[i].substr(0, nameArray[i].find(':'));
-        std::string n = std::to_string(i % 10 + 1);
-        EXPECT_TRUE(head == "level " + n || head == "Level " + n) << nameArray[i];
+        const std::string& name = nameArray[i];
+        const std::string head = "Level " + std::to_string(i % 10 + 1) + ": ";
+        EXPECT_EQ(name.rfind(head, 0), 0u) << name;
+        const std::string place = name.substr(std::min(name.size(), head.size()));
+        EXPECT_FALSE(place.empty()) << name;
+        EXPECT_TRUE(places.insert(place).second) << "twice: " << place;
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(place.front()))) << name;
     }
 }
 

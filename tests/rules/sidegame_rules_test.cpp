@@ -63,8 +63,8 @@ TEST(PicWordRules, SolvedOnlyWhenEverySlotHoldsItsLetter) {
 TEST(PicWordRules, TablesKeepTheirShippedEntries) {
     EXPECT_STREQ(picword::kAnswers[0], "FACEBOOK");
     EXPECT_STREQ(picword::kHints2[0], "book");
-    EXPECT_STREQ(picword::kAnswers[14], "RALROAD");
-    EXPECT_STREQ(picword::kAnswers[24], "PEAPLE");
+    EXPECT_STREQ(picword::kAnswers[14], "RAILROAD");
+    EXPECT_STREQ(picword::kAnswers[24], "PEOPLE");
     EXPECT_STREQ(picword::kAnswers[99], "WHIRLPOOL");
     EXPECT_STREQ(picword::kHints1[99], "WHIRL");
     EXPECT_STREQ(picword::kHints2[99], "POOL");

@@ -139,6 +139,7 @@ const std::vector<WordNet::Sense>* ownGlosses(const std::string& word) {
         {"upon", {{"", "On, or on top of."}}},
         {"via", {{"", "By way of; through."}}},
         {"vised", {{"vise", "Held tight in a vise, a clamp on a workbench."}}},
+        {"what", {{"", "Which thing, or which kind of thing."}, {"", "The thing that."}}},
         {"when", {{"", "At what time."}, {"", "At the time that."}}},
         {"where", {{"", "In or to what place."}, {"", "In or to the place that."}}},
         {"whereby", {{"", "By which; through which."}}},

@@ -47,112 +47,138 @@ const std::set<std::string>& blocklist() {
     return words;
 }
 
+namespace {
+
+// A word kept off boards and the inflections it takes: n plural, v verb forms
+// (-s, -ed, -ing), r the doer (-er, -ers), a comparison and manner (-er, -est, -ly).
+// Only the kinds a stem really has: "butt" takes no -er, or BUTTER would go too.
+struct AvoidStem {
+    const char* word;
+    const char* kinds;
+};
+
+const AvoidStem kAvoidStems[] = {
+    // mild swearing, insults, sexual or anatomical words: fine as extras, not on a board
+    {"anal", ""},      {"anus", "n"},    {"ass", "n"},      {"boob", "n"},     {"booby", "n"},
+    {"breast", "n"},   {"butt", "n"},    {"crap", "nv"},    {"crappy", "a"},   {"crotch", "n"},
+    {"damn", "v"},     {"dope", "nvr"},  {"dopey", "a"},    {"dumb", "a"},     {"erotic", ""},
+    {"fart", "nvr"},   {"hell", "n"},    {"homo", "n"},     {"hooker", "n"},   {"idiot", "n"},
+    {"moron", "n"},    {"nipple", "n"},  {"nude", "na"},    {"nudity", ""},    {"orgasm", "nv"},
+    {"orgy", "n"},     {"pee", "nv"},    {"penis", "n"},    {"pimp", "nv"},    {"poop", "nvr"},
+    {"poopy", "a"},    {"puke", "nv"},   {"queer", "nva"},  {"semen", ""},     {"sex", "nv"},
+    {"sexism", ""},    {"sexist", "n"},  {"sexual", ""},    {"sexy", "a"},     {"sperm", "n"},
+    {"stupid", "a"},   {"suck", "vr"},   {"tit", "n"},      {"vagina", "n"},   {"vaginal", ""},
+    {"vomit", "nv"},
+    // drink and drugs
+    {"booze", "nvr"},  {"drug", "nv"},   {"drunk", "na"},
+    // violence
+    {"corpse", "n"},   {"gun", "nvr"},   {"kill", "nvr"},   {"murder", "nvr"}, {"slave", "nvr"},
+    {"slavery", ""},   {"stab", "nvr"},
+    // read as contractions (he's, she's, we'd, ...) or as abbreviations
+    {"hes", ""},       {"shes", ""},     {"hed", ""},       {"ive", ""},       {"cant", ""},
+    {"wont", ""},      {"dont", ""},     {"isnt", ""},      {"aint", ""},      {"shant", ""},
+    {"youd", ""},      {"youll", ""},    {"youre", ""},     {"youve", ""},     {"theyd", ""},
+    {"theyll", ""},    {"theyre", ""},   {"weve", ""},      {"whos", ""},      {"whats", ""},
+    {"thats", ""},     {"theres", ""},   {"heres", ""},     {"wheres", ""},    {"hows", ""},
+    {"itll", ""},      {"etc", ""},      {"ids", ""},       {"ors", ""},       {"ands", ""},
+    {"ifs", ""},       {"buts", ""},     {"nos", ""},
+};
+
+bool isVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
+
+// Forms of `stem` with the suffix `suf` (starting with a vowel): e dropped, y turned
+// to i, the last consonant doubled after a single vowel, and the plain join; a
+// spelling that is no word does no harm on an avoid list.
+void addVowelSuffix(const std::string& stem, const std::string& suf, std::set<std::string>& out) {
+    const size_t n = stem.size();
+    const char last = stem[n - 1];
+    if (last == 'e') {
+        out.insert(stem.substr(0, n - 1) + suf);
+        if (suf[0] == 'i' && n >= 2 && stem[n - 2] == 'i') out.insert(stem.substr(0, n - 2) + "y" + suf);
+        if (suf[0] != 'i' && n >= 2 && stem[n - 2] == 'e') out.insert(stem + suf);
+        if (suf[0] == 'i' && n >= 2 && stem[n - 2] == 'e') out.insert(stem + suf);
+        return;
+    }
+    if (last == 'y' && n >= 2 && !isVowel(stem[n - 2])) {
+        out.insert(suf[0] == 'i' ? stem + suf : stem.substr(0, n - 1) + "i" + suf);
+        return;
+    }
+    out.insert(stem + suf);
+    if (n >= 2 && !isVowel(last) && last != 'w' && last != 'x' && last != 'y' && isVowel(stem[n - 2]) &&
+        (n == 2 || !isVowel(stem[n - 3])))
+        out.insert(stem + last + suf);
+}
+
+void addPlural(const std::string& stem, std::set<std::string>& out) {
+    const size_t n = stem.size();
+    const std::string tail2 = n >= 2 ? stem.substr(n - 2) : stem;
+    const char last = stem[n - 1];
+    if (last == 's' || last == 'x' || last == 'z' || tail2 == "ch" || tail2 == "sh")
+        out.insert(stem + "es");
+    else if (last == 'y' && n >= 2 && !isVowel(stem[n - 2]))
+        out.insert(stem.substr(0, n - 1) + "ies");
+    else
+        out.insert(stem + "s");
+    if (last == 's') addVowelSuffix(stem, "es", out);  // "gas" -> "gasses"
+}
+
+}  // namespace
+
+std::set<std::string> inflections(const std::string& stem, const std::string& kinds) {
+    std::set<std::string> out = {stem};
+    if (stem.empty()) return out;
+    for (char k : kinds) {
+        switch (k) {
+            case 'n':
+                addPlural(stem, out);
+                break;
+            case 'v':
+                addPlural(stem, out);
+                addVowelSuffix(stem, "ed", out);
+                addVowelSuffix(stem, "ing", out);
+                break;
+            case 'r': {
+                std::set<std::string> doers;
+                addVowelSuffix(stem, "er", doers);
+                for (const auto& d : doers) {
+                    out.insert(d);
+                    out.insert(d + "s");
+                }
+                break;
+            }
+            case 'a':
+                addVowelSuffix(stem, "er", out);
+                addVowelSuffix(stem, "est", out);
+                if (stem.back() == 'y')
+                    out.insert(stem.substr(0, stem.size() - 1) + "ily");
+                else
+                    out.insert(stem + "ly");
+                break;
+            default:
+                break;
+        }
+    }
+    return out;
+}
+
+const std::vector<std::pair<std::string, std::string>>& boardAvoidStems() {
+    static const std::vector<std::pair<std::string, std::string>> stems = [] {
+        std::vector<std::pair<std::string, std::string>> v;
+        for (const auto& s : kAvoidStems) v.emplace_back(s.word, s.kinds);
+        return v;
+    }();
+    return stems;
+}
+
 const std::set<std::string>& boardAvoidList() {
-    static const std::set<std::string> words = {
-        // mild swearing, sexual or anatomical words: fine as extras, not on a board
-        "anal",
-        "anus",
-        "anuses",
-        "ass",
-        "asses",
-        "boob",
-        "boobs",
-        "booby",
-        "breast",
-        "breasts",
-        "butt",
-        "butts",
-        "crap",
-        "crappy",
-        "craps",
-        "damn",
-        "damned",
-        "damning",
-        "damns",
-        "erotic",
-        "hell",
-        "hells",
-        "homo",
-        "homos",
-        "nude",
-        "nudes",
-        "nudity",
-        "orgasm",
-        "orgy",
-        "penis",
-        "penises",
-        "queer",
-        "queers",
-        "semen",
-        "sex",
-        "sexed",
-        "sexes",
-        "sexier",
-        "sexiest",
-        "sexily",
-        "sexing",
-        "sexism",
-        "sexist",
-        "sexual",
-        "sexy",
-        "sperm",
-        "sperms",
-        "suck",
-        "sucked",
-        "sucker",
-        "sucks",
-        "vagina",
-        "vaginas",
-        "vaginal",
-        "drug",
-        "drugs",
-        "drugged",
-        "kill",
-        "kills",
-        "killed",
-        "killer",
-        "killers",
-        "murder",
-        "corpse",
-        "slave",
-        "slaves",
-        "gun",
-        "guns",
-        // read as contractions (he's, she's, we'd, ...) or as abbreviations
-        "hes",
-        "shes",
-        "hed",
-        "ive",
-        "cant",
-        "wont",
-        "dont",
-        "isnt",
-        "aint",
-        "shant",
-        "youd",
-        "youll",
-        "youre",
-        "youve",
-        "theyd",
-        "theyll",
-        "theyre",
-        "weve",
-        "whos",
-        "whats",
-        "thats",
-        "theres",
-        "heres",
-        "wheres",
-        "hows",
-        "itll",
-        "etc",
-        "ids",
-        "ors",
-        "ands",
-        "ifs",
-        "buts",
-        "nos",
-    };
+    static const std::set<std::string> words = [] {
+        std::set<std::string> all;
+        for (const auto& s : kAvoidStems) {
+            auto forms = inflections(s.word, s.kinds);
+            all.insert(forms.begin(), forms.end());
+        }
+        return all;
+    }();
     return words;
 }
 

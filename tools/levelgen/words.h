@@ -35,8 +35,15 @@ bool isLowerWord(const std::string& w);  // [a-z]{3,8}
 // Offensive words and slurs: never on a board, never in the extra list.
 const std::set<std::string>& blocklist();
 // Mild words that are valid extra words but kept off boards (sexual or anatomical
-// terms, mild swearing, plural forms of pronouns that read as contractions).
+// terms, mild swearing and insults, violence, plural forms of pronouns that read as
+// contractions), each with its inflections: "kill" keeps off "kills", "killed",
+// "killing", "killer".
 const std::set<std::string>& boardAvoidList();
+// The stems the list is made of, each with the kinds of inflection it takes.
+const std::vector<std::pair<std::string, std::string>>& boardAvoidStems();
+// A stem and its inflections: kinds n (plural), v (-s, -ed, -ing), r (-er, -ers),
+// a (-er, -est, -ly).
+std::set<std::string> inflections(const std::string& stem, const std::string& kinds);
 
 struct WordLists {
     // scowl grade of each lower-case a-z word (3 to 8 letters), commonest grade kept.

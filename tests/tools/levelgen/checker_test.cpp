@@ -209,6 +209,15 @@ TEST(Checker, UncommonOrBlockedBoardWord) {
     });
     EXPECT_EQ(g.where, "LEVEL_3");
     EXPECT_EQ(g.rule, "spell.blocklist") << g.text();
+
+    // an inflection of an avoided word is kept off boards like the word itself
+    const auto h = checkLevels([](Doc& doc) {
+        doc["LEVEL_3"]["WORDS"] = str("LKGNIIL", doc);
+        setSpell(doc, 3, {"KILN", "KILLING"});
+    });
+    EXPECT_EQ(h.where, "LEVEL_3");
+    EXPECT_EQ(h.rule, "spell.common") << h.text();
+    EXPECT_NE(h.message.find("KILLING"), std::string::npos) << h.text();
 }
 
 TEST(Checker, SameWheelLettersTwice) {

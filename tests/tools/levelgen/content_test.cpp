@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "common.h"
@@ -120,6 +121,30 @@ TEST(Content, BlocklistIsAppliedToBoardAndExtraWords) {
     int present = 0;
     for (const auto& w : blocklist()) present += lists().wamerican.count(w) ? 1 : 0;
     EXPECT_GT(present, 0);
+}
+
+TEST(Content, AvoidListKeepsEveryInflectionOffTheBoards) {
+    // Each stem's forms are avoided, and only the forms its kind takes.
+    const struct {
+        const char* word;
+        bool avoided;
+    } cases[] = {
+        {"kill", true},    {"kills", true},   {"killed", true},    {"killing", true}, {"killer", true},
+        {"killers", true}, {"poop", true},    {"poops", true},     {"pooped", true},  {"dope", true},
+        {"doped", true},   {"doping", true},  {"stupid", true},    {"stupider", true}, {"moron", true},
+        {"morons", true},  {"tit", true},     {"tits", true},      {"gunned", true},  {"nuder", true},
+        {"sexier", true},  {"orgies", true},  {"murderer", true},  {"butter", false}, {"peer", false},
+        {"title", false},  {"hello", false},  {"gunk", false},     {"stab", true},    {"stabbing", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(boardAvoidList().count(c.word) != 0, c.avoided) << c.word;
+    // No avoided word is spelled on a board, whatever the checker lets through.
+    std::set<std::string> onBoards;
+    for (const auto& l : generated().levels)
+        for (const auto& w : l.spell) onBoards.insert(toLower(w));
+    for (const auto& [stem, kinds] : boardAvoidStems())
+        for (const auto& form : inflections(stem, kinds)) EXPECT_EQ(onBoards.count(form), 0u) << form;
+    for (const char* w : {"killing", "dope", "tit", "moron", "stupid", "poop", "poops"})
+        EXPECT_EQ(onBoards.count(w), 0u) << w;
 }
 
 TEST(Content, SortLayoutShortestFirstThenAlphabetical) {
