@@ -194,7 +194,7 @@ void MapSubView::levelTapped(ImageButton* b) {
     progression::saveSelection(progression::currentSelection());
     if (!isCurrent(b)) {
         UserDefault* store = UserDefault::getInstance();
-        for (int i = 0; i < keys::kFoundWordSlots; ++i) store->deleteValueForKey(keys::cw(i));
+        progression::clearFoundWords();
         store->flush();
     }
     leaving = true;

@@ -121,7 +121,8 @@ bool PlayAreaWord::init() {
     const int n = static_cast<int>(content.spell.size());
     if (isCoinCollectLevel(whichLevel) && !PuzzleSave::coinsPaid(whichLevel) && n > 0)
         session.setCoinWord(Random::randomInt(0, n - 1));
-    PuzzleSave::restoreFoundWords(session);
+    PuzzleSave::restore(session);
+    extraWordCount = static_cast<int>(session.foundExtraWords().size());
     buildBoard();
 
     // Letter wheel, word bubble and the buttons.

@@ -34,8 +34,10 @@ void PlayAreaWord::buildBoard() {
                 coinSprites.push_back(createSprite(wordContainer, "coin.png", Vec2(x, y), 0, 100));
             Sprite* box = createSprite(wordContainer, "word_box.png", Vec2(x, y), 0, 250);
             box->setColor(themeColour);
-            // A word found in an earlier visit shows from the start.
-            box->setVisible(session.box({i, static_cast<int>(j)}) == puzzle::BoxState::Found);
+            // A word found or a letter a hint showed in an earlier visit shows from the start.
+            const puzzle::BoxState state = session.box({i, static_cast<int>(j)});
+            box->setVisible(state != puzzle::BoxState::Hidden);
+            if (state == puzzle::BoxState::Hinted) box->setOpacity(150);
             Size bs = box->getContentSize();
             createLabel(box, std::string(1, word[j]), kFont, bs.width / 2, bs.height / 2, 60, Color3B::WHITE,
                         0);
@@ -85,7 +87,9 @@ void PlayAreaWord::showRelease(const puzzle::Release& r) {
         showNotice();
     }
     if (j.levelIndex >= 0) {
-        PuzzleSave::saveFoundWord(j.levelIndex, r.word);
+        // The coin word's coins are in the wallet before the flush that marks them paid.
+        if (r.coins > 0) BridgeClass::AddCoin(r.coins);
+        PuzzleSave::saveFoundWord(j.levelIndex, r.word, r.coins > 0 ? whichLevel : 0);
         if (r.tutorialMoved) showTutorialStep();
         showFoundLevelWord(j.levelIndex, r.coins);
     }
@@ -113,7 +117,6 @@ void PlayAreaWord::showFoundLevelWord(int index, int coins) {
                                         CallFunc::create([this, box] { addParticle(box->getPosition()); }),
                                         EaseBounceOut::create(ScaleTo::create(0.3f, 1.0f)), nullptr));
         if (static_cast<int>(j) < coins && j < coinSprites.size()) {
-            PuzzleSave::markCoinsPaid(whichLevel);
             Vec2 start = wordContainer->convertToWorldSpace(coinSprites[j]->getPosition());
             Sprite* coin = createSprite(this, "coin.png", start, 0, 1000);
             BezierConfig path{btnShop->getPosition(), start, start + Vec2(0, 200)};
@@ -122,7 +125,6 @@ void PlayAreaWord::showFoundLevelWord(int index, int coins) {
                                  Spawn::create(BezierTo::create(1.0f, path),
                                                SoundAction::create("collect_coin.mp3", 0.72f), nullptr),
                                  RemoveSelf::create(), nullptr));
-            BridgeClass::AddCoin(1);
         }
     }
     // The markers stay in the container, covered by the boxes.
@@ -151,6 +153,7 @@ void PlayAreaWord::showFoundLevelWord(int index, int coins) {
 }
 
 void PlayAreaWord::showFoundExtraWord(const std::string& word) {
+    PuzzleSave::saveExtraWords(session);
     playEffect("word_extra.mp3");
     extraWordCount = static_cast<int>(session.foundExtraWords().size());
     // Leaves from the bubble in the game's display font, white outlined in the theme colour,

@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/services/Random.h"
 #include "model/GameGlobals.h"
+#include "model/PuzzleSave.h"
 #include "platform/BridgeClass.h"
 #include "ui/UiHelpers.h"
 
@@ -41,6 +42,8 @@ void PlayAreaWord::useHint1() {
         }
         const puzzle::BoxRef pick = hidden[Random::randomInt(0, static_cast<int>(hidden.size()) - 1)];
         session.reveal(pick);
+        // With the hint or the coins it cost, in one flush.
+        PuzzleSave::saveHintedBoxes(session, pick.word);
         Sprite* box = wordBoxes[pick.word][pick.letter];
         Vec2 target = box->getPosition();
         box->setPosition(wordContainer->convertToNodeSpace(btnHint1->getPosition()));
@@ -90,6 +93,7 @@ bool PlayAreaWord::pickHintLetter(Touch* touch) {
     hintOverlay->setVisible(false);
     // The hint was chosen while it could be paid; a wallet emptied since pays nothing.
     chargeHint(2);
+    PuzzleSave::saveHintedBoxes(session, picked.word);
     updateHintData();
     return true;
 }

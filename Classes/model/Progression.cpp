@@ -60,7 +60,11 @@ int recordFirstCompletion(int level) {
 }
 
 void clearFoundWords() {
-    for (int i = 0; i < keys::kFoundWordSlots; ++i) store()->deleteValueForKey(keys::cw(i));
+    for (int i = 0; i < keys::kFoundWordSlots; ++i) {
+        store()->deleteValueForKey(keys::cw(i));
+        store()->deleteValueForKey(keys::cwHint(i));
+    }
+    store()->deleteValueForKey(keys::CwExtra);
 }
 
 void advanceSelectionAfter(int level) {

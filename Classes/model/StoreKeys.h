@@ -28,11 +28,15 @@ inline constexpr const char* SudokuGridsDay = "sudoku_day";
 
 // Words of the level in progress are kept under indexes 0 to 19.
 inline constexpr int kFoundWordSlots = 20;
+// The extra words found in the level in progress, in the order found, separated by commas.
+inline constexpr const char* CwExtra = "cw_extra";
 
 std::string isMapUnlock(int region);                      // "isMapUnlock%d"
 std::string isLevelUnlock(int level);                     // "isLevelUnlock%d"
 std::string progress(int region, int stage);              // "progress_%d_%d"
 std::string cw(int wordIndex);                            // "cw_%d"
+// The word with each letter a hint showed, '.' for the others ("cw_hint_%d").
+std::string cwHint(int wordIndex);
 std::string isCoin(int level);                            // "isCoin%d"
 std::string dist(const std::string& lowerWord);           // "dist_%s"
 std::string sudokuDay(int day, int month, int year);      // "%d-%d-%d"

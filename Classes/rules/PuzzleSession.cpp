@@ -32,6 +32,21 @@ bool PuzzleSession::restore(int index, const std::string& saved) {
     return true;
 }
 
+bool PuzzleSession::restoreExtraWord(const std::string& saved) {
+    if (static_cast<int>(saved.size()) < minBlock()) return false;
+    std::vector<bool> used(_wheel.size(), false);
+    for (char c : saved) {
+        std::size_t at = 0;
+        while (at < _wheel.size() && (used[at] || _wheel[at] != c)) ++at;
+        if (at == _wheel.size()) return false;
+        used[at] = true;
+    }
+    auto in = [&](const std::vector<std::string>& v) { return std::find(v.begin(), v.end(), saved) != v.end(); };
+    if (in(_spell) || in(_foundExtra) || !_isExtra || !_isExtra(saved)) return false;
+    _foundExtra.push_back(saved);
+    return true;
+}
+
 void PuzzleSession::setCoinWord(int index) {
     _coinWord = index;
     _coinsUnpaid = index >= 0 && index < static_cast<int>(_spell.size()) && !_spell[index].empty();
@@ -113,7 +128,9 @@ std::vector<WheelChange> PuzzleSession::slide(const std::vector<int>& under) {
 
 Release PuzzleSession::release(bool bubbleBusy) {
     Release r;
-    if (_holder == Holder::Keyboard) return r;
+    // Only a swipe's own letters are judged: a tap, or a finger lifted while the last word
+    // still shows in the bubble, holds none.
+    if (_holder != Holder::Swipe) return r;
     judge(bubbleBusy, r);
     return r;
 }
@@ -224,8 +241,10 @@ BoxRef PuzzleSession::pick(const std::vector<BoxRef>& under) {
     return {};
 }
 
-void PuzzleSession::reveal(BoxRef b) {
-    if (onBoard(b) && box(b) == BoxState::Hidden) _boxes[b.word][b.letter] = BoxState::Hinted;
+bool PuzzleSession::reveal(BoxRef b) {
+    if (!onBoard(b) || box(b) != BoxState::Hidden) return false;
+    _boxes[b.word][b.letter] = BoxState::Hinted;
+    return true;
 }
 
 PuzzleSession::Paid PuzzleSession::videoPaid() {

@@ -58,6 +58,9 @@ public:
     // A word saved at `index` in an earlier visit. It counts only where it is this level's
     // word at that index; true when it does.
     bool restore(int index, const std::string& saved);
+    // An extra word found in an earlier visit. It counts only where this level would take it
+    // now (on the extra list, spelt from the wheel, long enough, no level word, not twice).
+    bool restoreExtraWord(const std::string& saved);
     // The coin word, -1 for none; its letters pay once.
     void setCoinWord(int index);
     // The first visit's tutorial: step 1, then on to a step the player can still do.
@@ -72,8 +75,9 @@ public:
     // Touch moved: each letter under the finger either takes back the last letter (when
     // it is the one before the last) or joins the swipe (when free).
     std::vector<WheelChange> slide(const std::vector<int>& under);
-    // Touch ended or cancelled: the word in the bubble is judged. `bubbleBusy` says the
-    // bubble is still bouncing or shaking from an earlier word (then it is not shaken again).
+    // Touch ended or cancelled: the swipe's word is judged; a release with no letters held
+    // judges nothing. `bubbleBusy` says the bubble is still bouncing or shaking from an
+    // earlier word (then it is not shaken again).
     Release release(bool bubbleBusy);
 
     // A typed letter (either case); None when no free wheel letter takes it or the wheel
@@ -95,8 +99,9 @@ public:
     // A pick among the boxes under the finger: the first hidden one is revealed and the
     // mode ends; invalid when none is (the mode stays on).
     BoxRef pick(const std::vector<BoxRef>& under);
-    // Hint 1's reveal of a box chosen among hiddenBoxes().
-    void reveal(BoxRef box);
+    // Hint 1's reveal of a box chosen among hiddenBoxes() (or one revealed in an earlier
+    // visit); false when the box is not a hidden one of the board.
+    bool reveal(BoxRef box);
     // A video was asked for to pay a hint of `kind` (1 or 2).
     void awaitVideo(int kind) { (kind == 1 ? _hint1Pending : _hint2Pending) = true; }
     // The video paid: the kinds that were waiting (both flags clear).

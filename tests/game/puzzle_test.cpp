@@ -9,6 +9,7 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/services/FileUtils.h"
 #include "model/LevelData.h"
+#include "model/Progression.h"
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
 
@@ -316,8 +317,9 @@ TEST_F(Puzzle, CoinWordOnlyWhileUnpaid) {
         EXPECT_EQ(spritesOf("coin.png", play->getParent()) - spritesOf("coin.png", play->wordContainer), 3)
             << "three coins fly";
         EXPECT_TRUE(play->coinSprites.empty());
-        reopenStore();
+        reopenStore();  // the process dies at once, before the wallet's own save
         EXPECT_TRUE(store()->getBoolForKey(keys::isCoin(3), false)) << "flushed";
+        EXPECT_EQ(BridgeClass::getCoin(), 43) << "the coins go in the flush that marks them paid";
     }
 }
 
@@ -447,7 +449,7 @@ TEST_F(Puzzle, JudgingBranches) {
     };
     for (const auto& c : cases) {
         start({768, 1024});
-        for (int i = 0; i < 20; ++i) store()->deleteValueForKey(keys::cw(i));  // each case starts unsolved
+        progression::clearFoundWords();  // each case starts unsolved
         ASSERT_TRUE(open(c.level)) << c.what;
         for (const auto& w : c.before) solve(w);
         driver->stepSeconds(1.1f);  // earlier notices are gone
@@ -496,6 +498,26 @@ TEST_F(Puzzle, JudgingBranches) {
     }
 }
 
+// Within the half second the found word stays in the bubble, a tap anywhere (sky, board,
+// shuffle, a wheel letter let go at once) holds no letters: nothing is judged again.
+TEST_F(Puzzle, ATapAfterAFoundWordJudgesNothing) {
+    for (int k = 0; k < 4; ++k) {
+        start({768, 1024});
+        progression::clearFoundWords();
+        ASSERT_TRUE(open(2));
+        const eng::Vec2 at = k == 0 ? eng::Vec2{384, 920} : k == 1 ? eng::Vec2{384, 740}
+                             : k == 2 ? eng::Vec2{53, 403.5f} : letter(0);
+        swipe("RAT");
+        driver->stepSeconds(0.1f);
+        driver->clearRecords();
+        driver->tap(at);
+        driver->stepSeconds(0.1f);
+        EXPECT_TRUE(wordSounds().empty()) << at.x << "," << at.y;
+        EXPECT_EQ(spritesOf("same_word_bg.png", play), 0) << at.x << "," << at.y;
+        EXPECT_EQ(play->session.foundWords(), std::vector<std::string>{"RAT"});
+    }
+}
+
 TEST_F(Puzzle, FoundWordPopsInAndIsSavedAtOnce) {
     ASSERT_TRUE(open(2));
     swipe("RAT");
@@ -530,9 +552,10 @@ TEST_F(Puzzle, LastWordEndsTheLevelOnce) {
     EXPECT_EQ(store()->getStringForKey(keys::cw(0), ""), "SAW");
     EXPECT_EQ(store()->getStringForKey(keys::cw(1), ""), "WAS");
     driver->clearRecords();
-    // A tap in the clear-out judges the word again; a touch on a letter starts nothing.
+    // A tap in the clear-out holds no letters and judges nothing; a touch on a letter starts nothing.
     driver->tap({384, 600});
-    EXPECT_EQ(wordSounds(), std::vector<std::string>{"word_already.mp3"});
+    EXPECT_TRUE(wordSounds().empty());
+    EXPECT_EQ(spritesOf("same_word_bg.png", play), 0);
     driver->touchBegan(letter(0));
     EXPECT_TRUE(play->session.selection().empty());
     driver->touchEnded(letter(0));
@@ -542,6 +565,98 @@ TEST_F(Puzzle, LastWordEndsTheLevelOnce) {
     EXPECT_EQ(count("game_win.mp3"), 1);
     driver->stepSeconds(0.5f);
     EXPECT_EQ(count("game_win.mp3"), 1);
+}
+
+// What a hint showed and the extra words found are kept like found words: a process that
+// dies (a restart, a reloaded page, the scene left and entered again) finds them as they were.
+TEST_F(Puzzle, HintLettersAndExtraWordsOutliveTheVisit) {
+    wallet(300, 0, 0);
+    ASSERT_TRUE(open(1));
+    solve("AWS");
+    driver->tap({715, 404.5f});  // a random letter, 100 coins
+    driver->stepSeconds(0.7f);
+    std::vector<puzzle::BoxRef> hinted;
+    for (int w = 0; w < 2; ++w)
+        for (int j = 0; j < 3; ++j)
+            if (play->session.box({w, j}) == puzzle::BoxState::Hinted) hinted.push_back({w, j});
+    ASSERT_EQ(hinted.size(), 1u);
+    const puzzle::BoxRef picked{1 - hinted[0].word, 2};
+    driver->tap({715, 261.5f});  // a chosen letter, 200 coins
+    driver->tap(box(picked.word, picked.letter));
+    hinted.push_back(picked);
+    ASSERT_EQ(BridgeClass::getCoin(), 0);
+
+    start({768, 1024});  // nothing unflushed survives
+    ASSERT_TRUE(open(1));
+    EXPECT_EQ(BridgeClass::getCoin(), 0);
+    int shown = 0;
+    for (int w = 0; w < 2; ++w)
+        for (int j = 0; j < 3; ++j) {
+            const bool was = std::find(hinted.begin(), hinted.end(), puzzle::BoxRef{w, j}) != hinted.end();
+            EXPECT_EQ(play->session.box({w, j}) == puzzle::BoxState::Hinted, was) << w << "," << j;
+            EXPECT_EQ(play->wordBoxes[w][j]->isVisible(), was) << w << "," << j;
+            if (was) {
+                EXPECT_EQ(play->wordBoxes[w][j]->getOpacity(), 150);
+            }
+            shown += was;
+        }
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(play->session.foundExtraWords(), std::vector<std::string>{"AWS"});
+    EXPECT_EQ(extraWordCount, 1);
+    EXPECT_EQ(play->extraCountLabel->getString(), "1");
+    driver->clearRecords();
+    swipe("AWS");
+    EXPECT_EQ(wordSounds(), std::vector<std::string>{"word_invalid.mp3"}) << "found before: the notice";
+    driver->stepSeconds(0.6f);
+    // The level solved, the next visit of it starts bare.
+    solve(play->session.spell()[0]);
+    solve(play->session.spell()[1]);
+    ASSERT_TRUE(play->session.done());
+    progression::recordFirstCompletion(1);
+    start({768, 1024});
+    ASSERT_TRUE(open(1));
+    EXPECT_EQ(play->session.hiddenBoxes().size(), 6u);
+    EXPECT_TRUE(play->session.foundExtraWords().empty());
+}
+
+// A level whose words changed since its progress was saved (a new version of the game),
+// or a store edited by hand: what does not fit is left out and the level starts afresh.
+TEST_F(Puzzle, SavedProgressThatDoesNotFitTheLevelIsLeftOut) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> saved;
+        std::vector<std::string> found, extra;
+        int hinted;
+    };
+    const std::string huge(200000, 'S');
+    const Case cases[] = {
+        {"saved for other words",
+         {{"cw_0", "RAW"}, {"cw_1", "WAR"}, {"cw_hint_0", "R.."}, {"cw_hint_1", "..R"}, {"cw_extra", "AWR,RAW"}},
+         {},
+         {},
+         0},
+        {"what fits stays", {{"cw_1", "WAS"}, {"cw_hint_0", ".A."}, {"cw_extra", "AWS,ZZZ"}}, {"WAS"}, {"AWS"}, 1},
+        {"damaged values",
+         {{"cw_hint_0", huge}, {"cw_hint_1", "W\x00S"}, {"cw_hint_19", "S.."}, {"cw_extra", ",,AWS,,AWS," + huge}},
+         {},
+         {"AWS"},
+         0},
+    };
+    for (const auto& c : cases) {
+        start({768, 1024});
+        progression::clearFoundWords();
+        for (const auto& [key, value] : c.saved) store()->setStringForKey(key, value);
+        ASSERT_TRUE(open(1)) << c.what;
+        EXPECT_EQ(play->session.foundWords(), c.found) << c.what;
+        EXPECT_EQ(play->session.foundExtraWords(), c.extra) << c.what;
+        EXPECT_EQ(extraWordCount, static_cast<int>(c.extra.size())) << c.what;
+        EXPECT_EQ(6 - static_cast<int>(play->session.hiddenBoxes().size()), c.hinted + 3 * int(c.found.size()))
+            << c.what;
+        for (int i = 0; i < 20; ++i)
+            EXPECT_TRUE(i == 0 || !store()->hasKey(keys::cwHint(i))) << c.what << ": only a fitting one is kept";
+        swipe("SAW");
+        EXPECT_EQ(play->session.foundWords().back(), "SAW") << c.what << ": the level plays";
+    }
 }
 
 TEST_F(Puzzle, HintCosts) {
@@ -559,6 +674,7 @@ TEST_F(Puzzle, HintCosts) {
     };
     for (const auto& c : cases) {
         start({768, 1024});
+        progression::clearFoundWords();
         wallet(c.coins, c.kind == 1 ? c.hints : 0, c.kind == 2 ? c.hints : 0);
         ASSERT_TRUE(open(1));
         std::vector<eng::Vec2> places;
@@ -656,6 +772,7 @@ TEST_F(Puzzle, VideoPaysThePendingHint) {
                           {"admob dismissed after a reward", Fire::AdMobPaid, true}};
     for (const auto& c : cases) {
         start({768, 1024});
+        progression::clearFoundWords();
         wallet(99, 0, 0);
         ASSERT_TRUE(open(1));
         driver->tap({715, 404.5f});

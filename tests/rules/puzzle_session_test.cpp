@@ -72,6 +72,7 @@ TEST(PuzzleSession, ASwipeGrowsAndStepsBackOnlyOntoTheLetterBeforeTheLast) {
     EXPECT_TRUE(s.selection().empty());
     EXPECT_FALSE(s.taken(0));
     EXPECT_EQ(s.word(), "A") << "the text stays for the clear-out";
+    EXPECT_EQ(s.release(false).word, "") << "a second release holds nothing to judge";
     EXPECT_EQ(s.press({1}).kind, WheelChange::None) << "no swipe while the judged word clears";
     s.clearedOut();
     EXPECT_EQ(s.word(), "");
@@ -126,10 +127,12 @@ TEST(PuzzleSession, AFoundWordFillsItsBoxesAndTheLastEndsTheLevel) {
     EXPECT_TRUE(r.judgement.solved);
     EXPECT_TRUE(s.done());
     EXPECT_TRUE(s.solved());
-    // A release in the clear-out judges the word again; a press starts nothing.
+    // A release in the clear-out holds no letters: nothing is judged; a press starts nothing.
     Release again = s.release(true);
-    EXPECT_TRUE(again.judgement.alreadyFound);
-    EXPECT_FALSE(again.rejected) << "no letters were held";
+    EXPECT_EQ(again.word, "");
+    EXPECT_FALSE(again.judgement.alreadyFound);
+    EXPECT_FALSE(again.judgement.solved);
+    EXPECT_FALSE(again.endedSelection || again.rejected || again.success);
     s.clearedOut();
     EXPECT_EQ(s.press({0}).kind, WheelChange::None);
     EXPECT_EQ(s.type('R').kind, WheelChange::None);
