@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/services/Log.h"
@@ -49,9 +50,20 @@ bool writeFileAtomic(const std::string& path, const void* data, size_t size, std
     }
     // One fixed name per target: a leftover from a killed write is simply replaced. Made
     // anew, never opened through whatever stands there (a link, a FIFO).
-    const std::string tmp = path + ".tmp";
+    std::string tmp = path + ".tmp";
     ::unlink(tmp.c_str());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        // Something no unlink removes stands there (a folder): a name of its own, so that
+        // one thing in the way does not stop every write for good.
+        std::string unique = tmp + ".XXXXXX";
+        fd = ::mkostemp(unique.data(), O_CLOEXEC);
+        if (fd < 0) {
+            why = tmp + " is in the way, and no other temporary file can be made: " + std::strerror(errno);
+            return false;
+        }
+        tmp = unique;
+    }
     if (fd < 0) {
         why = "cannot create " + tmp + ": " + std::strerror(errno);
         return false;

@@ -4,18 +4,25 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 
@@ -30,6 +37,9 @@ namespace {
 UserDefault* g_instance = nullptr;
 constexpr const char* kTag = "store";
 constexpr int kMaxDamaged = 1000;
+// Far above what the game saves (a few kilobytes, more with many dictionary texts kept):
+// a larger file is not the game's and is set aside unread.
+constexpr std::size_t kMaxStoreBytes = 64u << 20;
 
 // Replaces each invalid UTF-8 sequence by U+FFFD; true when the input was valid.
 bool sanitizeUtf8(const std::string& in, std::string& out) {
@@ -120,6 +130,86 @@ int replaceLoneSurrogates(std::string& text) {
         }
     }
     return replaced;
+}
+
+// A number token at text[i] outside a string: its length, or 0.
+size_t numberLength(const std::string& text, size_t i) {
+    size_t j = i;
+    while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '-' ||
+                               text[j] == '+' || text[j] == '.' || text[j] == 'e' || text[j] == 'E'))
+        ++j;
+    return j - i;
+}
+
+// The parser refuses a number beyond the double range (1e400, 400 digits) and with it the
+// whole file. Such a number is beyond 32 bits too, so it costs only its key: each is
+// rewritten in place, padded to its own length (error offsets still point into the file as
+// it is), as a number the parser takes and the store reads the same way.
+int tameHugeNumbers(std::string& text) {
+    int tamed = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && !std::isdigit(static_cast<unsigned char>(c))) continue;
+        const size_t len = numberLength(text, i);
+        const std::string token = text.substr(i, len);
+        // Digits before the point and a positive exponent tell the magnitude without a
+        // conversion; well below the parser's limit counts as huge.
+        const size_t digits = token.find_first_not_of("-0123456789");
+        const size_t intDigits = (digits == std::string::npos ? len : digits) - (token[0] == '-');
+        const size_t e = token.find_first_of("eE");
+        long exponent = 0;
+        if (e != std::string::npos && e + 1 < len && token[e + 1] != '-') {
+            for (size_t k = e + 1; k < len && exponent < 100000; ++k)
+                if (std::isdigit(static_cast<unsigned char>(token[k]))) exponent = exponent * 10 + (token[k] - '0');
+        }
+        if (intDigits + size_t(exponent) > 300) {
+            const double d = std::strtod(token.c_str(), nullptr);
+            std::string as;
+            if (d == std::trunc(d) && d >= double(INT32_MIN) && d <= double(INT32_MAX))
+                as = std::to_string(static_cast<std::int32_t>(d));  // 0e400 is plainly 0
+            else if (!(std::fabs(d) < 1e300))
+                as = d < 0 ? "-1e300" : "1e300";
+            else
+                as = "0.5";  // a fraction, dropped as one
+            if (as.size() <= len) {
+                text.replace(i, len, as + std::string(len - as.size(), ' '));
+                ++tamed;
+            }
+        }
+        i += len - 1;
+    }
+    return tamed;
+}
+
+// The store's text as the store reads it: lone surrogates and numbers beyond the double
+// range mended first. Iterative: a deeply nested file is set aside like any other damaged
+// one, never a crash. Not validated: text that is not UTF-8 is mended key by key, as a
+// write mends it, so whatever loads here loads again after the store's own save.
+void parseMended(std::string text, rapidjson::Document& doc, int* surrogates = nullptr, int* huge = nullptr) {
+    const int s = replaceLoneSurrogates(text);
+    const int h = tameHugeNumbers(text);
+    if (surrogates) *surrogates = s;
+    if (huge) *huge = h;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+}
+
+// A member's name as a key of the store, without a warning (the loader gave it).
+std::string keyOf(const rapidjson::Value& name) {
+    std::string key;
+    sanitizeUtf8(std::string(name.GetString(), name.GetStringLength()), key);
+    return key;
 }
 
 std::string cleanKey(const std::string& key) {
@@ -258,6 +348,7 @@ void UserDefault::loadLocked() {
     m_wrongType = false;
     m_keptCopy = false;
     m_oddValues = false;
+    m_damagedKeys.clear();
     m_loadedText.clear();
     m_values.clear();
     const std::string path = fileLocked();
@@ -270,35 +361,25 @@ void UserDefault::loadLocked() {
         setAside("not a regular file");
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        setAside(std::string("cannot open: ") + std::strerror(errno));
+    std::string text, why;
+    if (!readInputFile(path, kMaxStoreBytes, text, why)) {
+        setAside("it " + why);
         return;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        setAside("read error");
-        return;
-    }
-    std::string why;
     if (!parse(text, why)) {
         m_values.clear();
         setAside(why);
     } else {
         m_loadedText = std::move(text);
         // The next flush writes the store without the dropped values: keep the file as it was.
-        if (m_oddValues) keepCopyLocked();
+        if (m_oddValues) keepCopyLocked(m_damagedKeys);
     }
 }
 
 bool UserDefault::parse(const std::string& original, std::string& why) {
-    std::string text = original;
-    const int surrogates = replaceLoneSurrogates(text);
+    int surrogates = 0, huge = 0;
     rapidjson::Document doc;
-    // Iterative: a deeply nested file is set aside like any other damaged one, never a crash.
-    // Not validated: text that is not UTF-8 is mended below, key by key, as a write mends it,
-    // so whatever loads here loads again after the store's own save.
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    parseMended(original, doc, &surrogates, &huge);
     if (doc.HasParseError()) {
         why = std::string("JSON error at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
               rapidjson::GetParseError_En(doc.GetParseError());
@@ -335,6 +416,7 @@ bool UserDefault::parse(const std::string& original, std::string& why) {
             }
         }
         if (!valid && mended++ == 0) firstMended = key;
+        if (!valid || !(v.IsBool() || v.IsInt() || v.IsString())) m_damagedKeys.insert(key);
     }
     if (odd > kOddValuesNamed)
         logLevel(LogLevel::Warn, kTag, "%d more store values of an odd type read or dropped the same way",
@@ -347,7 +429,17 @@ bool UserDefault::parse(const std::string& original, std::string& why) {
                  "%d store keys or values (the first \"%s\") are not valid UTF-8; invalid bytes replaced by "
                  "U+FFFD",
                  mended, firstMended.c_str());
-    m_oddValues = odd > 0 || surrogates > 0 || mended > 0;
+    m_oddValues = odd > 0 || surrogates > 0 || mended > 0 || huge > 0;
+    // Lone surrogates are mended before the parse: their members are found by the U+FFFD.
+    if (surrogates > 0)
+        for (const auto& m : doc.GetObject()) {
+            const std::string_view name(m.name.GetString(), m.name.GetStringLength());
+            const bool mendedName = name.find("\xEF\xBF\xBD") != std::string_view::npos;
+            const bool mendedValue =
+                m.value.IsString() && std::string_view(m.value.GetString(), m.value.GetStringLength())
+                                              .find("\xEF\xBF\xBD") != std::string_view::npos;
+            if (mendedName || mendedValue) m_damagedKeys.insert(keyOf(m.name));
+        }
     return true;
 }
 
@@ -414,20 +506,49 @@ T UserDefault::get(const std::string& key, const T& def) {
     if (!m_wrongType) {
         logLevel(LogLevel::Warn, kTag, "\"%s\" holds a value of another type", k.c_str());
         m_wrongType = true;
-        keepCopyLocked();
+        keepCopyLocked({k});
     }
     if (auto v = obviousForm<T>(it->second)) return *v;
     return def;
 }
 
-void UserDefault::keepCopyLocked() {
+void UserDefault::keepCopyLocked(const std::set<std::string>& keys) {
     if (m_keptCopy || m_loadedText.empty()) return;
     const std::string path = fileLocked();
+    // The damage is the members named, as the file holds them. A value the game only reads
+    // stays in the file as it is, so every launch finds the same damage: one copy keeps it.
+    rapidjson::Document now;
+    parseMended(m_loadedText, now);
+    std::map<std::string, const rapidjson::Value*> damage;
+    if (now.IsObject())
+        for (const auto& m : now.GetObject()) {
+            std::string key = keyOf(m.name);
+            if (keys.count(key)) damage.emplace(std::move(key), &m.value);
+        }
+    auto keptIn = [&](const std::string& copy) {
+        std::string text, why;
+        if (damage.empty() || !readInputFile(copy, kMaxStoreBytes, text, why)) return false;
+        rapidjson::Document doc;
+        parseMended(std::move(text), doc);
+        if (!doc.IsObject()) return false;
+        std::set<std::string> found;
+        for (const auto& m : doc.GetObject()) {
+            std::string key = keyOf(m.name);
+            auto d = damage.find(key);
+            if (d != damage.end() && *d->second == m.value) found.insert(std::move(key));
+        }
+        return found.size() == damage.size();
+    };
     for (int n = 1; n <= kMaxDamaged; ++n) {
         std::string target = path + ".damaged-" + std::to_string(n);
-        if (pathExists(target)) continue;
-        if (!writeFileAtomic(target, m_loadedText)) break;
-        logLevel(LogLevel::Warn, kTag, "store %s as loaded is kept as %s", path.c_str(), target.c_str());
+        if (pathExists(target)) {
+            if (!keptIn(target)) continue;
+            logLevel(LogLevel::Info, kTag, "store %s: the same damage is kept already as %s", path.c_str(),
+                     target.c_str());
+        } else {
+            if (!writeFileAtomic(target, m_loadedText)) break;
+            logLevel(LogLevel::Warn, kTag, "store %s as loaded is kept as %s", path.c_str(), target.c_str());
+        }
         m_keptCopy = true;
         m_loadedText.clear();
         return;
@@ -546,8 +667,8 @@ bool UserDefault::writeSnapshot(const Snapshot& snap) {
     std::string why;
     if (!writeFileAtomic(snap.path, text.data(), text.size(), why)) {
         logLevel(m_flushFailing ? LogLevel::Debug : LogLevel::Error, kTag,
-                 "could not save progress to %s (%s); the game plays on and saves it all at the next "
-                 "successful save",
+                 "could not save progress to %s (%s); the game plays on, the last saved file stays as "
+                 "it was, and every later save tries again with all of it",
                  snap.path.c_str(), why.c_str());
         m_flushFailing = true;
         m_lastWriteFailed = true;

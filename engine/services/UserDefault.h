@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -85,7 +86,7 @@ private:
     void loadLocked();
     bool parse(const std::string& text, std::string& why);
     void setAside(const std::string& why);
-    void keepCopyLocked();
+    void keepCopyLocked(const std::set<std::string>& keys);
     void set(const std::string& key, Value value);
     template <typename T>
     T get(const std::string& key, const T& def);
@@ -105,6 +106,8 @@ private:
     // they plainly are or dropped, and the file as loaded kept beside it.
     bool m_oddValues = false;
     std::string m_loadedText;
+    // The keys of those values (mended text among them): what a kept copy must hold.
+    std::set<std::string> m_damagedKeys;
     // Saving fails (full disk, read-only directory): said once, not at every flush.
     // Touched only by whoever writes (the writer thread, when there is one).
     bool m_flushFailing = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -260,12 +261,15 @@ TEST_F(StoreTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
 // A value the store cannot hold costs that one key: a whole number written as a decimal
 // is the integer, anything else is missing; the file as it was is kept beside it.
 TEST_F(StoreTest, OddValuesCostOnlyTheirOwnKey) {
+    // Numbers beyond the double range too, which the JSON parser refuses outright.
     const std::string text = R"({
   "isLevelUnlock500": true, "currentSelectedLevel": 500, "cw_0": "ART",
   "progress_0_0": 100.0, "hint2": -3e0, "big": 2147483647.0,
   "fraction": 1.5, "null": null, "array": [1, 2], "object": {"a": {"b": 1}},
   "u32": 4294967296, "i64": -2147483649, "huge": 99999999999999999999999, "tiny": 1e-300,
-  "TotalCoin": 1e30
+  "TotalCoin": 1e30, "inf": 1e400, "-inf": -1E+400, "nested": [[1e999]], "zero": 0e400,
+  "cw_1": "1e400", "digits": )" + std::string(401, '9') + R"(, "fracDigits": 0.)" +
+                             std::string(400, '0') + R"(1e350
 })";
     std::ofstream(dir / "store.json", std::ios::binary) << text;
     eng::Log::Capture cap;
@@ -276,8 +280,10 @@ TEST_F(StoreTest, OddValuesCostOnlyTheirOwnKey) {
     EXPECT_EQ(store()->getIntegerForKey("progress_0_0", -1), 100);
     EXPECT_EQ(store()->getIntegerForKey("hint2", 0), -3);
     EXPECT_EQ(store()->getIntegerForKey("big", 0), INT32_MAX);
-    for (const char* dropped :
-         {"fraction", "null", "array", "object", "u32", "i64", "huge", "tiny", "TotalCoin"})
+    EXPECT_EQ(store()->getIntegerForKey("zero", -1), 0);
+    EXPECT_EQ(store()->getStringForKey("cw_1"), "1e400") << "text is no number";
+    for (const char* dropped : {"fraction", "null", "array", "object", "u32", "i64", "huge", "tiny", "TotalCoin",
+                                "inf", "-inf", "nested", "digits", "fracDigits"})
         EXPECT_FALSE(store()->hasKey(dropped)) << dropped;
     EXPECT_FALSE(cap.contains("set aside"));
     EXPECT_TRUE(cap.contains("\"progress_0_0\" is a decimal number; read as 100"));
@@ -385,4 +391,63 @@ TEST_F(StoreTest, TextThatIsNotUnicodeLoadsMendedAndItsSaveLoadsAgain) {
         }
         EXPECT_EQ(damagedFiles().size(), c.mended ? 1u : 0u);
     }
+}
+
+// A value the game only reads (never writes back in its own type) stays in the file as it
+// is: each launch finds the same damage, and one copy keeps it; another damage gets its own.
+TEST_F(StoreTest, EachDamageIsKeptOnceHoweverOftenItIsLoaded) {
+    auto launches = [&](const std::string& hint, int count) {
+        for (int n = 0; n < count; ++n) {
+            reload();
+            EXPECT_TRUE(store()->getBoolForKey("isHintEnable"));
+            EXPECT_EQ(store()->getIntegerForKey("hint1"), 7) << "the rest of the progress";
+            store()->setIntegerForKey("TotalCoin", 500 + n);  // the file changes around it
+            ASSERT_TRUE(store()->flush());
+            EXPECT_NE(slurp(dir / "store.json").find("\"isHintEnable\": " + hint), std::string::npos);
+        }
+    };
+    std::ofstream(dir / "store.json") << R"({"isHintEnable": "true", "hint1": 7, "TotalCoin": 1})";
+    launches("\"true\"", 6);
+    EXPECT_EQ(damagedFiles(), std::vector<std::string>{"store.json.damaged-1"});
+
+    std::ofstream(dir / "store.json") << R"({"isHintEnable": 1, "hint1": 7})";
+    launches("1", 3);
+    std::ofstream(dir / "store.json") << R"({"isHintEnable": "true", "hint1": 7, "cw_0": "A"})";
+    launches("\"true\"", 2);
+    auto names = damagedFiles();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"store.json.damaged-1", "store.json.damaged-2"}));
+    EXPECT_EQ(slurp(dir / "store.json.damaged-2"), R"({"isHintEnable": 1, "hint1": 7})");
+}
+
+// Something in the way of the temporary file (a folder, which no unlink removes) costs
+// nothing: the save goes through another temporary name, and leaves nothing behind.
+TEST_F(StoreTest, AFolderAtTheTemporaryNameDoesNotStopSaving) {
+    std::filesystem::create_directories(dir / "store.json.tmp/inside");
+    for (int coins : {10, 20}) {
+        eng::Log::Capture cap;
+        store()->setIntegerForKey("TotalCoin", coins);
+        EXPECT_TRUE(store()->flush());
+        EXPECT_FALSE(cap.contains("could not save"));
+        reload();
+        EXPECT_EQ(store()->getIntegerForKey("TotalCoin"), coins);
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"store.json", "store.json.tmp"}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "store.json.tmp/inside")) << "left as it was";
+}
+
+// A store far larger than the game ever saves is set aside unread, never read whole.
+TEST_F(StoreTest, AStoreOfGigabytesIsSetAsideUnread) {
+    std::ofstream(dir / "store.json") << "{\"TotalCoin\": 9000, \"x\": \"";
+    std::filesystem::resize_file(dir / "store.json", 1ull << 30);  // sparse: no disk, no time
+    eng::Log::Capture cap;
+    reload();
+    EXPECT_FALSE(store()->hasKey("TotalCoin"));
+    EXPECT_TRUE(cap.contains("is larger than")) << cap.lines().front();
+    EXPECT_EQ(std::filesystem::file_size(dir / "store.json.damaged-1"), 1ull << 30);
+    store()->setIntegerForKey("TotalCoin", 500);
+    EXPECT_TRUE(store()->flush());
 }
