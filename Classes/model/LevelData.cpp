@@ -33,7 +33,7 @@ std::unique_ptr<LevelData> parseFiles() {
     std::string levels = fu->getStringFromFile("level_2.json");
     std::string extra = fu->getStringFromFile("extrawords.json");
     if (levels.empty() || extra.empty())
-        eng::logLevel(eng::LogLevel::Error, "game", "level files missing from the resources");
+        eng::logLevel(eng::LogLevel::Error, "game", "level files missing from the resources or unreadable");
     auto d = std::make_unique<LevelData>();
     d->parse(levels, extra);
     return d;

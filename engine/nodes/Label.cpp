@@ -142,6 +142,10 @@ bool placeLine(TTF_Font* f, const std::string& s, std::vector<PlacedGlyph>& out)
     return true;
 }
 
+// A bitmap-font description is a line a glyph: the game's is 9 KB, and no font has
+// more lines than this allows.
+constexpr std::size_t kMaxFontFileBytes = 4u << 20;
+
 std::map<std::string, std::shared_ptr<BMFontData>>& bmCache() {
     static std::map<std::string, std::shared_ptr<BMFontData>> cache;
     return cache;
@@ -200,7 +204,7 @@ std::shared_ptr<BMFontData> loadBMFont(const std::string& fnt) {
     }
     std::string dir = path.substr(0, path.find_last_of('/') + 1);
     auto data = std::make_shared<BMFontData>();
-    std::istringstream in(FileUtils::getInstance()->getStringFromFile(path));
+    std::istringstream in(FileUtils::getInstance()->getStringFromFile(path, kMaxFontFileBytes));
     std::string line;
     while (std::getline(in, line)) {
         std::string tag = line.substr(0, line.find(' '));
@@ -250,7 +254,7 @@ std::vector<std::string> Label::bitmapFontPages(const std::string& fnt) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(fnt);
     if (path.empty()) return pages;
     std::string dir = path.substr(0, path.find_last_of('/') + 1);
-    std::istringstream in(FileUtils::getInstance()->getStringFromFile(path));
+    std::istringstream in(FileUtils::getInstance()->getStringFromFile(path, kMaxFontFileBytes));
     std::string line;
     while (std::getline(in, line))
         if (line.compare(0, 5, "page ") == 0 && isInsideName(attr(line, "file")))

@@ -30,6 +30,19 @@ inline constexpr int kMaxTextureSide = 4096;
 // longest ago make room for new ones.
 inline constexpr std::uint64_t kPixelCacheBytes = 45'000'000;
 
+// No image file is read that is larger than this (the game's largest is 300 KB).
+inline constexpr std::uint64_t kMaxImageFileBytes = 32u << 20;
+
+// An image file as its header tells it.
+struct ImageHeader {
+    enum Kind { Png, Jpeg } kind = Png;
+    std::size_t w = 0, h = 0;
+};
+// Only a PNG or a JPEG is an image, told by its magic bytes whatever its name, of at most
+// kMaxImageFileBytes and kMaxTextureSide pixels a side; false with `why` for anything else.
+// Reads the header and nothing more (a JPEG's markers are stepped over to its frame size).
+bool imageHeader(const std::string& path, ImageHeader& header, std::string& why);
+
 class Texture2D : public Ref {
 public:
     // Takes ownership of the surface (converted to RGBA32).

@@ -184,7 +184,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
-bool FileUtils::readWhole(const std::string& name, std::string& out) const {
+bool FileUtils::readWhole(const std::string& name, std::size_t maxBytes, std::string& out) const {
     out.clear();
     std::string path = fullPathForFilename(name);
     if (path.empty()) {
@@ -200,6 +200,17 @@ bool FileUtils::readWhole(const std::string& name, std::string& out) const {
         if (fd >= 0) ::close(fd);
         return false;
     }
+    // Far above what the game ships: whatever is this large is not the game's, and reading
+    // it would take seconds and gigabytes for nothing.
+    auto tooLarge = [&] {
+        logLevel(LogLevel::Error, "file", "\"%s\" is larger than the %zu bytes it may have; not read",
+                 path.c_str(), maxBytes);
+        out.clear();
+        ::close(fd);
+        return false;
+    };
+    if (std::uint64_t(st.st_size) > maxBytes) return tooLarge();
+    out.reserve(std::size_t(st.st_size));
     // In blocks, not a character at a time: the level files are a megabyte.
     char block[64 * 1024];
     for (;;) {
@@ -213,19 +224,20 @@ bool FileUtils::readWhole(const std::string& name, std::string& out) const {
             ::close(fd);
             return n == 0;
         }
+        if (out.size() + std::size_t(n) > maxBytes) return tooLarge();  // it grew meanwhile
         out.append(block, std::size_t(n));
     }
 }
 
-std::string FileUtils::getStringFromFile(const std::string& name) const {
+std::string FileUtils::getStringFromFile(const std::string& name, std::size_t maxBytes) const {
     std::string out;
-    readWhole(name, out);
+    readWhole(name, maxBytes, out);
     return out;
 }
 
-std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name, std::size_t maxBytes) const {
     std::string out;
-    if (!readWhole(name, out)) return {};
+    if (!readWhole(name, maxBytes, out)) return {};
     return std::vector<std::uint8_t>(out.begin(), out.end());
 }
 

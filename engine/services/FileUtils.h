@@ -37,9 +37,15 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
 
-    // Whole file through fullPathForFilename; empty (and a warning) when missing.
-    std::string getStringFromFile(const std::string& name) const;
-    std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;
+    // No file is read whole that is larger than this, unless its reader allows more:
+    // twenty times the largest the game ships (its 3 MB of definitions).
+    static constexpr std::size_t kMaxWholeFileBytes = 64u << 20;
+
+    // Whole file through fullPathForFilename; empty (and a warning) when missing, or when
+    // larger than `maxBytes` (the file is then not read at all).
+    std::string getStringFromFile(const std::string& name, std::size_t maxBytes = kMaxWholeFileBytes) const;
+    std::vector<std::uint8_t> getDataFromFile(const std::string& name,
+                                              std::size_t maxBytes = kMaxWholeFileBytes) const;
 
     // `path` is used as given; the file is replaced atomically.
     bool writeStringToFile(const std::string& content, const std::string& path) const;
@@ -50,7 +56,7 @@ public:
 
 private:
     FileUtils();
-    bool readWhole(const std::string& name, std::string& out) const;
+    bool readWhole(const std::string& name, std::size_t maxBytes, std::string& out) const;
 
     mutable std::mutex m_mutex;
     std::vector<std::string> m_searchPaths;

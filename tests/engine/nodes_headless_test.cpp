@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -163,42 +165,93 @@ TEST_F(HeadlessNodes, BitmapFontPagesOutsideTheResourcesAreRefused) {
     fs::remove(outside);
 }
 
-// An image larger than any texture is refused before it is decoded (its header says how
-// large it is), shown as the placeholder and named in a warning; one at the limit loads.
-TEST_F(HeadlessNodes, ImagesOverTheTextureLimitAreRefusedWithAWarning) {
-    auto save = [&](const char* name, int w, int h, bool png) {
+namespace {
+std::string bytesOf(std::initializer_list<int> b) { return std::string(b.begin(), b.end()); }
+
+// A JPEG's segment: marker, big-endian length (its own two bytes included), payload.
+std::string segment(int marker, const std::string& payload) {
+    const std::size_t n = payload.size() + 2;
+    return bytesOf({0xFF, marker, int(n >> 8), int(n & 0xFF)}) + payload;
+}
+
+// A baseline frame header of that size, one component.
+std::string frame(int w, int h) { return segment(0xC0, bytesOf({8, h >> 8, h & 0xFF, w >> 8, w & 0xFF, 1, 1, 0x11, 0})); }
+
+std::string slurpFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+// Only a PNG or a JPEG is an image, told by its header whatever its name; one larger than
+// any texture is refused from its header before a byte is decoded (a JPEG's frame size is
+// found past any comments or EXIF blocks before it), shown as the placeholder and named in
+// a warning. What passes loads at its size.
+TEST_F(HeadlessNodes, OnlyPngAndJpegWithinTheTextureLimitAreDecoded) {
+    auto save = [&](const std::string& name, int w, int h, const char* as) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        if (png)
-            IMG_SavePNG(s, (dir / name).c_str());
-        else
-            SDL_SaveBMP(s, (dir / name).c_str());
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 90, 160, 30, 255));
+        if (std::string(as) == "png") IMG_SavePNG(s, (dir / name).c_str());
+        if (std::string(as) == "jpg") IMG_SaveJPG(s, (dir / name).c_str(), 90);
+        if (std::string(as) == "bmp") SDL_SaveBMP(s, (dir / name).c_str());
         SDL_FreeSurface(s);
+        return slurpFile(dir / name);
     };
-    save("wide.png", kMaxTextureSide + 1, 2, true);
-    save("tall.png", 2, kMaxTextureSide + 1, true);
-    save("edge.png", kMaxTextureSide, 2, true);
-    save("wide.bmp", kMaxTextureSide + 1, 2, false);  // no header read first: refused once decoded
-    // A header claiming 20000 x 20000 with no pixels behind it: refused for its size.
-    {
-        const unsigned char png[] = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0, 0,
-                                     13,   'I',  'H', 'D', 'R',  0,    0,    0x4E, 0x20, 0, 0,
-                                     0x4E, 0x20, 8,   6,   0,    0,    0,    0,    0,    0, 0};
-        FILE* f = fopen((dir / "huge.png").c_str(), "wb");
-        fwrite(png, 1, sizeof png, f);
-        fclose(f);
-    }
-    for (const char* name : {"wide.png", "tall.png", "wide.bmp", "huge.png"}) {
-        SCOPED_TRACE(name);
+    auto put = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    };
+    const std::string soi = bytesOf({0xFF, 0xD8}), eoi = bytesOf({0xFF, 0xD9});
+    // Three full 64 KB comments and an EXIF block before the frame size: far past any
+    // fixed look at the file's head.
+    std::string comments;
+    for (int i = 0; i < 3; ++i) comments += segment(0xFE, std::string(65533, 'c'));
+    comments += segment(0xE1, "Exif" + std::string(30000, '\0'));
+    const std::string photo = save("photo.jpg", 30, 20, "jpg");
+    put("commented.jpg", soi + comments + photo.substr(2));
+    save("edge.png", kMaxTextureSide, 2, "png");
+
+    save("wide.png", kMaxTextureSide + 1, 2, "png");
+    save("tall.png", 2, kMaxTextureSide + 1, "png");
+    // Headers claiming 20000 x 20000 with no pixels behind them.
+    put("huge.png", bytesOf({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0,
+                             0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 6, 0, 0, 0, 0, 0, 0, 0}));
+    put("huge.jpg", soi + comments + frame(20000, 20000) + eoi);
+    put("noframe.jpg", soi + comments + segment(0xDA, std::string(10, '\0')) + eoi);
+    save("small.bmp", 4, 4, "bmp");
+    put("svg.png", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)");
+    // A whole 1 x 1 GIF.
+    put("gif.png", "GIF89a" + bytesOf({1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x2C, 0, 0, 0, 0, 1, 0,
+                                       1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B}));
+    struct Case {
+        const char* name;
+        int w, h;           // 0: refused
+        const char* said;   // the warning's reason
+    } cases[] = {
+        {"edge.png", kMaxTextureSide, 2, ""},
+        {"commented.jpg", 30, 20, ""},
+        {"wide.png", 0, 0, "too large (4097x2"},
+        {"tall.png", 0, 0, "too large (2x4097"},
+        {"huge.png", 0, 0, "too large (20000x20000"},
+        {"huge.jpg", 0, 0, "too large (20000x20000"},
+        {"noframe.jpg", 0, 0, "a JPEG without a frame size"},
+        {"small.bmp", 0, 0, "not a PNG or JPEG image"},
+        {"svg.png", 0, 0, "not a PNG or JPEG image"},
+        {"gif.png", 0, 0, "not a PNG or JPEG image"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         driver.clearRecords();
-        Sprite* s = Sprite::create(name);
+        Sprite* s = Sprite::create(c.name);
         ASSERT_NE(s, nullptr);
+        if (c.w) {
+            EXPECT_NE(s->getTexture(), TextureCache::getInstance()->placeholder());
+            EXPECT_EQ(s->getContentSize(), Size(float(c.w), float(c.h)));
+            continue;
+        }
         EXPECT_EQ(s->getTexture(), TextureCache::getInstance()->placeholder());
-        EXPECT_TRUE(driver.logged("too large")) << "said, not silently dropped";
-        EXPECT_TRUE(driver.logged(name));
+        EXPECT_TRUE(driver.logged(std::string("image refused (") + c.said)) << "said, not silently dropped";
+        EXPECT_TRUE(driver.logged(c.name));
     }
-    EXPECT_TRUE(driver.logged("20000x20000"));
-    Sprite* edge = Sprite::create("edge.png");
-    EXPECT_EQ(edge->getContentSize(), Size(float(kMaxTextureSide), 2));
 }
 
 namespace {

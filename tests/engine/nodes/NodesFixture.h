@@ -1,6 +1,7 @@
 #pragma once
 // Headless director whose renderer records every batch, plus a temp dir for files.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -79,11 +80,11 @@ protected:
         std::ofstream(dir + "/" + name, std::ios::binary) << text;
         return dir + "/" + name;
     }
-    // A w x h image file (BMP content; the loader goes by content).
+    // A w x h white PNG.
     void writeImage(const std::string& name, int w, int h) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(s, nullptr, 0xffffffff);
-        SDL_SaveBMP(s, (dir + "/" + name).c_str());
+        IMG_SavePNG(s, (dir + "/" + name).c_str());
         SDL_FreeSurface(s);
     }
     static eng::Texture2D* memoryTexture(int w, int h) {

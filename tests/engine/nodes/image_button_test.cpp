@@ -12,7 +12,7 @@ class ButtonTest : public NodesTest {
 protected:
     void SetUp() override {
         NodesTest::SetUp();
-        writeImage("btn.bmp", 100, 60);
+        writeImage("btn.png", 100, 60);
         // A layer underneath that counts the touches it sees.
         Layer* under = Layer::create();
         scene->addChild(under);
@@ -25,7 +25,7 @@ protected:
         holder = Node::create();
         holder->setPosition(300, 400);
         scene->addChild(holder);
-        button = ImageButton::create("btn.bmp");
+        button = ImageButton::create("btn.png");
         button->setPosition(84, 112);  // world centre (384, 512), box 334..434 x 482..542
         holder->addChild(button);
         button->addClickEventListener([this](Ref*) { ++clicks; });

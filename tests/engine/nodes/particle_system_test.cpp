@@ -15,7 +15,7 @@ struct PlistOpts {
     int emitterType = 0;
     float speed = 0, gravityY = 0, maxRadius = 0, minRadius = 0, rotatePerSecond = 0;
     int blendSrc = 770, blendDst = 771;
-    std::string texture = "spark.bmp";
+    std::string texture = "spark.png";
 };
 
 std::string plist(const PlistOpts& o) {
@@ -37,7 +37,7 @@ std::string plist(const PlistOpts& o) {
 class ParticleTest : public NodesTest {
 protected:
     ParticleSystem* make(const PlistOpts& o, Node* parent = nullptr) {
-        writeImage("spark.bmp", 8, 8);
+        writeImage("spark.png", 8, 8);
         write("p.plist", plist(o));
         ParticleSystem* p = ParticleSystem::create("p.plist");
         (parent ? parent : scene)->addChild(p);
@@ -176,7 +176,7 @@ TEST_F(ParticleTest, BadFilesGiveAnEmptySystem) {
 TEST_F(ParticleTest, TextureNameCannotLeaveItsDirectory) {
     Log::Capture cap;
     PlistOpts o;
-    o.texture = "../spark.bmp";
+    o.texture = "../spark.png";
     ParticleSystem* p = make(o);
     EXPECT_EQ(p->getTexture(), nullptr);
     EXPECT_TRUE(cap.contains("refused"));

@@ -13,7 +13,7 @@ class ScrollTest : public NodesTest {
 protected:
     void SetUp() override {
         NodesTest::SetUp();
-        writeImage("btn.bmp", 100, 60);
+        writeImage("btn.png", 100, 60);
         sv = ScrollView::create();
         sv->setAnchorPoint({0.5f, 0});
         sv->setPosition(384, 100);
@@ -22,7 +22,7 @@ protected:
         sv->setInnerContainerSize({768, 1000});
         sv->setInertiaScrollEnabled(false);
         scene->addChild(sv);
-        button = ImageButton::create("btn.bmp");
+        button = ImageButton::create("btn.png");
         button->setPosition(384, 900);  // world y 400 while the top is shown
         sv->addChild(button);
         button->addClickEventListener([this](Ref*) { ++clicks; });

@@ -107,3 +107,32 @@ TEST(ReadInputFile, TakesExactlyTheLimitAndNothingThatGrowsPastIt) {
     EXPECT_EQ(why, "is larger than 64 bytes");
     EXPECT_TRUE(text.empty()) << "nothing half read is handed on";
 }
+
+// A file read whole is read only within its cap (a 2 GB file is refused by its size,
+// before a byte is read), and a file that grows past it while read is not handed on.
+TEST_F(FileUtilsTest, WholeFilesAreReadOnlyWithinTheirCap) {
+    put(dir / "a/at.txt", std::string(1000, 'a'));
+    put(dir / "a/over.txt", std::string(1001, 'a'));
+    put(dir / "a/huge.txt", "");
+    std::filesystem::resize_file(dir / "a/huge.txt", 2ull << 30);  // sparse: no disk, no time
+    struct Case {
+        std::string name;
+        std::size_t cap;
+        bool read;
+    } cases[] = {
+        {"at.txt", 1000, true},
+        {"over.txt", 1000, false},
+        {"huge.txt", FileUtils::kMaxWholeFileBytes, false},
+        {"/proc/self/status", 64, false},  // says 0 bytes, reads hundreds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Log::Capture cap;
+        const std::string text = fu->getStringFromFile(c.name, c.cap);
+        EXPECT_EQ(text.empty(), !c.read);
+        EXPECT_EQ(fu->getDataFromFile(c.name, c.cap).empty(), !c.read);
+        EXPECT_EQ(cap.contains("is larger than the " + std::to_string(c.cap) + " bytes it may have; not read"),
+                  !c.read);
+    }
+    EXPECT_TRUE(fu->getStringFromFile("huge.txt").empty()) << "the default cap";
+}
