@@ -27,7 +27,8 @@ public:
     StoreSaves(const StoreSaves&) = delete;
     StoreSaves& operator=(const StoreSaves&) = delete;
     bool ok() const { return m_fd >= 0; }
-    // The kernel queues the event before rename() returns, so nothing is missed here.
+    // The kernel queues the event before rename() returns, so nothing is missed here; it
+    // merges an event into a same one not yet read, so count after each save.
     int count() {
         alignas(inotify_event) char buf[4096];
         for (ssize_t n; (n = read(m_fd, buf, sizeof buf)) > 0;) {
@@ -134,15 +135,62 @@ TEST_F(WalletSave, ABurstOfChangesIsOneWriteAndTheBackgroundSavesAtOnce) {
     BridgeClass::addHint1(1);  // hints are saved at once, and a pending coin change with them
     EXPECT_EQ(saves.count(), 2);
 
-    AppDelegate app;
-    BridgeClass::AddCoin(10);
-    app.applicationDidEnterBackground();  // no frame runs from here on
-    EXPECT_EQ(saves.count(), 3);
-    EXPECT_EQ(coinsOnDisk(dir), 115);
-    app.applicationWillEnterForeground();
-    driver->step(60);
-    EXPECT_EQ(saves.count(), 3) << "nothing left to save";
+    // Going to the background writes at once and returns only once it is on disk, also when
+    // saves are written by the store's own thread (as the desktop host has them). A store of
+    // a few megabytes makes that write long enough that a save merely handed over shows.
+    for (bool writer : {false, true}) {
+        SCOPED_TRACE(writer ? "background writes" : "writes on the caller's thread");
+        store()->setBackgroundWrites(writer);
+        if (writer) {
+            for (int i = 0; i < 20000; ++i)
+                store()->setStringForKey("dist_w" + std::to_string(i), std::string(200, 'd'));
+            ASSERT_TRUE(store()->flushAndWait());
+        }
+        const int before = saves.count(), coins = BridgeClass::getCoin() + 10;
+        AppDelegate app;
+        BridgeClass::AddCoin(10);
+        app.applicationDidEnterBackground();  // no frame runs from here on
+        EXPECT_EQ(coinsOnDisk(dir), coins) << "on disk when the app is in the background";
+        EXPECT_EQ(saves.count(), before + 1);
+        app.applicationWillEnterForeground();
+        driver->step(60);
+        EXPECT_EQ(saves.count(), before + 1) << "nothing left to save";
+    }
+    store()->setBackgroundWrites(false);
     reopenStore();
-    EXPECT_EQ(BridgeClass::getCoin(), 115);
+    EXPECT_EQ(BridgeClass::getCoin(), 125);
     EXPECT_EQ(BridgeClass::getHint1(), 1);
+}
+
+// A change that goes on and on (a chest counting up for seconds) is still saved every half
+// second, not once it stops, and never at every change.
+TEST_F(WalletSave, AStreamOfChangesIsSavedEveryHalfSecondWhileItLasts) {
+    BridgeClass::setCoin(0);
+    ASSERT_TRUE(store()->flush());
+    StoreSaves saves(dir);
+    ASSERT_TRUE(saves.ok());
+    int lastSaved = -1;
+    for (int frame = 1; frame <= 120; ++frame) {  // two seconds, a coin every 3 frames
+        if (frame % 3 == 1) BridgeClass::AddCoin(1);
+        driver->step();
+        saves.count();
+        if (frame == 45) lastSaved = coinsOnDisk(dir);
+    }
+    EXPECT_GE(lastSaved, 10) << "the stream's first half second is on disk after three quarters";
+    EXPECT_GE(saves.count(), 3);
+    EXPECT_LE(saves.count(), 4);
+}
+
+// Without a frame loop (no director: a host that has none yet, or none any more) there is
+// nothing to wait for: each change is saved at once.
+TEST_F(WalletSave, WithNoFramesToWaitForEachChangeIsSavedAtOnce) {
+    driver.reset();
+    StoreSaves saves(dir);
+    ASSERT_TRUE(saves.ok());
+    BridgeClass::setCoin(40);
+    EXPECT_EQ(coinsOnDisk(dir), 40);
+    EXPECT_EQ(saves.count(), 1);
+    BridgeClass::DeductCoin(15);
+    EXPECT_EQ(coinsOnDisk(dir), 25);
+    EXPECT_EQ(saves.count(), 2);
 }
