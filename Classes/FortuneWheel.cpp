@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Random.h"
+#include "engine/services/UserDefault.h"
 #include "model/GameGlobals.h"
 #include "model/WheelSave.h"
 #include "platform/BridgeClass.h"
@@ -33,29 +34,36 @@ bool FortuneWheel::init() {
 
     elapsed = wheel::elapsedSince(WheelSave::lastSpin(), Clock::localTime());
 
-    Ratios r = ratiosFor(Director::getInstance()->getWinSize());
-    // The backdrop covers windows taller than the design; the title keeps clear of the coin panel.
+    Size win = Director::getInstance()->getWinSize();
+    Ratios r = ratiosFor(win);
+    // The wheel, its frame and its pointer keep their shape and fit the width on tall phones.
+    const float fit = std::min(r.horizontal, r.vertical);
+    // The backdrop covers windows taller than the design; the awning hangs from the top edge.
     createSprite(this, "bg_spin.jpg", designPoint(384, 512), 0, 0)
         ->setScale(std::max({r.mean, r.horizontal, r.vertical}));
     Sprite* light = createSprite(this, "light.png", designPoint(371, 283), 0, 0);
     light->setScale(r.mean);
     light->runAction(RepeatForever::create(RotateBy::create(10, -360)));
-    createSprite(this, "shop_front.png", designPoint(384, 886), 0, 0)->setScale(r.mean);
-    createSprite(this, "bonus_wheel.png", designPoint(384, 974), 0, 0)
-        ->setScale(std::min(r.vertical, r.horizontal));
+    Sprite* awning = createSprite(this, "shop_front.png", Vec2(win.width / 2, win.height), 0, 0);
+    awning->setScale(std::max(r.mean, r.horizontal));
+    awning->setAnchorPoint(Vec2(0.5f, 1));
+    awning->setPositionY(win.height + 2 * awning->getScaleY());
+    // The title hangs on the awning below the top row, clear of the back button and coins.
+    createSprite(this, "bonus_wheel.png", designPoint(384, 868), 0, 0)->setScale(fit);
     coinBg = createSprite(this, "coin_bg.png", designPoint(660, 968.5f), 0, 0);
-    coinBg->setScale(r.mean);
+    coinBg->setScale(r.horizontal);
     coinLabel =
         createLabel(coinBg, std::to_string(displayedCoins), kFont, 60.07f, 30.7f, 30, Color3B::WHITE, 0);
     coinLabel->setMaxLineWidth(125);
     btnBack = createSprite(this, "btn_back.png", designPoint(54, 968.5f), 0, 0);
     btnBack->setScale(r.horizontal);
-    Sprite* frame = createSprite(this, "whell_bg.png", designPoint(384, 429), 0, 0);
-    frame->setScale(r.vertical);
+    const Vec2 hub = designPoint(384, 448);
+    Sprite* frame = createSprite(this, "whell_bg.png", hub + Vec2(0, -19 * fit), 0, 0);
+    frame->setScale(fit);
     frame->runAction(RepeatForever::create(Sequence::create(ImageChange::create("wheel_bg2.png", 0.5f),
                                                             ImageChange::create("whell_bg.png", 0.5f))));
-    wheel = createSprite(this, "wheel.png", designPoint(384, 448), 0, 0);
-    wheel->setScale(r.vertical);
+    wheel = createSprite(this, "wheel.png", hub, 0, 0);
+    wheel->setScale(fit);
     btnTimer = createSprite(this, "btn_timer.png", designPoint(384, 745.5f), 0, 0);
     btnTimer->setScale(r.horizontal);
     timerLabel = createLabel(this, wheel::formatCountdown(0), kFont, 0, 0, 45, Color3B::WHITE, 0);
@@ -63,8 +71,8 @@ bool FortuneWheel::init() {
     timerLabel->setScale(r.horizontal);
     btnSpin = createSprite(this, "btn_spin.png", designPoint(384, 124), 0, 0);
     btnSpin->setScale(r.horizontal);
-    pointer = createSprite(this, "stop.png", designPoint(383, 679), 0, 0);
-    pointer->setScale(r.horizontal);
+    pointer = createSprite(this, "stop.png", hub + Vec2(-1 * fit, 231 * fit), 0, 0);
+    pointer->setScale(fit);
     pointer->setAnchorPoint(Vec2(0.5f, 0.65f));
     for (int k = 0; k < kDotCount; ++k) dots[k] = createSprite(wheel, "dot.png", kDotPositions[k], 0, 0);
 
@@ -77,7 +85,7 @@ bool FortuneWheel::init() {
     if (r.horizontal > 0) overlay->setScaleY(r.vertical / r.horizontal);
     popup = createSprite(resultLayer, "popup.png", designPoint(384, 512), 200, 0);
     popup->setScale(0);
-    popupText = createLabel(popup, wheel::kOfferText, kFont, 296, 181, 45, Color3B::WHITE, 0);
+    popupText = createLabel(popup, wheel::kOfferText, kFont, 296, 190, 40, Color3B::WHITE, 0);
     popupText->setMaxLineWidth(450);
     popupText->setAlignment(TextHAlignment::CENTER);
     btnWatch = createSprite(popup, "btn_watch.png", Vec2(172, 54.5f), 0, 200);
@@ -125,13 +133,14 @@ void FortuneWheel::onTap(Touch*, Event*) {
     bool popupShown = resultLayer->getScale() != 0 && popup->getScaleX() != 0 && popup->getScaleY() != 0;
     if (!popupShown) return;
     Vec2 p = inPopup(touchPoint);
-    if (hits(btnWatch, p, true) && btnWatch->getOpacity() == kActive) {
+    if (hits(btnWatch, p, true) && btnWatch->getOpacity() == kActive && canDouble()) {
         playEffect(kClickSound);
         btnWatch->runAction(Sequence::create(ScaleTo::create(0.25f, 1.1f), ScaleTo::create(0.25f, 1.0f)));
-        BridgeClass::showVideoButtonAds(1);
+        // Cleared first: a network that pays within the request must not be undone.
         isAdComplite = false;
+        BridgeClass::showVideoButtonAds(1);
     }
-    if (hits(btnCollect, p) && resultLayer->getNumberOfRunningActions() == 0) collect();
+    if (hits(btnCollect, p) && resultLayer->getNumberOfRunningActions() == 0 && !collected) collect();
 }
 
 void FortuneWheel::startSpin() {
@@ -153,7 +162,7 @@ void FortuneWheel::startSpin() {
     int w = Random::randomInt(wheel::kMinDegreesPerSecond, wheel::kMaxDegreesPerSecond);
     spinAction = Speed::create(RepeatForever::create(RotateBy::create(1, static_cast<float>(w))), 0.1f);
     wheel->runAction(spinAction);
-    float v = verticalRatio();
+    float v = wheel->getScale();
     wheel->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f * v), ScaleTo::create(0.1f, v)));
     scheduleUpdate();
 }
@@ -183,11 +192,37 @@ void FortuneWheel::stopWheel() {
         Sequence::create(DelayTime::create(0.7f), sineOutScale(0.3f, 1.3f), sineOutScale(0.3f, 1.0f)));
     btnCollect->runAction(
         Sequence::create(DelayTime::create(0.9f), sineOutScale(0.3f, 1.3f), sineOutScale(0.3f, 1.0f)));
-    if (wheel::isEmptySegment(wheel::wholeDegrees(wheel->getRotation()))) {
+    // Paid and saved the moment the wheel stops: a game closed before Collect keeps it.
+    prize = wheel::prizeFor(wheel::wholeDegrees(wheel->getRotation()), 1);
+    doubled = false;
+    collected = false;
+    pay(prize);
+    popupText->setString(wheel::resultText(prize, canDouble()));
+    if (prize.kind == wheel::PrizeKind::Nothing) {
         btnWatch->setPosition(5000, 5000);
-        popupText->setString(wheel::kEmptyText);
         btnCollect->setPositionX(290);
     }
+}
+
+void FortuneWheel::pay(const wheel::Prize& p) {
+    switch (p.kind) {
+        case wheel::PrizeKind::Coins:
+            BridgeClass::AddCoin(p.amount);
+            break;
+        case wheel::PrizeKind::Hint1:
+            BridgeClass::addHint1(p.amount);
+            break;
+        case wheel::PrizeKind::Hint2:
+            BridgeClass::addHint2(p.amount);
+            break;
+        case wheel::PrizeKind::Nothing:
+            return;
+    }
+    UserDefault::getInstance()->flush();
+}
+
+bool FortuneWheel::canDouble() const {
+    return stopped && !collected && !doubled && prize.kind != wheel::PrizeKind::Nothing;
 }
 
 void FortuneWheel::pointerTicks() {
@@ -205,6 +240,7 @@ void FortuneWheel::pointerTicks() {
 
 void FortuneWheel::collect() {
     spinning = false;
+    collected = true;
     playEffect(kClickSound);
     btnCollect->runAction(Sequence::create(ScaleTo::create(0.25f, 1.1f), ScaleTo::create(0.25f, 1.0f)));
 
@@ -216,41 +252,25 @@ void FortuneWheel::collect() {
         Sequence::create(DelayTime::create(3.3f), sineOutScale(0.3f, 1.1f), sineOutScale(0.3f, 0)));
     btnCollect->runAction(
         Sequence::create(DelayTime::create(3.1f), sineOutScale(0.3f, 1.1f), sineOutScale(0.3f, 0)));
-
-    int degrees = wheel::wholeDegrees(wheel->getRotation());
-    wheel::Prize prize = wheel::prizeFor(degrees, isAdComplite ? 2 : 1);
-    switch (prize.kind) {
-        case wheel::PrizeKind::Coins:
-            BridgeClass::AddCoin(prize.amount);
-            break;
-        case wheel::PrizeKind::Hint1:
-            BridgeClass::addHint1(prize.amount);
-            break;
-        case wheel::PrizeKind::Hint2:
-            BridgeClass::addHint2(prize.amount);
-            break;
-        case wheel::PrizeKind::Nothing:
-            break;
-    }
-    // The doubling is used up by this prize; a later spin doubles only after another video.
-    isAdComplite = false;
+    // The prize was paid when the wheel stopped; the burst shows it going in.
     if (prize.kind != wheel::PrizeKind::Nothing)
         AddParticle(popup, "coin_plist.plist", btnCollect->getPosition(), false, true, 500);
 }
 
-void FortuneWheel::videoPaid() { btnWatch->setOpacity(kDimmed); }
+// A video watched for this result pays the prize a second time, once.
+void FortuneWheel::videoPaid() {
+    isAdComplite = false;
+    if (!canDouble()) return;
+    doubled = true;
+    pay(prize);
+    btnWatch->setOpacity(kDimmed);
+    popupText->setString(wheel::resultText({prize.kind, prize.amount * 2}, false));
+}
 
 void FortuneWheel::onAdMobRewardEarned() { videoPaid(); }
-
-void FortuneWheel::onChartboostVideoDismissed() {
-    isAdComplite = true;
-    videoPaid();
-}
-
-void FortuneWheel::onUnityVideoFinished() {
-    isAdComplite = true;
-    videoPaid();
-}
+void FortuneWheel::onChartboostVideoDismissed() { videoPaid(); }
+void FortuneWheel::onUnityVideoFinished() { videoPaid(); }
+void FortuneWheel::onHostVideoPaid() { videoPaid(); }
 
 void FortuneWheel::onBack() {
     if (spinning) return;

@@ -2,11 +2,13 @@
 // The bonus wheel: one spin every eight hours, counted from the saved local time of
 // the last spin so the cooldown runs on while the game is closed. A spin speeds up for
 // two seconds, coasts, crawls and stops; the final angle picks the prize, which a
-// rewarded video doubles.
+// rewarded video doubles. The prize is paid and saved when the wheel stops; Collect only
+// closes the result.
 #include "engine/core/Actions.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "platform/VideoAdHandler.h"
+#include "rules/WheelRules.h"
 #include "ui/GameScreen.h"
 
 class FortuneWheel : public GameScreen, public VideoAdHandler {
@@ -41,6 +43,7 @@ public:
     int getRemaining() const { return remaining; }
     double getElapsed() const { return elapsed; }
     float getSpeedFactor() const { return speedFactor; }
+    bool isDoubled() const { return doubled; }
 
 protected:
     void onTap(eng::Touch* touch, eng::Event* event) override;
@@ -48,6 +51,7 @@ protected:
     void onAdMobRewardEarned() override;
     void onChartboostVideoDismissed() override;
     void onUnityVideoFinished() override;
+    void onHostVideoPaid() override;
 
 private:
     void startSpin();
@@ -55,6 +59,8 @@ private:
     void collect();
     void pointerTicks();
     void videoPaid();
+    void pay(const wheel::Prize& p);
+    bool canDouble() const;
     void showTimer();
     eng::Vec2 inPopup(const eng::Vec2& p) const;
 
@@ -76,6 +82,9 @@ private:
     eng::Label* popupText = nullptr;
     eng::Sprite* btnWatch = nullptr;
     eng::Sprite* btnCollect = nullptr;
+    wheel::Prize prize;
+    bool doubled = false;
+    bool collected = false;
     int remaining = 28800;
     double elapsed = 0;
 };

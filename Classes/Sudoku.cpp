@@ -12,7 +12,6 @@
 #include "engine/core/Director.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
-#include "engine/services/Platform.h"
 #include "engine/services/Random.h"
 #include "model/GameGlobals.h"
 #include "model/SudokuSave.h"
@@ -30,6 +29,13 @@ const Color3B kGivenColor(71, 0, 114);
 const Color3B kEnteredColor(170, 65, 233);
 const Color3B kWrongColor(255, 0, 0);
 const Vec2 kOffScreen(5000, 5000);
+// In the date banner's own space: the month on its upper band, the weekday on its plate.
+constexpr float kMonthY = 78, kWeekdayY = 28;
+constexpr const char* kWeekdayName = "weekday";
+// The finished banner takes the letter buttons' row, clear of the coin counter below.
+constexpr float kCompleteBannerY = 226;
+// The notice shows this long, then goes.
+constexpr float kNoticeSeconds = 1.8f;
 
 float engineRandom01() { return Random::random01(); }
 }  // namespace
@@ -63,16 +69,16 @@ bool Sudoku::init() {
     Label* coins =
         createLabel(coinBg, std::to_string(displayedCoins), kFont, 60.07f, 30.7f, 30, Color3B::WHITE, 0);
     coins->setMaxLineWidth(125);
-    createSprite(this, "daily_challenge_bg.png", designPoint(384, 964), 0, 0)->setScale(r.mean);
+    // The month and weekday are the banner's own children, so they stay on its plates at
+    // any window shape (the banner is scaled by the mean ratio, positions by the vertical).
+    Sprite* banner = createSprite(this, "daily_challenge_bg.png", designPoint(384, 964), 0, 0);
+    banner->setScale(r.mean);
+    const float mid = banner->getContentSize().width / 2;
     int m = monthNumber >= 1 && monthNumber <= 12 ? monthNumber : 1;
-    Label* monthLabel = createLabelWithBMFont(this, month[m - 1], "font.fnt", 0, 0, 30, 0);
-    monthLabel->setPosition(designPoint(384, 990));
-    monthLabel->setScale(r.mean);
+    createLabelWithBMFont(banner, month[m - 1], "font.fnt", mid, kMonthY, 30, 0);
     char dayText[64];
     std::snprintf(dayText, sizeof dayText, "%s,%d", days[weekday >= 0 && weekday < 7 ? weekday : 0], day);
-    Label* dayLabel = createLabel(this, dayText, kFont, 0, 0, 30, kEnteredColor, 0);
-    dayLabel->setPosition(designPoint(384, 936));
-    dayLabel->setScale(r.mean);
+    createLabel(banner, dayText, kFont, mid, kWeekdayY, 30, kEnteredColor, 0)->setName(kWeekdayName);
     btnHint = createSprite(this, "btn_hint1_2.png", designPoint(64, 114), 0, 0);
     btnHint->setScale(r.horizontal);
     createSprite(btnHint, "video_btn.png", 66.5f, 71.5f);
@@ -173,11 +179,10 @@ void Sudoku::showFinished() {
     marker->setPosition(kOffScreen);
     done = true;
     for (Sprite* s : letterBtn) s->setScale(0);
-    for (Node* s : {static_cast<Node*>(btnErase), static_cast<Node*>(coinBg), static_cast<Node*>(btnHint),
-                    static_cast<Node*>(btnCheck)})
+    for (Node* s : {static_cast<Node*>(btnErase), static_cast<Node*>(btnHint), static_cast<Node*>(btnCheck)})
         s->setScale(0);
     float mean = meanRatio();
-    Sprite* banner = createSprite(this, "sudoku_complt.png", designPoint(384, 95), 0, 0);
+    Sprite* banner = createSprite(this, "sudoku_complt.png", designPoint(384, kCompleteBannerY), 0, 0);
     banner->setScale(mean);
     banner->setScaleY(0);
     banner->runAction(EaseBackOut::create(ScaleTo::create(0.5f, mean)));
@@ -258,17 +263,40 @@ void Sudoku::tapCell(int row, int col) {
 }
 
 void Sudoku::runCheck() {
-    if (BridgeClass::getCoin() < sudoku::kCheckPrice) {
-        Platform::messageBox(sudoku::kNotEnoughCoin, sudoku::kAlertTitle);
-        return;
-    }
-    BridgeClass::DeductCoin(sudoku::kCheckPrice);
     bool fixed[9][9];
     for (int i = 0; i < generator.n; ++i)
         for (int j = 0; j < generator.n; ++j) fixed[i][j] = cellLabel[i][j]->getTag() != kEditableTag;
     sudoku::CheckResult result = sudoku::checkBoard(generator.board, generator.solution, fixed, generator.k);
+    // Checking a board with none of the player's letters tells nothing, so it costs nothing.
+    if (result.nothingEntered) {
+        showNotice(result.message);
+        return;
+    }
+    if (BridgeClass::getCoin() < sudoku::kCheckPrice) {
+        showNotice(sudoku::kNotEnoughCoin);
+        return;
+    }
+    BridgeClass::DeductCoin(sudoku::kCheckPrice);
     for (int cell : result.wrongCells) cellLabel[cell / 9][cell % 9]->setColor(kWrongColor);
-    Platform::messageBox(result.message, sudoku::kAlertTitle);
+    showNotice(result.message);
+}
+
+// The game's own notice over the board, as the puzzle shows one; never a system box, which
+// would stop the game until dismissed.
+void Sudoku::showNotice(const std::string& text) {
+    removeChildByName(kNoticeName);
+    float mean = meanRatio();
+    Sprite* notice = createSprite(this, "same_word_bg.png", boardSprite->getPosition(), 0, 2000);
+    notice->setName(kNoticeName);
+    notice->setColor(kEnteredColor);
+    Size size = notice->getContentSize();
+    Label* label = createLabel(notice, text, kFont, size.width / 2, size.height / 2, 30, Color3B::WHITE, 0);
+    label->setMaxLineWidth(size.width - 40);
+    notice->setScale(mean);
+    notice->setScaleY(0);
+    notice->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.3f, mean)),
+                                       DelayTime::create(kNoticeSeconds), FadeOut::create(0.2f),
+                                       RemoveSelf::create(), nullptr));
 }
 
 void Sudoku::onTouchEnded(Touch* touch, Event* event) {
@@ -281,11 +309,11 @@ void Sudoku::completion() {
     done = true;
     for (Sprite* s : letterBtn) s->runAction(ScaleTo::create(0.5f, 0));
     marker->setPosition(kOffScreen);
-    for (Node* s : {static_cast<Node*>(btnErase), static_cast<Node*>(coinBg), static_cast<Node*>(btnHint),
-                    static_cast<Node*>(btnCheck)})
+    // The coin counter stays: the player sees the prize counted in.
+    for (Node* s : {static_cast<Node*>(btnErase), static_cast<Node*>(btnHint), static_cast<Node*>(btnCheck)})
         s->runAction(ScaleTo::create(0.5f, 0));
     float mean = meanRatio();
-    Sprite* banner = createSprite(this, "sudoku_complt.png", designPoint(384, 95), 0, 0);
+    Sprite* banner = createSprite(this, "sudoku_complt.png", designPoint(384, kCompleteBannerY), 0, 0);
     banner->setScale(mean);
     banner->setScaleY(0);
     banner->runAction(
@@ -348,7 +376,7 @@ std::vector<std::string> sudokuImages() {
     out.push_back(formatInt("%d.jpg", drawAhead("Sudoku.background", 2, 100)));
     add(out, {"sudoku_bg.png", "daily_challenge_bg.png", "sudoku_box.png", "sudoku_sel_1.png", "erase.png",
               "btn_setting.png", "btn_hint3.png", "btn_hint1_2.png", "video_btn.png", "coin_bg.png",
-              "btn_back.png"});
+              "btn_back.png", "same_word_bg.png", "sudoku_complt.png"});
     for (int i = 1; i <= 9; ++i) out.push_back(formatInt("sudoku_%d.png", i));
     return out;
 }

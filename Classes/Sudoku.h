@@ -14,6 +14,7 @@ public:
     static constexpr int kFixedTag = 10;
     static constexpr int kEditableTag = 0;
     static constexpr int kEraserOnTag = 10;
+    static constexpr const char* kNoticeName = "sudokuNotice";
 
     static eng::Scene* createScene() { return sceneWith<Sudoku>(); }
     ENG_CREATE_FUNC(Sudoku)
@@ -40,6 +41,7 @@ public:
     eng::Sprite* getSettingsButton() const { return btnSetting; }
     eng::Sprite* getBackButton() const { return btnBack; }
     eng::Sprite* getMarker() const { return marker; }
+    eng::Sprite* getCoinPanel() const { return coinBg; }
     eng::Label* getCellLabel(int row, int col) const { return cellLabel[row][col]; }
     eng::Sprite* getCellBox(int row, int col) const { return cellBox[row][col]; }
     bool isDone() const { return done; }
@@ -60,6 +62,7 @@ private:
     void completion();
     void tapCell(int row, int col);
     void runCheck();
+    void showNotice(const std::string& text);
     void pulse(eng::Node* node, float to, float back);
 
     int day = 1, monthNumber = 1, year = 1970, weekday = 0;

@@ -189,11 +189,11 @@ void registerDesktopHostMethods(const HostContext& context) {
         });
 
     // The host's own video networks play through the simulated ad network.
-    eng::JniHelper::registerStaticMethod(kHostActivityClass, "showApplovin", "()V",
-                                         [](const std::vector<eng::JniValue>&) {
-                                             plugin::AdPlugin::network()->playHostVideo("AppLovin", nullptr);
-                                             return none();
-                                         });
+    eng::JniHelper::registerStaticMethod(
+        kHostActivityClass, "showApplovin", "()V", [](const std::vector<eng::JniValue>&) {
+            plugin::AdPlugin::network()->playHostVideo("AppLovin", [] { reportVideoReward("AppLovin"); });
+            return none();
+        });
     eng::JniHelper::registerStaticMethod(
         kHostActivityClassDotted, "playSmaatoVideo", "()V", [](const std::vector<eng::JniValue>&) {
             plugin::AdPlugin::network()->playHostVideo("Smaato", [] { reportVideoReward("Smaato"); });

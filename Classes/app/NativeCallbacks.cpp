@@ -7,10 +7,13 @@
 #include "engine/services/Log.h"
 #include "model/GameGlobals.h"
 #include "platform/BridgeClass.h"
+#include "platform/VideoAdHandler.h"
 
 void giveVideoReward(const std::string& /*reward*/) {
     eng::log("hackyhack video reward");
     isAdComplite = true;
+    // The screen that asked for the video pays on the main thread.
+    if (eng::Director* d = eng::Director::peekInstance()) d->postToMainThread(&VideoAdHandler::hostVideoPaid);
 }
 
 void nativeUnzipCallBack(bool ok) {

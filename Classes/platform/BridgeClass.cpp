@@ -10,6 +10,7 @@
 #include "model/GameGlobals.h"
 #include "model/StoreKeys.h"
 #include "platform/AdSettings.h"
+#include "platform/VideoAdHandler.h"
 #include "plugins/AdPlugin.h"
 #include "plugins/GameServices.h"
 
@@ -142,15 +143,17 @@ void BridgeClass::showVideoButtonAds(int /*kind*/) {
     if (!isAdsEnabled()) return;
     int r = (eng::Random::rand() & 1) + 1;
     eng::log("showVideoButtonAds rand %d", r);
-    if (r == 1) {
-        if (plugin::PluginUnityAds::isReady("rewardedVideo"))
-            plugin::PluginUnityAds::show("rewardedVideo");
-        else
-            AdSettings::shared()->playRewardedVideo(1);
-    } else {
-        callHostVoid("showApplovin");
-        AddCoin(50);
+    if (r == 1 && plugin::PluginUnityAds::isReady("rewardedVideo")) {
+        plugin::PluginUnityAds::show("rewardedVideo");
+        return;
     }
+    // The host's videos report through giveVideoReward once watched; the screen that asked
+    // pays its own reward then (a hint video gives the hint, never coins in its place).
+    VideoAdHandler::expectHostVideo();
+    if (r == 1)
+        AdSettings::shared()->playRewardedVideo(1);
+    else
+        callHostVoid("showApplovin");
 }
 
 void BridgeClass::countLevelForAds() {

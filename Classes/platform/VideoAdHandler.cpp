@@ -11,6 +11,9 @@ std::set<VideoAdHandler*>& liveHandlers() {
     static std::set<VideoAdHandler*> live;
     return live;
 }
+// The screen a video played by the host activity pays; null when none waits.
+VideoAdHandler* g_hostVideoFor = nullptr;
+constexpr const char* kRewardedPlacement = "rewardedVideo";
 }  // namespace
 
 void detachAllAdListeners() {
@@ -23,6 +26,7 @@ VideoAdHandler::VideoAdHandler() { liveHandlers().insert(this); }
 
 VideoAdHandler::~VideoAdHandler() {
     liveHandlers().erase(this);
+    if (g_hostVideoFor == this) g_hostVideoFor = nullptr;
     // Never leave a network pointing at a destroyed screen.
     releaseNetworks();
 }
@@ -72,6 +76,17 @@ bool VideoAdHandler::isAttachedToAds() const {
 
 bool VideoAdHandler::takeAdComplite() { return isAdComplite.exchange(false); }
 
+void VideoAdHandler::expectHostVideo() {
+    g_hostVideoFor = dynamic_cast<VideoAdHandler*>(plugin::PluginAdMob::getListener());
+}
+
+void VideoAdHandler::hostVideoPaid() {
+    VideoAdHandler* h = g_hostVideoFor;
+    if (!h || !liveHandlers().count(h) || !h->isAttachedToAds() || !isAdComplite) return;
+    g_hostVideoFor = nullptr;
+    h->onHostVideoPaid();
+}
+
 void VideoAdHandler::adViewDidFailToReceiveAdWithError(const std::string& name, const std::string&) {
     plugin::PluginAdMob::cache(name);
 }
@@ -115,6 +130,9 @@ void VideoAdHandler::unityAdsDidStart(const std::string& placement) {
 
 void VideoAdHandler::unityAdsDidFinish(const std::string& placement, int finishState) {
     if (logUnityFinishFirst) eng::log("unityads finish %d %s", finishState, placement.c_str());
-    onUnityVideoFinished();
+    // Only the rewarded placement watched to its end pays: the interstitial placement is
+    // no reward, and closing a video early gives nothing.
+    if (placement == kRewardedPlacement && finishState == plugin::kUnityAdsFinishStateCompleted)
+        onUnityVideoFinished();
     if (!logUnityFinishFirst) eng::log("unityads finish %d %s", finishState, placement.c_str());
 }

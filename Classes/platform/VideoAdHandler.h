@@ -4,8 +4,11 @@
 // after failures and dismissals, logs the Unity notifications, and hands the three
 // moments that can pay to the screen:
 //   onAdMobVideoDismissed   pay only if takeAdComplite() says the video paid out;
-//   onChartboostVideoDismissed, onUnityVideoFinished   pay what is pending, whatever
-//                           the outcome (a skipped Unity video pays too).
+//   onChartboostVideoDismissed   pay what is pending;
+//   onUnityVideoFinished    the rewarded placement was watched to its end (a video
+//                           closed early, or one that failed, pays nothing);
+//   onHostVideoPaid         a video the host activity played for this screen paid out
+//                           (by default handled as an AdMob dismissal with the flag set).
 #include <string>
 
 #include "plugins/AdPlugin.h"
@@ -28,6 +31,12 @@ public:
     bool isAttachedToAds() const;
     // The completion flag, cleared on reading.
     static bool takeAdComplite();
+    // A rewarded video was handed to the host activity: the handler holding the networks
+    // now is the screen it pays, once the host reports it watched.
+    static void expectHostVideo();
+    // The host reported a paid video (on the main thread, after the flag was set). The
+    // screen that asked for it pays at once; with that screen gone the flag stays set.
+    static void hostVideoPaid();
 
     void adViewDidFailToReceiveAdWithError(const std::string& name, const std::string& msg) override;
     void adViewDidDismissScreen(const std::string& name) override;
@@ -49,6 +58,7 @@ protected:
     virtual void onAdMobRewardEarned() {}
     virtual void onChartboostVideoDismissed() {}
     virtual void onUnityVideoFinished() {}
+    virtual void onHostVideoPaid() { onAdMobVideoDismissed(); }
     // The shop logs the finish before it pays; every other screen after.
     bool logUnityFinishFirst = false;
 
@@ -58,8 +68,8 @@ private:
     bool _wantsAds = false;
 };
 
-// A screen whose video pays one way on all three networks: AdMob's dismissal when the
-// video paid out, Chartboost's dismissal and Unity's finish whatever the outcome.
+// A screen whose video pays one way on every path: AdMob's dismissal and the host's report
+// when the video paid out, Chartboost's dismissal, and a Unity video watched to its end.
 class RewardedVideoHandler : public VideoAdHandler {
 protected:
     virtual void onVideoReward() = 0;

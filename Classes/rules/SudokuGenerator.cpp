@@ -155,12 +155,13 @@ CheckResult checkBoard(const Grid& board, const Grid& solution, const bool (&fix
                 r.wrongCells.push_back(i * kSide + j);
             }
         }
-    if (entered == 0 || r.empty == clearCount)
+    r.nothingEntered = entered == 0 || r.empty == clearCount;
+    if (r.nothingEntered)
         r.message = kNothingEntered;
     else if (r.wrong == 0)
         r.message = kAllCorrect;
     else
-        r.message = kRedIncorrect;
+        r.message = kMarkedIncorrect;
     return r;
 }
 

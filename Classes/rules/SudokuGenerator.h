@@ -56,6 +56,7 @@ private:
 // solution (an empty cell is not a wrong letter); `empty` counts every empty cell. With no
 // letter of the player's on the board it says so, whatever the hints have revealed.
 struct CheckResult {
+    bool nothingEntered = false;  // such a check is free: it tells nothing
     int wrong = 0;
     int empty = 0;
     std::vector<int> wrongCells;  // row * 9 + column, row-major
@@ -67,11 +68,12 @@ CheckResult checkBoard(const Grid& board, const Grid& solution, const bool (&fix
 
 inline constexpr int kCheckPrice = 200;
 inline constexpr int kSolveReward = 500;
-inline constexpr const char* kAlertTitle = "Alert !";
-inline constexpr const char* kNotEnoughCoin = "you have not enough coin";
-inline constexpr const char* kAllCorrect = "All letters in sudoku are correct!";
-inline constexpr const char* kNothingEntered = "You haven't fill any letter yet!";
-inline constexpr const char* kRedIncorrect = "Red letters in sudoku are incorrect!";
+// What a check says, shown in the game's own notice; the wrong letters are marked on the
+// board, and the text names no colour.
+inline constexpr const char* kNotEnoughCoin = "Not enough coins: a check costs 200";
+inline constexpr const char* kAllCorrect = "All your letters are correct!";
+inline constexpr const char* kNothingEntered = "You haven't entered any letters yet";
+inline constexpr const char* kMarkedIncorrect = "The marked letters are wrong";
 
 // The cell a paid hint fills, row * 9 + column, or -1 when there is none. It picks
 // uniformly among the empty cells; with none empty it corrects a wrong editable cell

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace wheel {
 
@@ -28,6 +29,27 @@ Prize prizeFor(int degrees, int multiplier) {
     if (r <= 269) return {PrizeKind::Coins, 500 * multiplier};
     if (r <= 314) return {PrizeKind::Coins, 250 * multiplier};
     return {PrizeKind::Coins, 100 * multiplier};
+}
+
+std::string resultText(const Prize& prize, bool canDouble) {
+    std::string won;
+    const bool one = prize.amount == 1;
+    switch (prize.kind) {
+        case PrizeKind::Nothing:
+            return kEmptyText;
+        case PrizeKind::Coins:
+            won = "You won " + std::to_string(prize.amount) + " coins!";
+            break;
+        case PrizeKind::Hint1:
+            won = one ? "You won a random letter hint!"
+                      : "You won " + std::to_string(prize.amount) + " random letter hints!";
+            break;
+        case PrizeKind::Hint2:
+            won = one ? "You won a chosen letter hint!"
+                      : "You won " + std::to_string(prize.amount) + " chosen letter hints!";
+            break;
+    }
+    return canDouble ? won + "\nWatch to double it!" : won;
 }
 
 SavedTime savedFrom(const std::tm& local) {

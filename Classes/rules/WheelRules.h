@@ -29,6 +29,9 @@ Prize prizeFor(int degrees, int multiplier = 1);
 // The wheel's rotation, truncated to whole degrees, then modulo 360 (never negative).
 int wholeDegrees(float rotation);
 bool isEmptySegment(int degrees);
+// What the result popup says of a prize already paid: what was won and, while a video may
+// still double it, that offer on a second line ("You won 500 coins!", "Watch to double it!").
+std::string resultText(const Prize& prize, bool canDouble);
 
 // The saved moment of the last spin, as the six store keys hold it.
 struct SavedTime {

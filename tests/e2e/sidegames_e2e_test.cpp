@@ -161,3 +161,18 @@ TEST(SideGameReplay, OneSpinThenNoneAnHourLaterAndAnotherEightHoursOn) {
     EXPECT_EQ(again.integer("Minute"), 16);
     EXPECT_GT(again.integer("timer"), 28800 - 30);
 }
+
+// The prize is paid and saved when the wheel stops: a game closed before Collect keeps it.
+TEST(SideGameReplay, TheWheelsPrizeIsKeptWhenTheGameEndsBeforeCollect) {
+    TempDir dir;
+    ASSERT_EQ(play(dir, "FortuneWheel", "2026-03-10T09:15:30", "wait 0.3\n"), 0) << slurp(dir / "output.txt");
+    Store before(dir / "data/store.json");
+    // Seed 2 stops on a coin segment; the game quits with the result popup up.
+    ASSERT_EQ(play(dir, "FortuneWheel", "2026-03-10T09:15:30", "wait 0.3\ntap 384 124\nwait 12\nquit\n", 2),
+              0)
+        << slurp(dir / "output.txt");
+    Store after(dir / "data/store.json");
+    EXPECT_EQ(after.integer("Hour"), 9);
+    EXPECT_GT(after.integer("TotalCoin") + 100 * (after.integer("hint1") + after.integer("hint2")),
+              before.integer("TotalCoin") + 100 * (before.integer("hint1") + before.integer("hint2")));
+}

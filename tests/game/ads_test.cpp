@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "app/NativeCallbacks.h"
 #include "platform/BridgeClass.h"
 #include "platform/VideoAdHandler.h"
 #include "ui/GameScreen.h"
@@ -36,7 +37,7 @@ TEST_F(Ads, RewardedVideoNetworkByDraw) {
     const Case cases[] = {
         {0, true, {"unity.show rewardedVideo"}, 0, "showVideoButtonAds rand 1"},
         {0, false, {"smaato"}, 0, "showVideoButtonAds rand 1"},
-        {1, true, {"applovin"}, 50, "showVideoButtonAds rand 2"},
+        {1, true, {"applovin"}, 0, "showVideoButtonAds rand 2"},
     };
     for (const auto& c : cases) {
         start({768, 1024});
@@ -126,10 +127,14 @@ TEST_F(Ads, ShopPathsPayAsTheNetworksReport) {
     driver->scene()->addChild(shop);
     ASSERT_TRUE(shop->isAttachedToAds());
 
-    seedForLowBit(1);  // r = 2 pays at once
+    seedForLowBit(1);  // r = 2: the host's AppLovin video, paid once it reports
     BridgeClass::showVideoButtonAds(1);
+    EXPECT_EQ(BridgeClass::getCoin(), 0);
+    giveVideoReward("AppLovin");
+    driver->step();
     EXPECT_EQ(BridgeClass::getCoin(), 50);
-    isAdComplite = true;  // the host's video paid meanwhile
+    EXPECT_FALSE(isAdComplite);
+    isAdComplite = true;  // a flag left by another video
     ads->fireAdMobDismissed("rewarded");
     ads->fireAdMobDismissed("rewarded");
     EXPECT_EQ(BridgeClass::getCoin(), 100) << "once, and the flag is cleared";
@@ -138,12 +143,33 @@ TEST_F(Ads, ShopPathsPayAsTheNetworksReport) {
 
     driver->clearRecords();
     ads->fireUnityFinished("rewardedVideo", plugin::kUnityAdsFinishStateSkipped);
-    EXPECT_EQ(BridgeClass::getCoin(), 150) << "a skipped video pays too";
+    ads->fireUnityFinished("rewardedVideo", plugin::kUnityAdsFinishStateError);
+    ads->fireUnityFinished("video", plugin::kUnityAdsFinishStateCompleted);
+    EXPECT_EQ(BridgeClass::getCoin(), 100)
+        << "a video closed early, a failed one and an interstitial pay nothing";
     EXPECT_TRUE(driver->logged("unityads finish 1 rewardedVideo"));
+    ads->fireUnityFinished("rewardedVideo", plugin::kUnityAdsFinishStateCompleted);
+    EXPECT_EQ(BridgeClass::getCoin(), 150);
     ads->fireChartboostDismissed();
     EXPECT_EQ(BridgeClass::getCoin(), 200);
     EXPECT_EQ(ads->count("chartboost.cache Default"), 1);
     ads->fireAdMobReward();
+    EXPECT_TRUE(isAdComplite);
+}
+
+// A host video whose screen is gone pays no one: the flag stays for the Part's later readers.
+TEST_F(Ads, AHostVideoForALeftScreenPaysNoOne) {
+    store()->setBoolForKey("isAdsEnable", true);
+    BridgeClass::setCoin(0);
+    driver->runScene(eng::Scene::create());
+    auto* shop = ShopLike::create();
+    driver->scene()->addChild(shop);
+    seedForLowBit(0);
+    BridgeClass::showVideoButtonAds(1);  // Smaato: Unity has no video ready
+    shop->detachAdListeners();
+    giveVideoReward("Smaato");
+    driver->step();
+    EXPECT_EQ(shop->paid, 0);
     EXPECT_TRUE(isAdComplite);
 }
 

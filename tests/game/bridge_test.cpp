@@ -161,13 +161,15 @@ TEST_F(DesktopHost, AnalyticsAreNeverAppendedThroughWhatStandsAtTheLogsName) {
     EXPECT_TRUE(cap.contains("analytics log " + log + " not writable"));
 }
 
-TEST_F(DesktopHost, SmaatoPaysThroughTheRewardCallbackAppLovinDoesNot) {
+TEST_F(DesktopHost, BothHostVideosPayThroughTheRewardCallback) {
     store()->setBoolForKey("isAdsEnable", true);
     seedForLowBit(1);  // r = 2: AppLovin
     BridgeClass::showVideoButtonAds(1);
     EXPECT_EQ(ads->count("host.AppLovin"), 1);
-    ASSERT_TRUE(ads->payHostVideo());
     EXPECT_FALSE(isAdComplite);
+    ASSERT_TRUE(ads->payHostVideo());
+    EXPECT_TRUE(isAdComplite);
+    isAdComplite = false;
     AdSettings::shared()->playRewardedVideo(1);
     EXPECT_EQ(ads->count("host.Smaato"), 1);
     ASSERT_TRUE(ads->payHostVideo());

@@ -7,6 +7,7 @@
 #include "GameFixture.h"
 #include "SettingScreen.h"
 #include "ShopScreen.h"
+#include "app/NativeCallbacks.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SimpleAudioEngine.h"
@@ -208,9 +209,11 @@ TEST_F(Popups, ShopPaysFiftyWithBurstAndCounterClimbs) {
     EXPECT_GT(video->getNumberOfRunningActions(), 0) << "tap effect";
     EXPECT_EQ(BridgeClass::getCoin(), 100) << "nothing before the video ends";
 
-    ads->fireUnityFinished("rewardedVideo", 1);  // skipped pays too
-    EXPECT_EQ(BridgeClass::getCoin(), 150);
+    ads->fireUnityFinished("rewardedVideo", 1);  // closed early: nothing
+    EXPECT_EQ(BridgeClass::getCoin(), 100);
     EXPECT_TRUE(driver->logged("unityads finish 1 rewardedVideo"));
+    ads->fireUnityFinished("rewardedVideo", 2);
+    EXPECT_EQ(BridgeClass::getCoin(), 150);
     std::vector<eng::Node*> bursts;
     for (eng::Node* n : shop->getScrollArea()->getChildren())
         if (n->getLocalZOrder() == ShopScreen::kBurstZOrder) bursts.push_back(n);
@@ -257,7 +260,7 @@ TEST_F(Popups, ShopNotificationsPayByNetwork) {
     }
 }
 
-TEST_F(Popups, ShopSecondDrawPaysAtOnceThenFlagPaysOnce) {
+TEST_F(Popups, ShopAppLovinVideoPaysOnceWatchedAndOnce) {
     openHost();
     auto* shop = openPopup<ShopScreen>(1024);
     std::vector<std::string> host_calls;
@@ -268,13 +271,14 @@ TEST_F(Popups, ShopSecondDrawPaysAtOnceThenFlagPaysOnce) {
     seedForLowBit(1);  // r = 2: AppLovin through the host
     shop->callBackFun(shop->getVideoButton());
     EXPECT_EQ(host_calls, std::vector<std::string>{"applovin"});
-    EXPECT_EQ(BridgeClass::getCoin(), 150) << "paid before any video is seen";
+    EXPECT_EQ(BridgeClass::getCoin(), 100) << "nothing before the video is seen";
     EXPECT_TRUE(driver->logged("showVideoButtonAds rand 2"));
-    isAdComplite = true;
-    ads->fireAdMobDismissed();
-    ads->fireAdMobDismissed();
-    EXPECT_EQ(BridgeClass::getCoin(), 200);
+    giveVideoReward("AppLovin");
+    driver->step();
+    EXPECT_EQ(BridgeClass::getCoin(), 150);
     EXPECT_FALSE(isAdComplite);
+    ads->fireAdMobDismissed();
+    EXPECT_EQ(BridgeClass::getCoin(), 150) << "the flag was used up";
 }
 
 TEST_F(Popups, ShopVideoWithAdsOffOnlyClicks) {
@@ -294,7 +298,7 @@ TEST_F(Popups, ShopVideoWithAdsOffOnlyClicks) {
 
 // The desktop with ads off: the host's stand-in has no video to give, says so for a moment,
 // and what the draw pays stays as it is (AppLovin's 50 coins, nothing for the other path).
-TEST_F(Popups, ShopVideoWithDesktopAdsOffSaysNoVideoAndPaysOnlyWhatTheDrawPays) {
+TEST_F(Popups, ShopVideoWithDesktopAdsOffSaysNoVideoAndPaysNothing) {
     for (int bit : {0, 1}) {
         openHost();
         plugin::DesktopAdNetwork::Options o;
@@ -321,7 +325,7 @@ TEST_F(Popups, ShopVideoWithDesktopAdsOffSaysNoVideoAndPaysOnlyWhatTheDrawPays) 
         EXPECT_EQ(notes, 1);
         driver->stepSeconds(3.0f);
         EXPECT_FALSE(net->isNoticeShowing()) << "the note goes by itself";
-        EXPECT_EQ(BridgeClass::getCoin(), bit == 0 ? 100 : 200) << "draw " << bit + 1 << ", asked twice";
+        EXPECT_EQ(BridgeClass::getCoin(), 100) << "draw " << bit + 1 << ": no video, no coins";
         EXPECT_TRUE(popupOpen()) << "the shop stays usable";
     }
 }
@@ -348,7 +352,7 @@ TEST_F(Popups, ShopClosedLosesPendingRewardAndHandsTheNetworksBack) {
         }
         // The scene underneath hears its own videos again; the shop's reward is lost.
         EXPECT_TRUE(host->isAttachedToAds());
-        ads->fireUnityFinished("rewardedVideo", 0);
+        ads->fireUnityFinished("rewardedVideo", 2);
         ads->fireChartboostDismissed();
         EXPECT_EQ(BridgeClass::getCoin(), 100) << "the reward is lost";
         EXPECT_EQ(host->paid, 2);

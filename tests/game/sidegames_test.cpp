@@ -14,6 +14,10 @@
 #include "rules/WheelRules.h"
 #include "ui/ScreenRegistry.h"
 
+inline std::string baseName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
 class SideGames : public GameFixture {
 protected:
     void SetUp() override {
@@ -158,6 +162,14 @@ protected:
             for (int v : row) out.push_back(v);
         return out;
     }
+    // The text of the notice over the board, "" with none.
+    static std::string notice(Sudoku* s) {
+        eng::Node* n = s->getChildByName(Sudoku::kNoticeName);
+        if (!n) return "";
+        for (eng::Node* c : n->getChildren())
+            if (auto* l = dynamic_cast<eng::Label*>(c)) return l->getString();
+        return "";
+    }
     static int firstHole(Sudoku* s) {
         for (int c = 0; c < 81; ++c)
             if (s->generator.mat[c / 9][c % 9] == 0) return c;
@@ -219,15 +231,43 @@ TEST_F(DailySudoku, ADamagedStoredDayIsMadeAgain) {
     EXPECT_FALSE(s->generator.isValid());
 }
 
-TEST_F(DailySudoku, TheDateBannerNamesMonthAndWeekday) {
-    Sudoku* s = openOn("2026-03-10T09:00:00");
-    bool sawMonth = false, weekday = false;
-    for (auto* l : driver->findAll<eng::Label>(s)) {
-        sawMonth |= l->getString() == "March";
-        weekday |= l->getString() == "Tuesday,10";
+// The weekday stays on the banner's plate and the month clear of its top edge, whatever the
+// window's shape.
+TEST_F(DailySudoku, TheDateBannerKeepsMonthAndWeekdayOnTheirPlatesAtEveryShape) {
+    for (eng::Size window :
+         {eng::Size(768, 1024), eng::Size(1080, 2400), eng::Size(390, 844), eng::Size(1024, 768)}) {
+        start(window, "2026-03-10T09:00:00");
+        Sudoku* s = open<Sudoku>();
+        eng::Sprite* banner = nullptr;
+        for (auto* sp : driver->findAll<eng::Sprite>(s))
+            if (baseName(sp->getFileName()) == "daily_challenge_bg.png") banner = sp;
+        ASSERT_NE(banner, nullptr);
+        eng::Label *monthLabel = nullptr, *dayLabel = nullptr;
+        for (auto* l : driver->findAll<eng::Label>(s)) {
+            if (l->getString() == "March") monthLabel = l;
+            if (l->getString() == "Tuesday,10") dayLabel = l;
+        }
+        ASSERT_NE(monthLabel, nullptr);
+        ASSERT_NE(dayLabel, nullptr);
+        // Both in the banner's own space (110 high: the plate spans about 10 to 47).
+        auto box = [&](eng::Node* n) {
+            eng::Rect r = n->getBoundingBox();
+            eng::Vec2 lo = banner->convertToNodeSpace(n->getParent()->convertToWorldSpace(r.origin));
+            eng::Vec2 hi = banner->convertToNodeSpace(
+                n->getParent()->convertToWorldSpace(r.origin + eng::Vec2(r.size.width, r.size.height)));
+            return eng::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+        };
+        const std::string at = std::to_string(int(window.width)) + "x" + std::to_string(int(window.height));
+        eng::Rect day = box(dayLabel), mon = box(monthLabel);
+        EXPECT_GE(day.getMinY(), 8) << at;
+        EXPECT_LE(day.getMaxY(), 49) << at;
+        EXPECT_GE(mon.getMinY(), 49) << at;
+        EXPECT_LE(mon.getMaxY(), 100) << at;
+        for (const eng::Rect& r : {day, mon}) {
+            EXPECT_GE(r.getMinX(), 0) << at;
+            EXPECT_LE(r.getMaxX(), banner->getContentSize().width) << at;
+        }
     }
-    EXPECT_TRUE(sawMonth);
-    EXPECT_TRUE(weekday);
 }
 
 TEST_F(DailySudoku, GivensStayAndTheEraserEmptiesCells) {
@@ -277,27 +317,32 @@ TEST_F(DailySudoku, GivensStayAndTheEraserEmptiesCells) {
     EXPECT_EQ(s->generator.board[hole / 9][hole % 9], 0);
 }
 
-TEST_F(DailySudoku, ThePaidCheckCostsTwoHundredAndSaysWhatItFound) {
+TEST_F(DailySudoku, ThePaidCheckCostsTwoHundredAndSaysWhatItFoundInTheGamesOwnNotice) {
     Sudoku* s = openOn("2026-03-10T09:00:00");
-    BridgeClass::setCoin(199);
+    BridgeClass::setCoin(200);
     tapOn(s->getCheckButton());
-    EXPECT_EQ(lastBox(), "Alert !|you have not enough coin");
-    EXPECT_EQ(BridgeClass::getCoin(), 199);
-
-    BridgeClass::setCoin(200);  // exactly the price is enough
+    EXPECT_EQ(notice(s), "You haven't entered any letters yet");
+    EXPECT_EQ(BridgeClass::getCoin(), 200) << "checking nothing costs nothing";
+    BridgeClass::setCoin(0);
     driver->stepSeconds(0.6f);
     tapOn(s->getCheckButton());
-    EXPECT_EQ(lastBox(), "Alert !|You haven't fill any letter yet!");
-    EXPECT_EQ(BridgeClass::getCoin(), 0);
-    BridgeClass::setCoin(800);
+    EXPECT_EQ(notice(s), "You haven't entered any letters yet");
+    driver->stepSeconds(2.5f);
+    EXPECT_EQ(s->getChildByName(Sudoku::kNoticeName), nullptr) << "the notice goes by itself";
 
     int hole = firstHole(s);
     int right = s->generator.solution[hole / 9][hole % 9];
-    driver->stepSeconds(0.6f);
     write(s, hole, right);  // right, with 39 cells still empty
+    BridgeClass::setCoin(199);
     driver->stepSeconds(0.6f);
     tapOn(s->getCheckButton());
-    EXPECT_EQ(lastBox(), "Alert !|All letters in sudoku are correct!");
+    EXPECT_EQ(notice(s), "Not enough coins: a check costs 200");
+    EXPECT_EQ(BridgeClass::getCoin(), 199);
+
+    BridgeClass::setCoin(800);
+    driver->stepSeconds(0.6f);
+    tapOn(s->getCheckButton());
+    EXPECT_EQ(notice(s), "All your letters are correct!");
     EXPECT_EQ(BridgeClass::getCoin(), 600);
     for (int c = 0; c < 81; ++c)
         EXPECT_NE(s->getCellLabel(c / 9, c % 9)->getColor(), eng::Color3B(255, 0, 0)) << "cell " << c;
@@ -306,7 +351,7 @@ TEST_F(DailySudoku, ThePaidCheckCostsTwoHundredAndSaysWhatItFound) {
     write(s, hole, right % 9 + 1);
     driver->stepSeconds(0.6f);
     tapOn(s->getCheckButton());
-    EXPECT_EQ(lastBox(), "Alert !|Red letters in sudoku are incorrect!");
+    EXPECT_EQ(notice(s), "The marked letters are wrong");
     EXPECT_EQ(s->getCellLabel(hole / 9, hole % 9)->getColor(), eng::Color3B(255, 0, 0));
     EXPECT_EQ(BridgeClass::getCoin(), 400);
 
@@ -315,8 +360,9 @@ TEST_F(DailySudoku, ThePaidCheckCostsTwoHundredAndSaysWhatItFound) {
     write(s, hole, right % 9 + 1);  // all filled, one wrong
     driver->stepSeconds(0.6f);
     tapOn(s->getCheckButton());
-    EXPECT_EQ(lastBox(), "Alert !|Red letters in sudoku are incorrect!");
+    EXPECT_EQ(notice(s), "The marked letters are wrong");
     EXPECT_FALSE(s->isDone());
+    EXPECT_EQ(boxes(), 0) << "no system message box, ever";
 }
 
 TEST_F(DailySudoku, SolvingPaysFiveHundredOnceAndTheDayStaysFinished) {
@@ -328,6 +374,13 @@ TEST_F(DailySudoku, SolvingPaysFiveHundredOnceAndTheDayStaysFinished) {
     EXPECT_TRUE(store()->getBoolForKey("10-3-2026_isDone"));
     driver->stepSeconds(1.1f);
     EXPECT_EQ(BridgeClass::getCoin(), coins + 500);
+    // The coin counter stays in sight and counts the prize in.
+    EXPECT_GT(s->getCoinPanel()->getScale(), 0);
+    for (auto* sp : driver->findAll<eng::Sprite>(s))
+        if (baseName(sp->getFileName()) == "sudoku_complt.png") {
+            EXPECT_FALSE(sp->getBoundingBox().intersectsRect(s->getCoinPanel()->getBoundingBox()));
+        }
+    EXPECT_EQ(s->getDisplayedCoins(), coins + 500);
 
     s = openOn("2026-03-10T18:00:00");
     EXPECT_TRUE(s->isDone());
@@ -593,38 +646,57 @@ TEST_F(BonusWheel, BackIsLockedFromTheSpinUntilTheCollect) {
     EXPECT_NE(running<MainScreen>(*driver), nullptr);
 }
 
-TEST_F(BonusWheel, TheCollectPaysTheSegmentUnderThePointer) {
+TEST_F(BonusWheel, TheStopPaysAndSavesThePrizeAndCollectOnlyCloses) {
+    int coins = BridgeClass::getCoin(), h1 = BridgeClass::getHint1(), h2 = BridgeClass::getHint2();
     FortuneWheel* w = spinUntil([](int r) { return !wheel::isEmptySegment(r); });
     ASSERT_NE(w, nullptr);
     int r = wheel::wholeDegrees(w->getWheel()->getRotation());
     wheel::Prize p = wheel::prizeFor(r, 1);
-    int coins = BridgeClass::getCoin(), h1 = BridgeClass::getHint1(), h2 = BridgeClass::getHint2();
-    EXPECT_EQ(w->getPopupText()->getString(), "watch video ads and earn 2x rewards");
-    tapOn(w->getCollectButton());
-    EXPECT_EQ(BridgeClass::getCoin(), coins + (p.kind == wheel::PrizeKind::Coins ? p.amount : 0));
+    const int paidCoins = coins + (p.kind == wheel::PrizeKind::Coins ? p.amount : 0);
+    EXPECT_EQ(BridgeClass::getCoin(), paidCoins);
     EXPECT_EQ(BridgeClass::getHint1(), h1 + (p.kind == wheel::PrizeKind::Hint1 ? 1 : 0));
     EXPECT_EQ(BridgeClass::getHint2(), h2 + (p.kind == wheel::PrizeKind::Hint2 ? 1 : 0));
-    tapOn(w->getCollectButton());  // the popup is closing: no second prize
-    EXPECT_EQ(BridgeClass::getCoin(), coins + (p.kind == wheel::PrizeKind::Coins ? p.amount : 0));
+    EXPECT_EQ(w->getPopupText()->getString(), wheel::resultText(p, true));
+    EXPECT_NE(w->getPopupText()->getString().find("You won"), std::string::npos);
+    // The game dies before Collect: what is on disk has the prize.
+    reopenStore();
+    EXPECT_EQ(BridgeClass::getCoin(), paidCoins);
+    EXPECT_EQ(BridgeClass::getHint1() + BridgeClass::getHint2(),
+              h1 + h2 + (p.kind == wheel::PrizeKind::Coins ? 0 : 1));
+    tapOn(w->getCollectButton());
+    tapOn(w->getCollectButton());
+    EXPECT_EQ(BridgeClass::getCoin(), paidCoins) << "Collect pays nothing more";
     driver->stepSeconds(4);
     EXPECT_EQ(w->getResultLayer()->getScale(), 0);
 }
 
-TEST_F(BonusWheel, AWatchedVideoDoublesThePrizeOnce) {
+TEST_F(BonusWheel, AWatchedVideoDoublesThePrizeOncePerResult) {
     FortuneWheel* w = spinUntil([](int r) { return r >= 45 && r <= 89; });
     ASSERT_NE(w, nullptr);
     int coins = BridgeClass::getCoin();
+    EXPECT_EQ(w->getPopupText()->getString(), "You won 1000 coins!\nWatch to double it!");
     tapOn(w->getWatchButton());
-    w->unityAdsDidFinish("rewardedVideo", 1);
-    EXPECT_TRUE(isAdComplite);
+    EXPECT_EQ(BridgeClass::getCoin(), coins) << "nothing at the video's start";
+    w->unityAdsDidFinish("rewardedVideo", plugin::kUnityAdsFinishStateSkipped);
+    EXPECT_EQ(BridgeClass::getCoin(), coins) << "a video closed early gives nothing";
+    EXPECT_EQ(w->getWatchButton()->getOpacity(), FortuneWheel::kActive);
+    w->unityAdsDidFinish("rewardedVideo", plugin::kUnityAdsFinishStateCompleted);
+    EXPECT_EQ(BridgeClass::getCoin(), coins + 1000);
+    EXPECT_EQ(w->getPopupText()->getString(), "You won 2000 coins!");
     EXPECT_EQ(w->getWatchButton()->getOpacity(), FortuneWheel::kDimmed);
+    EXPECT_FALSE(isAdComplite);
+    // Every later report of this result pays nothing.
+    w->onChartboostDismiss("Default");
+    w->reward("rewardedVideo", "coins", 1);
+    isAdComplite = true;
+    VideoAdHandler::expectHostVideo();
+    VideoAdHandler::hostVideoPaid();
     driver->stepSeconds(0.6f);
     driver->clearRecords();
     tapOn(w->getWatchButton());
     EXPECT_TRUE(driver->audio().effectFiles().empty());
     tapOn(w->getCollectButton());
-    EXPECT_EQ(BridgeClass::getCoin(), coins + 2000);
-    EXPECT_FALSE(isAdComplite);
+    EXPECT_EQ(BridgeClass::getCoin(), coins + 1000);
 }
 
 TEST_F(BonusWheel, EachNetworksVideoDoublesThePrize) {
@@ -638,7 +710,7 @@ TEST_F(BonusWheel, EachNetworksVideoDoublesThePrize) {
              w->reward("rewardedVideo", "coins", 1);
              w->adViewDidDismissScreen("rewardedVideo");
          }},
-        {"Unity Ads", [](FortuneWheel* w) { w->unityAdsDidFinish("rewardedVideo", 0); }},
+        {"Unity Ads", [](FortuneWheel* w) { w->unityAdsDidFinish("rewardedVideo", 2); }},
         {"Chartboost", [](FortuneWheel* w) { w->onChartboostDismiss("Default"); }},
     };
     for (const Network& n : networks) {
@@ -650,9 +722,10 @@ TEST_F(BonusWheel, EachNetworksVideoDoublesThePrize) {
         EXPECT_FALSE(isAdComplite) << n.name;
         n.pays(w);
         EXPECT_EQ(w->getWatchButton()->getOpacity(), FortuneWheel::kDimmed) << n.name;
+        EXPECT_EQ(BridgeClass::getCoin(), coins + 1000) << n.name;
         driver->stepSeconds(0.6f);
         tapOn(w->getCollectButton());
-        EXPECT_EQ(BridgeClass::getCoin(), coins + 2000) << n.name;
+        EXPECT_EQ(BridgeClass::getCoin(), coins + 1000) << n.name;
     }
 }
 

@@ -216,7 +216,8 @@ protected:
 // Only a letter the player wrote can be wrong: empty cells are neither wrong nor red.
 TEST_F(SudokuBoard, CheckReportsNothingEnteredWrongAndAllCorrect) {
     auto r = sudoku::checkBoard(g.board, g.solution, fixed);
-    EXPECT_EQ(r.message, "You haven't fill any letter yet!");
+    EXPECT_EQ(r.message, "You haven't entered any letters yet");
+    EXPECT_TRUE(r.nothingEntered);
     EXPECT_EQ(r.wrong, 0);
     EXPECT_EQ(r.empty, 40);
 
@@ -225,33 +226,35 @@ TEST_F(SudokuBoard, CheckReportsNothingEnteredWrongAndAllCorrect) {
     enter(h[3], right(h[3]));  // a revealed hint is no letter of the player's
     fixed[h[3] / 9][h[3] % 9] = true;
     r = sudoku::checkBoard(g.board, g.solution, fixed);
-    EXPECT_EQ(r.message, "You haven't fill any letter yet!");
+    EXPECT_EQ(r.message, "You haven't entered any letters yet");
+    EXPECT_TRUE(r.nothingEntered);
 
     enter(h[5], right(h[5]));  // one right letter, 38 cells still empty
     r = sudoku::checkBoard(g.board, g.solution, fixed);
-    EXPECT_EQ(r.message, "All letters in sudoku are correct!");
+    EXPECT_EQ(r.message, "All your letters are correct!");
+    EXPECT_FALSE(r.nothingEntered);
     EXPECT_TRUE(r.wrongCells.empty());
     EXPECT_EQ(r.empty, 38);
 
     enter(h[7], right(h[7]) % 9 + 1);  // and one wrong one
     r = sudoku::checkBoard(g.board, g.solution, fixed);
-    EXPECT_EQ(r.message, "Red letters in sudoku are incorrect!");
+    EXPECT_EQ(r.message, "The marked letters are wrong");
     EXPECT_EQ(r.wrongCells, std::vector<int>{h[7]});
 
     for (int c : h) enter(c, right(c));
     enter(h[0], 0);  // every entry right, one cell still empty
     r = sudoku::checkBoard(g.board, g.solution, fixed);
-    EXPECT_EQ(r.message, "All letters in sudoku are correct!");
+    EXPECT_EQ(r.message, "All your letters are correct!");
     EXPECT_TRUE(r.wrongCells.empty());
 
     enter(h[0], g.solution[h[0] / 9][h[0] % 9] % 9 + 1);
     r = sudoku::checkBoard(g.board, g.solution, fixed);
-    EXPECT_EQ(r.message, "Red letters in sudoku are incorrect!");
+    EXPECT_EQ(r.message, "The marked letters are wrong");
     EXPECT_EQ(r.empty, 0);
 
     enter(h[0], g.solution[h[0] / 9][h[0] % 9]);
     r = sudoku::checkBoard(g.board, g.solution, fixed);
-    EXPECT_EQ(r.message, "All letters in sudoku are correct!");
+    EXPECT_EQ(r.message, "All your letters are correct!");
 }
 
 TEST_F(SudokuBoard, HintPicksAnEmptyCellAndCorrectsAWrongOneWhenNoneIsEmpty) {
