@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -104,14 +105,6 @@ bool anyScreenshot(const ReplayScript& s, int& line) {
 
 }  // namespace
 
-std::string defaultDataDir(const Env& env) {
-    const char* xdg = env("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/letter-atlas";
-    const char* home = env("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/letter-atlas";
-    return "";
-}
-
 std::string defaultResources() {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -139,8 +132,8 @@ public:
 
 private:
     int runSteps() {
-        for (auto step : {&HostRun::prepareDataDir, &HostRun::loadScript, &HostRun::checkStartOptions,
-                          &HostRun::preloadFirstScreen, &HostRun::openView})
+        for (auto step : {&HostRun::prepareDataDir, &HostRun::chooseCache, &HostRun::loadScript,
+                          &HostRun::checkStartOptions, &HostRun::preloadFirstScreen, &HostRun::openView})
             if (std::optional<int> code = (this->*step)()) return *code;
         startServices();
         if (std::optional<int> code = startGame()) return *code;
@@ -168,16 +161,17 @@ private:
     std::optional<int> prepareDataDir() {
         namespace fs = std::filesystem;
         std::error_code ec;
-        fs::create_directories(_paths.dataDir, ec);
-        if (!fs::is_directory(_paths.dataDir, ec)) {
-            std::fprintf(stderr, "letter-atlas: cannot create the data directory %s\n",
-                         _paths.dataDir.c_str());
-            return 1;
-        }
         // The cache path the game is given lives under the data directory, and the game takes a
         // relative full name as one under its search paths: every path the game sees is absolute.
         _paths.dataDir = absolutePath(_paths.dataDir);
         _paths.resources = absolutePath(_paths.resources);
+        // The progress read and written here must be the player's alone, as the cache is.
+        if (std::string why; !makePrivateDir(_paths.dataDir, why)) {
+            std::fprintf(stderr, "letter-atlas: data directory %s refused: %s\n", _paths.dataDir.c_str(),
+                         why.c_str());
+            tellDesktopUser("Letter Atlas cannot keep your progress in " + _paths.dataDir + ": " + why + ".");
+            return 1;
+        }
         // A second program on the same data would overwrite the first one's progress.
         if (std::string why; !lockDirectory(_paths.dataDir, why)) {
             const bool running = why.rfind("another", 0) == 0;
@@ -196,8 +190,6 @@ private:
         FileUtils::getInstance()->setWritablePath(_paths.dataDir);
         FileUtils::getInstance()->addSearchPath(_paths.resources);
         UserDefault::getInstance()->setDataDirectory(_paths.dataDir);
-        // Saves inside a tap would cost frames: the store writes on a thread of its own.
-        UserDefault::getInstance()->setBackgroundWrites(true);
         return std::nullopt;
     }
 
@@ -224,8 +216,9 @@ private:
     }
 
     // The cache holds what the game shows and reads without decoding or checking again: a
-    // folder that someone else could write to is not used at all.
-    void chooseCache() {
+    // folder that someone else could write to is not used at all. Chosen before any thread
+    // or graphics driver starts, as it sets the driver's environment.
+    std::optional<int> chooseCache() {
         // A run with a data directory of its own keeps its cache beside it: parallel runs share none.
         _cacheDir = _opts.dataDir.empty() ? desktopCacheDir(hostContext()) : _paths.dataDir + "/cache";
         std::string why;
@@ -234,11 +227,19 @@ private:
                      _cacheDir.c_str(), why.c_str());
             _cacheDir.clear();
         }
+        // Mesa, in this process, keeps compiled shaders in the user's cache folder and runs what
+        // it reads there: only the checked folder will do, else none.
+        if (_cacheDir.empty())
+            ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+        else
+            ::setenv("MESA_SHADER_CACHE_DIR", _cacheDir.c_str(), 1);
+        // Saves inside a tap would cost frames: the store writes on a thread of its own.
+        UserDefault::getInstance()->setBackgroundWrites(true);
+        return std::nullopt;
     }
 
     // The first screen's images are decoded while the window and its renderer start.
     std::optional<int> preloadFirstScreen() {
-        chooseCache();
         std::string why;
         if (!_cacheDir.empty()) {
             if (makePrivateDir(_cacheDir + "/pixels", why))

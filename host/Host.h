@@ -12,8 +12,6 @@ struct Paths {
     std::string dataDir, resources;
 };
 
-// XDG data directory ($XDG_DATA_HOME/letter-atlas or ~/.local/share/letter-atlas).
-std::string defaultDataDir(const Env& env);
 // Resources in the build tree next to the program, else the installed share directory.
 std::string defaultResources();
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -66,56 +67,165 @@ bool usableHome(const char* home) {
     return home && home[0] == '/' && ::stat(home, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string passwordHome() {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buf(size > 0 ? std::size_t(size) : 16384);
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found) return "";
-    return usableHome(found->pw_dir) ? found->pw_dir : "";
+// A value of the environment that names a folder: relative ones count as unset, as the XDG
+// base directory rules say.
+const char* absoluteValue(const FolderEnv& env, const char* name) {
+    const char* v = env.get ? env.get(name) : nullptr;
+    return v && v[0] == '/' ? v : nullptr;
+}
+
+// Owners whose folders and links may stand on the way to the player's own.
+bool trustedOwner(uid_t owner, uid_t player) { return owner == 0 || owner == player; }
+
+// Puts the parts of `path` in front of `rest`, in order.
+void prependParts(const std::string& path, std::deque<std::string>& rest) {
+    std::vector<std::string> parts;
+    std::size_t i = 0;
+    while (i < path.size()) {
+        std::size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        if (j > i) parts.push_back(path.substr(i, j - i));
+        i = j + 1;
+    }
+    rest.insert(rest.begin(), parts.begin(), parts.end());
+}
+
+std::string uidText(uid_t uid) { return "uid " + std::to_string(uid); }
+
+// Why a folder on the way to the player's may be changed by someone else, or "".
+std::string untrustedStep(const std::string& at, const struct stat& st, uid_t player) {
+    if (!trustedOwner(st.st_uid, player))
+        return at + " on the way belongs to another user (" + uidText(st.st_uid) + ")";
+    // In a sticky folder such as /tmp nobody renames or removes what another owns.
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX))
+        return at + " on the way may be changed by others (it is writable by group or others)";
+    return "";
 }
 
 }  // namespace
 
+FolderEnv processFolderEnv() {
+    FolderEnv env;
+    env.get = [](const char* name) -> const char* { return std::getenv(name); };
+    env.uid = ::geteuid();
+    env.passwordHome = [] {
+        long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buf(size > 0 ? std::size_t(size) : 16384);
+        struct passwd pw {};
+        struct passwd* found = nullptr;
+        if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found)
+            return std::string();
+        return usableHome(found->pw_dir) ? std::string(found->pw_dir) : std::string();
+    };
+    return env;
+}
+
+std::string defaultCacheDir(const FolderEnv& env) {
+    if (const char* xdg = absoluteValue(env, "XDG_CACHE_HOME")) return std::string(xdg) + "/letter-atlas";
+    if (const char* home = absoluteValue(env, "HOME")) return std::string(home) + "/.cache/letter-atlas";
+    if (std::string pw = env.passwordHome ? env.passwordHome() : ""; !pw.empty())
+        return pw + "/.cache/letter-atlas";
+    if (const char* runtime = absoluteValue(env, "XDG_RUNTIME_DIR"))
+        return std::string(runtime) + "/letter-atlas";
+    // The shared temporary folder, in a folder of this user's own that makePrivateDir checks.
+    return "/tmp/letter-atlas-cache-" + std::to_string(env.uid);
+}
+
+std::string defaultDataDir(const FolderEnv& env) {
+    if (const char* xdg = absoluteValue(env, "XDG_DATA_HOME")) return std::string(xdg) + "/letter-atlas";
+    if (const char* home = absoluteValue(env, "HOME"))
+        return std::string(home) + "/.local/share/letter-atlas";
+    return "";
+}
+
 std::string desktopCacheDir(const HostContext& ctx) {
     if (ctx.noCache) return "";
     if (!ctx.cacheDir.empty()) return ctx.cacheDir;
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/letter-atlas";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.cache/letter-atlas";
-    if (std::string pw = passwordHome(); !pw.empty()) return pw + "/.cache/letter-atlas";
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') return std::string(runtime) + "/letter-atlas";
-    // The shared temporary folder, in a folder of this user's own that makePrivateDir checks.
-    return "/tmp/letter-atlas-cache-" + std::to_string(::geteuid());
+    return defaultCacheDir(processFolderEnv());
 }
 
+// Walked one name at a time from the root, links resolved by hand: each folder and link on
+// the way must be one that only root or the player can change, so the folder checked stays
+// the folder used for the whole run.
 bool makePrivateDir(const std::string& path, std::string& why) {
     if (path.empty() || path[0] != '/') {
         why = "not an absolute path";
         return false;
     }
-    if (!makeDirs(path)) {
-        why = "it cannot be created";
-        return false;
-    }
+    const uid_t player = ::geteuid();
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-        why = std::strerror(errno);
+    if (::lstat("/", &st) != 0 || !(why = untrustedStep("/", st, player)).empty()) {
+        if (why.empty()) why = std::string("/: ") + std::strerror(errno);
         return false;
     }
-    if (S_ISLNK(st.st_mode))
-        why = "it is a symbolic link";
-    else if (!S_ISDIR(st.st_mode))
-        why = "it is not a directory";
-    else if (st.st_uid != ::geteuid())
-        why = "it belongs to another user (uid " + std::to_string(st.st_uid) + ")";
-    else if (st.st_mode & (S_IWGRP | S_IWOTH))
-        why = "others may write to it (chmod go-w to use it)";
-    else
-        return true;
-    return false;
+    std::deque<std::string> rest;
+    prependParts(path, rest);
+    if (rest.empty()) {
+        why = "it is the root folder";
+        return false;
+    }
+    std::string at;  // the folders walked so far, with no link among them ("" is the root)
+    int links = 0;
+    while (!rest.empty()) {
+        const std::string name = rest.front();
+        rest.pop_front();
+        if ((name == "." || name == "..") && rest.empty()) {
+            why = "it does not end in a folder's name";
+            return false;
+        }
+        if (name == ".") continue;
+        if (name == "..") {
+            at.erase(std::min(at.size(), at.rfind('/')));
+            continue;
+        }
+        const std::string next = at + "/" + name;
+        const bool last = rest.empty();
+        if (::lstat(next.c_str(), &st) != 0) {
+            if (errno != ENOENT || (::mkdir(next.c_str(), 0700) != 0 && errno != EEXIST) ||
+                ::lstat(next.c_str(), &st) != 0) {
+                eng::logLevel(eng::LogLevel::Warn, kTag, "cannot create %s: %s", next.c_str(),
+                              std::strerror(errno));
+                why = "it cannot be created";
+                return false;
+            }
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (last) {
+                why = "it is a symbolic link";
+                return false;
+            }
+            // A link cannot be changed, only replaced by whoever may write to its folder (checked).
+            if (!trustedOwner(st.st_uid, player)) {
+                why = next + " on the way is a link of another user (" + uidText(st.st_uid) + ")";
+                return false;
+            }
+            std::vector<char> target(std::size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+            const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
+            if (n <= 0 || std::size_t(n) >= target.size() || ++links > 40) {
+                why = next + " on the way is a link that cannot be followed";
+                return false;
+            }
+            const std::string to(target.data(), std::size_t(n));
+            if (to[0] == '/') at.clear();
+            prependParts(to, rest);
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            why = last ? "it is not a directory" : next + " on the way is not a directory";
+            return false;
+        }
+        if (!last) {
+            if (!(why = untrustedStep(next, st, player)).empty()) return false;
+        } else if (st.st_uid != player) {
+            why = "it belongs to another user (" + uidText(st.st_uid) + ")";
+            return false;
+        } else if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+            why = "others may write to it (chmod go-w to use it)";
+            return false;
+        }
+        at = next;
+    }
+    return true;
 }
 
 void registerDesktopHostMethods(const HostContext& context) {

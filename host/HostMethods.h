@@ -1,6 +1,8 @@
 #pragma once
 // The desktop stand-in for the host activity's static methods, registered with the
 // host-method registry under the host activity's class.
+#include <sys/types.h>
+
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -24,14 +26,28 @@ std::string desktopShareText(const std::string& link);
 inline constexpr const char* kShareNoticeName = "share_notice";
 inline constexpr const char* kShareCopiedText = "Link copied - paste it to share";
 inline constexpr const char* kShareNotCopiedText = "No clipboard here - the link was not copied";
-// The cache directory the registration would use for this context: $XDG_CACHE_HOME/letter-atlas,
-// else .cache/letter-atlas in the home folder ($HOME, else the password database's), else
-// $XDG_RUNTIME_DIR/letter-atlas, else /tmp/letter-atlas-cache-<uid>; "" with noCache.
+// What the desktop's default folders are made of: the environment, the player's user id and
+// the home the password database gives the player ("" for none).
+struct FolderEnv {
+    std::function<const char*(const char*)> get;
+    uid_t uid = 0;
+    std::function<std::string()> passwordHome;
+};
+FolderEnv processFolderEnv();
+// $XDG_CACHE_HOME/letter-atlas, else .cache/letter-atlas in the home folder ($HOME, else the
+// password database's), else $XDG_RUNTIME_DIR/letter-atlas, else /tmp/letter-atlas-cache-<uid>.
+// A relative value counts as unset, as the XDG base directory rules say.
+std::string defaultCacheDir(const FolderEnv& env);
+// $XDG_DATA_HOME/letter-atlas, else $HOME/.local/share/letter-atlas; "" when neither is absolute.
+std::string defaultDataDir(const FolderEnv& env);
+// The cache directory the registration would use for this context: its own, else the default;
+// "" with noCache.
 std::string desktopCacheDir(const HostContext& context);
 
 // Creates `path` (missing parts with mode 0700) and checks it is fit to hold what the game
-// trusts: a real directory (not a link), owned by this user, writable by no one else.
-// False with `why` otherwise.
+// trusts: a real directory (not a link), owned by this user, writable by no one else, and
+// every folder and link on the way to it one that only root or this user can change (a
+// folder others may write to only when sticky, as /tmp). False with `why` otherwise.
 bool makePrivateDir(const std::string& path, std::string& why);
 
 // Makes <cacheDir>/Resources the packaged resources: a symbolic link, swapped in

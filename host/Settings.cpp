@@ -59,7 +59,7 @@ std::string Settings::defaultFile(const Env& env) {
     const char* xdg = env("XDG_CONFIG_HOME");
     if (xdg && *xdg == '/') return std::string(xdg) + "/letter-atlas/settings.json";
     const char* home = env("HOME");
-    if (home && *home) return std::string(home) + "/.config/letter-atlas/settings.json";
+    if (home && *home == '/') return std::string(home) + "/.config/letter-atlas/settings.json";
     return "";
 }
 

@@ -53,10 +53,11 @@ int main(int argc, char** argv) {
     eng::AppSettings::setAll(settings.values);
 
     host::Paths paths;
-    paths.dataDir = o.dataDir.empty() ? host::defaultDataDir(env) : o.dataDir;
+    paths.dataDir = o.dataDir.empty() ? defaultDataDir(processFolderEnv()) : o.dataDir;
     if (paths.dataDir.empty()) {
         std::fprintf(stderr,
-                     "letter-atlas: no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir\n");
+                     "letter-atlas: no data directory: set HOME or XDG_DATA_HOME to an absolute path, or "
+                     "pass --data-dir\n");
         return 1;
     }
     if (!o.resources.empty()) {

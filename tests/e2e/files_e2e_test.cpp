@@ -46,8 +46,8 @@ struct As {
 };
 
 // The binary with `env` over an environment that names no home, config, data or cache folder.
-Result run(const As& as, const std::vector<std::string>& args,
-           const std::map<std::string, std::string>& env) {
+Result run(const As& as, const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+           const std::string& cwd = "") {
     TempDir out;
     const std::string outFile = out / "output.txt";
     pid_t pid = ::fork();
@@ -63,10 +63,11 @@ Result run(const As& as, const std::vector<std::string>& args,
         if (as.uid != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(as.uid, as.uid, as.uid) != 0 ||
                             ::setresuid(as.uid, as.uid, as.uid) != 0))
             ::_exit(kCannotSetUp);
-        for (const char* name :
-             {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                 "XDG_RUNTIME_DIR", "MESA_SHADER_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE"})
             ::unsetenv(name);
         for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(kCannotSetUp);
         std::vector<char*> argv{const_cast<char*>(LA_BINARY)};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -270,5 +271,171 @@ TEST(InputFiles, AFileOfExactlyTheLimitIsReadAndOneByteMoreIsNot) {
         EXPECT_EQ(r.code, 2) << c.option << ": " << r.output;
         EXPECT_NE(r.output.find(over), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("is larger than 4194304 bytes"), std::string::npos) << r.output;
+    }
+}
+
+namespace {
+
+bool isEmptyDir(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(fs::symlink_status(path, ec)) && fs::is_empty(path, ec);
+}
+
+}  // namespace
+
+// The data folder passes the cache folder's checks: one that fails them ends the start with
+// one line and exit status 1, and nothing in it or on the way is written. A relative HOME is
+// no home (a folder of whoever owns the working directory).
+TEST(DataFolder, AFolderThatIsNotThePlayersAloneIsNeverReadNorWritten) {
+    const bool root = ::geteuid() == 0;
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& at)> make;  // the case's folder, made 0755
+        std::vector<std::string> args;                    // "%" stands for the case's folder
+        std::map<std::string, std::string> env;
+        std::string says;
+        bool needsRoot = false;
+    };
+    const uid_t stranger = root ? spareUid(62000) : 0;
+    auto withStore = [](const std::string& data, mode_t mode) {
+        mkdirOwned(data, ::geteuid(), mode);
+        std::ofstream(data + "/store.json") << "{\"TotalCoin\": 7}";
+    };
+    const Case cases[] = {
+        {"open to everyone",
+         [&](const std::string& at) { withStore(at + "/data", 0777); },
+         {"--data-dir", "%/data"},
+         {},
+         "letter-atlas: data directory %/data refused: others may write to it (chmod go-w to use it)\n"},
+        {"group may write",
+         [&](const std::string& at) { withStore(at + "/data", 0770); },
+         {"--data-dir", "%/data"},
+         {},
+         "letter-atlas: data directory %/data refused: others may write to it (chmod go-w to use it)\n"},
+        {"in a folder others may write to",
+         [&](const std::string& at) {
+             mkdirOwned(at + "/open", ::geteuid(), 0777);
+             withStore(at + "/open/letter-atlas", 0700);
+         },
+         {},
+         {{"XDG_DATA_HOME", "%/open"}},
+         "letter-atlas: data directory %/open/letter-atlas refused: %/open on the way may be changed by "
+         "others (it is writable by group or others)\n"},
+        {"a link",
+         [&](const std::string& at) {
+             withStore(at + "/real", 0700);
+             fs::create_directory_symlink(at + "/real", at + "/data");
+         },
+         {"--data-dir", "%/data"},
+         {},
+         "letter-atlas: data directory %/data refused: it is a symbolic link\n"},
+        {"another user's",
+         [&](const std::string& at) {
+             withStore(at + "/data", 0700);
+             ASSERT_EQ(::chown((at + "/data").c_str(), stranger, stranger), 0);
+         },
+         {"--data-dir", "%/data"},
+         {},
+         "letter-atlas: data directory %/data refused: it belongs to another user (uid " +
+             std::to_string(stranger) + ")\n",
+         true},
+        {"a relative HOME",
+         [&](const std::string& at) { withStore(at + "/relhome/.local/share/letter-atlas", 0777); },
+         {},
+         {{"HOME", "relhome"}},
+         "letter-atlas: no data directory: set HOME or XDG_DATA_HOME to an absolute path, or pass "
+         "--data-dir\n"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        if (c.needsRoot && !root) continue;
+        const std::string at = dir / std::to_string(++n);
+        mkdirOwned(at, ::geteuid(), 0755);
+        c.make(at);
+        auto fill = [&](std::string text) {
+            for (auto k = text.find('%'); k != std::string::npos; k = text.find('%', k + at.size()))
+                text.replace(k, 1, at);
+            return text;
+        };
+        std::vector<std::string> args = {"--headless", "--frames", "3"};
+        for (const auto& a : c.args) args.push_back(fill(a));
+        std::map<std::string, std::string> env = {{"XDG_CONFIG_HOME", dir / "config"},
+                                                  {"XDG_CACHE_HOME", at + "/cache"}};
+        for (const auto& [k, v] : c.env) env[k] = fill(v);
+        const std::string before = listing(at);
+        Result r = run({}, args, env, at);
+        EXPECT_EQ(r.code, 1) << c.what << ": " << r.output;
+        EXPECT_EQ(r.output, fill(c.says)) << c.what;
+        EXPECT_EQ(listing(at), before) << c.what << ": nothing is made or written";
+    }
+}
+
+// Only the checked cache folder is used, and only checked folders inside it: the decoded
+// pixels, and the shader cache of the GL driver in the game's process (Mesa would read a
+// planted one under XDG_CACHE_HOME). Without a cache folder the driver keeps none at all.
+TEST(CacheFolder, PixelsAndShadersAreKeptOnlyInCheckedFolders) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+    const uid_t me = ::geteuid();
+    struct Case {
+        const char* what;
+        mode_t xdgMode;      // XDG_CACHE_HOME itself
+        std::string pixels;  // "open", "link" or "" (made by the game)
+        std::string says;    // "%" stands for XDG_CACHE_HOME
+        bool cacheUsed;
+    };
+    const Case cases[] = {
+        {"pixels open to everyone", 0700, "open",
+         "W [host] pixel cache %/letter-atlas/pixels refused: others may write to it", true},
+        {"pixels a link", 0700, "link",
+         "W [host] pixel cache %/letter-atlas/pixels refused: it is a symbolic link", true},
+        {"XDG_CACHE_HOME open to everyone", 0777, "",
+         "W [host] cache directory %/letter-atlas refused: % on the way may be changed by others", false},
+        {"all checked", 0700, "", "", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string at = dir / std::to_string(++n), xdg = at + "/xdg", cache = xdg + "/letter-atlas";
+        mkdirOwned(at, me, 0755);
+        mkdirOwned(xdg, me, c.xdgMode);
+        mkdirOwned(cache, me, 0700);
+        mkdirOwned(at + "/elsewhere", me, 0700);
+        // Where Mesa keeps its shaders unless told otherwise: planted, for anyone to fill.
+        mkdirOwned(xdg + "/mesa_shader_cache", me, 0777);
+        if (c.pixels == "open") mkdirOwned(cache + "/pixels", me, 0777);
+        if (c.pixels == "link") fs::create_directory_symlink(at + "/elsewhere", cache + "/pixels");
+        Result r = run(
+            {}, {"--headless", "--frames", "120"},
+            {{"XDG_CONFIG_HOME", at + "/config"}, {"XDG_DATA_HOME", at + "/data"}, {"XDG_CACHE_HOME", xdg}});
+        EXPECT_EQ(r.code, 0) << c.what << ": " << r.output;
+        std::string says = c.says;
+        for (auto k = says.find('%'); k != std::string::npos; k = says.find('%', k + xdg.size()))
+            says.replace(k, 1, xdg);
+        if (says.empty()) {
+            EXPECT_EQ(r.output.find("refused"), std::string::npos) << c.what << ": " << r.output;
+        } else {
+            EXPECT_NE(r.output.find(says), std::string::npos) << c.what << ": " << r.output;
+        }
+        EXPECT_TRUE(isEmptyDir(xdg + "/mesa_shader_cache"))
+            << c.what << ": the planted shader cache is not used";
+        EXPECT_TRUE(isEmptyDir(at + "/elsewhere")) << c.what;
+        if (c.pixels == "open") {
+            EXPECT_TRUE(isEmptyDir(cache + "/pixels")) << c.what;
+        }
+        if (!c.cacheUsed) {
+            EXPECT_TRUE(isEmptyDir(cache)) << c.what << ": a refused cache is left as it was";
+            continue;
+        }
+        EXPECT_EQ(fs::read_symlink(cache + "/Resources"), fs::path(LA_RESOURCES))
+            << c.what << ": " << r.output;
+        if (c.pixels.empty()) {
+            EXPECT_FALSE(isEmptyDir(cache + "/pixels")) << c.what;
+        }
+        // Mesa's cache, where the GL renderer is Mesa's, goes inside the checked folder.
+        if (r.output.find("renderer opengl") != std::string::npos) {
+            EXPECT_FALSE(isEmptyDir(cache + "/mesa_shader_cache")) << c.what << ": " << r.output;
+        }
     }
 }

@@ -103,3 +103,31 @@ TEST(Replay, TypedWrongWordShakesLikeASwipedOne) {
     EXPECT_TRUE(png["typed after"] == png["swiped after"]);
     EXPECT_FALSE(png["typed mid"] == png["typed after"]) << "no shake to be seen";
 }
+
+// A solved level is logged in the cache folder's analytics log; with the cache folder refused
+// it is logged nowhere: not in the refused folder, not in another one taken in its place.
+TEST(Replay, ARefusedCacheFolderIsNotReplacedByAnother) {
+    Level l = levelFromResources(12);
+    ASSERT_GE(l.words.size(), 2u);
+    std::string script = "wait 0.5\n";
+    for (const auto& w : l.words) script += typeLines(w) + "wait 0.6\n";
+    script += "wait 1.5\n";
+    for (bool refused : {false, true}) {
+        TempDir dir;
+        pastTutorial(dir);
+        const std::string cache = dir / "data/cache";
+        if (refused) {
+            std::filesystem::create_directories(cache);
+            ::chmod(cache.c_str(), 0777);
+        }
+        Result r = replay(dir, 12, script, {{"XDG_CACHE_HOME", dir / "xdg-cache"}});
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir / "xdg-cache")) << refused;
+        if (refused) {
+            EXPECT_TRUE(std::filesystem::is_empty(cache)) << r.output;
+        } else {
+            EXPECT_NE(slurp(cache + "/analytics.log").find(" achieved_level 12\n"), std::string::npos)
+                << r.output;
+        }
+    }
+}
