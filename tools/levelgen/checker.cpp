@@ -4,6 +4,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <unordered_set>
@@ -40,7 +41,108 @@ struct LevelInfo {
     int words = 0;
 };
 
+// Mean difficulty of block b (kBlockSize levels) of region r; d[i] is LEVEL_i+1's.
+double blockMean(const std::vector<double>& d, int r, int b) {
+    double sum = 0;
+    for (int i = 0; i < kBlockSize; ++i) sum += d[static_cast<size_t>(r * 100 + b * kBlockSize + i)];
+    return sum / kBlockSize;
+}
+
 }  // namespace
+
+CheckFault checkCurve(const std::vector<double>& difficulty) {
+    // No level stands out from its neighbours, and each region climbs gently.
+    const std::vector<double> mean = neighbourMeans(difficulty);
+    for (size_t i = 0; i < difficulty.size(); ++i)
+        if (difficulty[i] > mean[i] * (1 + kDifficultyMargin)) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "difficulty %.1f is more than %.0f %% above its neighbours' %.1f",
+                          difficulty[i], kDifficultyMargin * 100, mean[i]);
+            return fault("LEVEL_" + std::to_string(i + 1), "curve.margin", buf);
+        }
+    const int regions = static_cast<int>(difficulty.size()) / 100;
+    const int blocks = 100 / kBlockSize;
+    for (int r = 0; r < regions; ++r) {
+        for (int b = 1; b < blocks; ++b)
+            if (blockMean(difficulty, r, b) < blockMean(difficulty, r, b - 1) * (1 - kBlockDip))
+                return fault("LEVEL_" + std::to_string(r * 100 + b * kBlockSize + 1), "curve.gentle",
+                             "levels " + std::to_string(r * 100 + b * kBlockSize + 1) + "-" +
+                                 std::to_string(r * 100 + (b + 1) * kBlockSize) +
+                                 " are easier than the block before them");
+        if (blockMean(difficulty, r, blocks - 1) <= blockMean(difficulty, r, 0))
+            return fault("region " + std::to_string(r), "curve.gentle",
+                         "the region ends no harder than it starts");
+    }
+    return {};
+}
+
+CheckFault checkVocabulary(const WordLists& lists, const std::vector<std::vector<std::string>>& boards) {
+    // Board words a player knows; a few rarer ones may stay where nothing else fits.
+    size_t slots = 0, rare = 0;
+    std::string first;
+    for (size_t i = 0; i < boards.size(); ++i)
+        for (const auto& w : boards[i]) {
+            ++slots;
+            if (lists.everyday(toLower(w))) continue;
+            ++rare;
+            if (first.empty()) first = "LEVEL_" + std::to_string(i + 1) + " '" + w + "'";
+        }
+    if (static_cast<double>(rare) > kMaxRareShare * static_cast<double>(slots))
+        return fault("level_2.json", "vocab.everyday",
+                     std::to_string(rare) + " of " + std::to_string(slots) +
+                         " board slots are outside everyday vocabulary (at most " +
+                         std::to_string(static_cast<int>(kMaxRareShare * 100)) + " %; the first: " + first +
+                         ")");
+    return {};
+}
+
+ContentFigures measureContent(const WordLists& lists, const std::string& levelsText) {
+    ContentFigures f;
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(levelsText.c_str(), levelsText.size());
+    if (doc.HasParseError() || !doc.IsObject()) return f;
+    std::vector<double> d;
+    std::map<std::string, int> rare;
+    std::set<std::string> words;
+    for (int n = 1; n <= kLevelCount; ++n) {
+        const std::string name = "LEVEL_" + std::to_string(n);
+        auto m = doc.FindMember(name.c_str());
+        if (m == doc.MemberEnd() || !m->value.IsObject()) return f;
+        auto wheel = m->value.FindMember("WORDS");
+        auto spell = m->value.FindMember("SPELL");
+        if (wheel == m->value.MemberEnd() || !wheel->value.IsString() || spell == m->value.MemberEnd() ||
+            !spell->value.IsArray())
+            return f;
+        std::vector<std::string> board;
+        for (const auto& v : spell->value.GetArray()) {
+            if (!v.IsString()) return f;
+            const std::string w = toLower(std::string(v.GetString(), v.GetStringLength()));
+            board.push_back(w);
+            ++f.slots;
+            words.insert(w);
+            if (!lists.everyday(w)) ++rare[w];
+        }
+        d.push_back(levelDifficulty(lists, wheel->value.GetString(), board));
+    }
+    f.words = words.size();
+    f.rareWords = rare.size();
+    for (const auto& [w, c] : rare) f.rareSlots += static_cast<size_t>(c);
+    std::vector<std::pair<int, std::string>> byUse;
+    for (const auto& [w, c] : rare) byUse.emplace_back(-c, w);
+    std::sort(byUse.begin(), byUse.end());
+    for (size_t i = 0; i < byUse.size() && i < 10; ++i) f.rareSample.push_back(toUpper(byUse[i].second));
+    const std::vector<double> mean = neighbourMeans(d);
+    for (size_t i = 0; i < d.size(); ++i) {
+        const double ratio = d[i] / mean[i];
+        if (ratio > 1 + kDifficultyMargin) ++f.overMargin;
+        if (ratio > f.worstRatio) f.worstRatio = ratio, f.worstLevel = static_cast<int>(i) + 1;
+    }
+    for (int r = 0; r < 10; ++r)
+        for (int b = 1; b < 100 / kBlockSize; ++b)
+            f.worstBlockStep = std::min(f.worstBlockStep, blockMean(d, r, b) / blockMean(d, r, b - 1));
+    f.measured = true;
+    return f;
+}
 
 CheckFault checkContent(const WordLists& lists, const std::string& levelsText, const std::string& extraText,
                         CheckStats* stats, const SpreadLimits& limits) {
@@ -91,6 +193,7 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText, c
     std::map<std::string, int> wheelOwner;  // sorted letters -> level
     std::vector<LevelInfo> info(kLevelCount + 1);
     std::vector<std::vector<std::string>> boards;  // boards[n - 1]: the words of LEVEL_n
+    std::vector<double> difficulty;                // difficulty[n - 1]: LEVEL_n's
     for (int n = 1; n <= kLevelCount; ++n) {
         const std::string where = "LEVEL_" + std::to_string(n);
         auto m = doc.FindMember(where.c_str());
@@ -183,6 +286,7 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText, c
         if (n <= 10 && (wheel.size() != 3 || spell.size() > 3))
             return fault(where, "curve.start", "the first ten levels have 3-letter wheels and 2 or 3 words");
         info[static_cast<size_t>(n)] = {static_cast<int>(wheel.size()), static_cast<int>(spell.size())};
+        difficulty.push_back(levelDifficulty(lists, wheel, spell));
         boards.push_back(std::move(spell));
     }
 
@@ -209,6 +313,8 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText, c
     }
     if (!has7 || !has8 || !has20)
         return fault("curve", "curve.reach", "the levels never reach 7- and 8-letter wheels and 20 words");
+    if (CheckFault f = checkCurve(difficulty); !f.ok) return f;
+    if (CheckFault f = checkVocabulary(lists, boards); !f.ok) return f;
     // Board words spread over the game, so that every level feels new.
     const BoardSpread spread = measureSpread(boards);
     if (stats) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "content.h"
 #include "words.h"
@@ -30,6 +31,26 @@ struct SpreadLimits {
     int maxBoardsPerWord = kMaxBoardsPerWord;
     int maxWindowRepeats = kMaxWindowRepeats;
 };
+
+// What a player meets on the boards: the words outside everyday vocabulary and how
+// the difficulty runs. Measured on any level file that parses, even one that fails.
+struct ContentFigures {
+    bool measured = false;
+    size_t slots = 0, words = 0;          // board slots, distinct board words
+    size_t rareSlots = 0, rareWords = 0;  // of those, outside everyday vocabulary
+    std::vector<std::string> rareSample;  // the rare words most often on boards, first ten
+    int overMargin = 0;                   // levels above the neighbour margin
+    double worstRatio = 0;                // the highest difficulty / neighbours' mean
+    int worstLevel = 0;
+    double worstBlockStep = 9;  // lowest block mean / block before, inside a region
+};
+ContentFigures measureContent(const WordLists& lists, const std::string& levelsText);
+
+// The curve rules on each level's difficulty (difficulty[i] is LEVEL_i+1's, whole
+// regions of 100): curve.margin, then curve.gentle.
+CheckFault checkCurve(const std::vector<double>& difficulty);
+// At most kMaxRareShare of the board slots outside everyday vocabulary (vocab.everyday).
+CheckFault checkVocabulary(const WordLists& lists, const std::vector<std::vector<std::string>>& boards);
 
 CheckFault checkContent(const WordLists& lists, const std::string& levelsText, const std::string& extraText,
                         CheckStats* stats = nullptr, const SpreadLimits& limits = {});

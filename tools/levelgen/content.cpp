@@ -56,22 +56,67 @@ int lettersFor(int level) {
     return s.letters;
 }
 
+bool isStageFinale(int level) {
+    // the last level of a stage, from the second region on, where a word more is a
+    // small step; not the region's last level, which the next region's easier start follows
+    if (level <= 100) return false;
+    const int inRegion = (level - 1) % 100;
+    int end = 0;
+    for (int st = 0; st < 9; ++st) {
+        end += kStageSizes[st];
+        if (inRegion == end - 1) return true;
+    }
+    return false;
+}
+
 int targetWords(int level) {
     const Segment& s = segmentOf(level);
     if (s.last == s.first) return s.wordsHi;
     const double pos = static_cast<double>(level - s.first) / static_cast<double>(s.last - s.first);
     int t = static_cast<int>(std::lround(s.wordsLo + (s.wordsHi - s.wordsLo) * pos));
-    // the last level of a stage is one word harder (a small "stage boss")
-    const int inRegion = (level - 1) % 100;
-    int end = 0;
-    for (int st = 0; st < 10; ++st) {
-        end += kStageSizes[st];
-        if (inRegion == end - 1 && level > 10) {
-            t += 1;
-            break;
-        }
-    }
+    // a stage ends on a board of one word more (a small "stage boss"), kept as hard
+    // as its neighbours by shorter words
+    if (isStageFinale(level)) t += 1;
     return std::clamp(t, kMinBoardWords, kMaxBoardWords);
+}
+
+double wordCost(const WordLists& lists, const std::string& w) {
+    static const double kLength[9] = {0, 0, 0, 1.0, 1.4, 1.9, 2.5, 3.2, 4.0};
+    const double length = kLength[std::clamp<size_t>(w.size(), 3, 8)];
+    const auto g = lists.grade(w);
+    double rarity = 1.0;
+    if (!lists.everyday(w))
+        rarity = 2.0;
+    else if (g && *g > 20)
+        rarity = 1.5;
+    else if (g && *g > 10)
+        rarity = 1.25;
+    return length * rarity;
+}
+
+double levelDifficulty(const WordLists& lists, const std::string& wheel,
+                       const std::vector<std::string>& spell) {
+    double d = kWheelLetterCost * static_cast<double>(wheel.size());
+    for (const auto& w : spell) d += wordCost(lists, toLower(w));
+    return d;
+}
+
+std::vector<double> neighbourMeans(const std::vector<double>& d) {
+    const int n = static_cast<int>(d.size());
+    std::vector<double> out(d.size(), 0.0);
+    const int half = kNeighbours / 2;
+    for (int i = 0; i < n; ++i) {
+        int lo = std::max(0, i - half);
+        int hi = std::min(n - 1, i + half);
+        if (i - half < 0) hi = std::min(n - 1, kNeighbours);
+        if (i + half > n - 1) lo = std::max(0, n - 1 - kNeighbours);
+        double sum = 0;
+        int count = 0;
+        for (int j = lo; j <= hi; ++j)
+            if (j != i) sum += d[static_cast<size_t>(j)], ++count;
+        out[static_cast<size_t>(i)] = count ? sum / count : d[static_cast<size_t>(i)];
+    }
+    return out;
 }
 
 void sortLayout(std::vector<std::string>& words) {
@@ -105,6 +150,15 @@ BoardSpread measureSpread(const std::vector<std::vector<std::string>>& boards) {
 
 namespace {
 
+// The band around the reference curve that a board is taken from when it can be,
+// and the width of the smoothing that makes the reference.
+constexpr double kBandAbove = 0.05;
+constexpr double kBandBelow = 0.12;
+constexpr int kSmoothing = 41;
+// The share of board slots the generator may give to words outside everyday
+// vocabulary, below the checker's limit.
+constexpr double kRareBudgetShare = 0.004;
+
 uint64_t fnv1a(const std::string& s, uint64_t seed) {
     uint64_t h = 1469598103934665603ull ^ seed;
     for (unsigned char c : s) {
@@ -129,13 +183,15 @@ struct Rng {
 struct Candidate {
     std::string word;
     int grade;
+    int tags = 0;  // WordNet's tagged uses, for the rarer words
 };
 
 struct KeyInfo {
     std::string key;
     int baseGrade = 99;                 // commonest full-length board word
     uint64_t order = 0;                 // tie-break for variety
-    std::vector<Candidate> candidates;  // board-eligible spellable words (grade <= 35)
+    std::vector<Candidate> candidates;  // everyday spellable words, board order
+    std::vector<Candidate> rarer;       // the other board-eligible ones, taken last
 };
 
 std::vector<int> lengthsOf(const std::vector<std::string>& words) {
@@ -203,12 +259,14 @@ struct Board {
     std::vector<std::string> words;
     std::string base;
     int repeats = 0;
+    int rare = 0;  // words outside everyday vocabulary
 };
 
 // Builds a level's board from a key: a full-length base word and then the
 // commonest, longest other words, fresh words before repeats, keeping the
 // packing within kMaxBlocksPerRow. Empty when fewer than minWords result.
-Board pickWords(const KeyInfo& k, int maxGrade, int target, int minWords, int level, const Usage& usage) {
+Board pickWords(const KeyInfo& k, int maxGrade, int target, int minWords, int level, const Usage& usage,
+                int rareBudget) {
     Board b;
     // k.candidates is in board order: commonest grade, then longest, then alphabetical
     for (Use pass : {Use::fresh, Use::repeat}) {
@@ -237,13 +295,44 @@ Board pickWords(const KeyInfo& k, int maxGrade, int target, int minWords, int le
                 ++b.repeats;
         }
     }
+    // A rarer word only where the everyday ones cannot fill the board.
+    for (const auto& cand : k.rarer) {
+        if (static_cast<int>(b.words.size()) >= target || b.rare >= rareBudget) break;
+        if (cand.grade > maxGrade || useOf(usage, cand.word, level) != Use::fresh) continue;
+        b.words.push_back(cand.word);
+        if (finalBlocksPerRow(b.words) > kMaxBlocksPerRow)
+            b.words.pop_back();
+        else
+            ++b.rare;
+    }
     if (static_cast<int>(b.words.size()) < minWords) return {};
     return b;
 }
 
+// The difficulty level n should have: the per-word cost of the levels around it in
+// a first pass, smoothed over kSmoothing levels, times the words it holds, plus its wheel.
+std::vector<double> referenceCurve(const WordLists& lists, const std::vector<Level>& first) {
+    std::vector<double> perWord;
+    for (const auto& l : first)
+        perWord.push_back((levelDifficulty(lists, l.wheel, l.spell) - kWheelLetterCost * l.wheel.size()) /
+                          static_cast<double>(l.spell.size()));
+    std::vector<double> ref(first.size());
+    const int n = static_cast<int>(first.size());
+    for (int i = 0; i < n; ++i) {
+        double sum = 0;
+        int count = 0;
+        for (int j = std::max(0, i - kSmoothing / 2); j <= std::min(n - 1, i + kSmoothing / 2); ++j)
+            sum += perWord[static_cast<size_t>(j)], ++count;
+        ref[static_cast<size_t>(i)] = sum / count * (targetWords(i + 1) - (isStageFinale(i + 1) ? 1 : 0)) +
+                                      kWheelLetterCost * lettersFor(i + 1);
+    }
+    return ref;
+}
+
 }  // namespace
 
-bool generate(const WordLists& lists, Content& out, std::string& error) {
+static bool generatePass(const WordLists& lists, const std::vector<double>* reference, Content& out,
+                         std::string& error) {
     out = Content{};
     out.extra = lists.valid;  // already sorted, blocklist removed
 
@@ -251,8 +340,12 @@ bool generate(const WordLists& lists, Content& out, std::string& error) {
     std::unordered_map<std::string, std::vector<Candidate>> boardByKey;
     std::vector<std::string> eligible;
     for (const auto& w : lists.valid)
-        if (lists.boardEligible(w)) eligible.push_back(w);
+        if (lists.everyday(w)) eligible.push_back(w);
     for (const auto& w : eligible) boardByKey[letterKey(w)].push_back({w, *lists.grade(w)});
+    std::unordered_map<std::string, std::vector<Candidate>> rarerByKey;
+    for (const auto& w : lists.valid)
+        if (lists.boardEligible(w) && !lists.everyday(w) && !rareList().count(w))
+            rarerByKey[letterKey(w)].push_back({w, *lists.grade(w), lists.tagCount(w)});
 
     // Pools of base keys per wheel length, commonest first.
     std::map<int, std::vector<KeyInfo>> pools;
@@ -269,6 +362,17 @@ bool generate(const WordLists& lists, Content& out, std::string& error) {
             if (it == boardByKey.end()) continue;
             for (const auto& cand : it->second) info.candidates.push_back(cand);
         }
+        for (const auto& sk : subKeys(key, kMinWordLength)) {
+            auto it = rarerByKey.find(sk);
+            if (it == rarerByKey.end()) continue;
+            for (const auto& cand : it->second) info.rarer.push_back(cand);
+        }
+        std::sort(info.rarer.begin(), info.rarer.end(), [](const Candidate& a, const Candidate& b) {
+            if (a.grade != b.grade) return a.grade < b.grade;
+            if (a.tags != b.tags) return a.tags > b.tags;
+            if (a.word.size() != b.word.size()) return a.word.size() < b.word.size();
+            return a.word < b.word;
+        });
         std::sort(info.candidates.begin(), info.candidates.end(), [](const Candidate& a, const Candidate& b) {
             if (a.grade != b.grade) return a.grade < b.grade;
             if (a.word.size() != b.word.size()) return a.word.size() > b.word.size();
@@ -285,6 +389,7 @@ bool generate(const WordLists& lists, Content& out, std::string& error) {
 
     std::unordered_set<std::string> usedKeys;
     Usage usage;
+    int slots = 0, rareUsed = 0;
     for (int n = 1; n <= kLevelCount; ++n) {
         const Segment& seg = segmentOf(n);
         const int letters = lettersFor(n);
@@ -297,7 +402,7 @@ bool generate(const WordLists& lists, Content& out, std::string& error) {
             // Tutorial level: the hand swipes wheel letters 1,0,2 and then 2,0,1
             // (Parts 2.2 to 2.4), so the two words must be each other's reverse.
             for (const auto& k : pool) {
-                auto words = pickWords(k, seg.maxGrade, 2, 2, n, usage).words;
+                auto words = pickWords(k, seg.maxGrade, 2, 2, n, usage, 0).words;
                 if (words.size() != 2) continue;
                 if (std::count_if(k.candidates.begin(), k.candidates.end(),
                                   [&](const Candidate& c) { return c.grade <= seg.maxGrade; }) != 2)
@@ -321,15 +426,26 @@ bool generate(const WordLists& lists, Content& out, std::string& error) {
         // one that falls least short, then with the fewest repeats.
         if (!done) {
             const int need = std::min(target, seg.wordsLo);
+            // Outside the band around the reference a board waits for a later level.
+            const double ref = reference && n > 10 ? (*reference)[static_cast<size_t>(n - 1)] : 0.0;
+            // Rarer words fill a board only within a share of all slots so far.
+            const int rareBudget =
+                static_cast<int>(kRareBudgetShare * static_cast<double>(slots + target)) - rareUsed;
             const KeyInfo* best = nullptr;
             Board bestBoard;
             std::string bestWheel;
-            int bestScore = 0;
+            double bestScore = 0;
             for (const auto& k : pool) {
                 if (usedKeys.count(k.key) || k.baseGrade > seg.maxGrade) continue;
-                Board b = pickWords(k, seg.maxGrade, target, need, n, usage);
+                Board b = pickWords(k, seg.maxGrade, target, need, n, usage, rareBudget);
                 if (b.words.empty()) continue;
-                const int score = (target - static_cast<int>(b.words.size())) * 1000 + b.repeats;
+                double off = 0;
+                if (ref > 0) {
+                    const double d = levelDifficulty(lists, b.base, b.words);
+                    off = std::max({0.0, d - ref * (1 + kBandAbove), ref * (1 - kBandBelow) - d});
+                }
+                const double score = (target - static_cast<int>(b.words.size())) * 1000.0 +
+                                     (off > 0 ? 200.0 + off * 10.0 : 0.0) + b.repeats;
                 if (best == nullptr || score < bestScore) {
                     std::string wheel;
                     if (!shuffleWheel(lists, b.base, n, wheel)) continue;
@@ -346,6 +462,7 @@ bool generate(const WordLists& lists, Content& out, std::string& error) {
                 level.base = toUpper(bestBoard.base);
                 for (auto& w : bestBoard.words) level.spell.push_back(toUpper(w));
                 usedKeys.insert(best->key);
+                rareUsed += bestBoard.rare;
                 done = true;
             }
         }
@@ -360,9 +477,19 @@ bool generate(const WordLists& lists, Content& out, std::string& error) {
                     " letters, " + std::to_string(target) + " words)";
             return false;
         }
+        slots += static_cast<int>(level.spell.size());
         out.levels.push_back(std::move(level));
     }
     return true;
+}
+
+bool generate(const WordLists& lists, Content& out, std::string& error) {
+    // A first pass finds what the word lists give; the second keeps every level near
+    // the smoothed curve of the first, so no level stands out from its neighbours.
+    Content first;
+    if (!generatePass(lists, nullptr, first, error)) return false;
+    const std::vector<double> reference = referenceCurve(lists, first.levels);
+    return generatePass(lists, &reference, out, error);
 }
 
 std::string levelsJson(const Content& c) {
@@ -398,6 +525,24 @@ std::string extraJson(const Content& c) {
     w.EndArray();
     w.EndObject();
     return std::string(sb.GetString(), sb.GetSize()) + "\n";
+}
+
+std::vector<double> difficulties(const WordLists& lists, const Content& c) {
+    std::vector<double> d;
+    for (const auto& level : c.levels) d.push_back(levelDifficulty(lists, level.wheel, level.spell));
+    return d;
+}
+
+std::string curveCsv(const WordLists& lists, const Content& c) {
+    const auto d = difficulties(lists, c);
+    const auto m = neighbourMeans(d);
+    std::string out = "level,difficulty,neighbours\n";
+    char buf[96];
+    for (size_t i = 0; i < d.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%d,%.3f,%.3f\n", c.levels[i].number, d[i], m[i]);
+        out += buf;
+    }
+    return out;
 }
 
 std::string reportMarkdown(const Content& c) {

@@ -43,6 +43,7 @@ const std::vector<Segment>& curve();
 const Segment& segmentOf(int level);
 int lettersFor(int level);
 int targetWords(int level);
+bool isStageFinale(int level);  // a stage's last level: one board word more
 
 struct Level {
     int number = 0;
@@ -65,6 +66,25 @@ struct BoardSpread {
 };
 BoardSpread measureSpread(const std::vector<std::vector<std::string>>& boards);
 
+// Difficulty: what it takes to find every board word. A word costs more the longer
+// it is and the rarer (scowl grade, WordNet's tagged uses); the wheel adds a little
+// per letter, as every letter more hides more tries.
+double wordCost(const WordLists& lists, const std::string& lowerWord);
+inline constexpr double kWheelLetterCost = 0.5;
+double levelDifficulty(const WordLists& lists, const std::string& wheel,
+                       const std::vector<std::string>& spell);
+// No level more than kDifficultyMargin above the mean of its kNeighbours nearest
+// levels (five each side, shifted at the ends of the game).
+inline constexpr double kDifficultyMargin = 0.25;
+inline constexpr int kNeighbours = 10;
+std::vector<double> neighbourMeans(const std::vector<double>& difficulty);
+// Inside a region the mean of each block of kBlockSize levels falls at most
+// kBlockDip below the block before, and the last block is harder than the first.
+inline constexpr int kBlockSize = 20;
+inline constexpr double kBlockDip = 0.03;
+// At most this share of board slots outside everyday vocabulary.
+inline constexpr double kMaxRareShare = 0.01;
+
 // Orders words shortest first, then alphabetically (the layout order).
 void sortLayout(std::vector<std::string>& words);
 
@@ -75,6 +95,11 @@ bool generate(const WordLists& lists, Content& out, std::string& error);
 // JSON text of the two files (RapidJSON writer, deterministic).
 std::string levelsJson(const Content& c);
 std::string extraJson(const Content& c);
+
+// Each level's difficulty and the mean of its neighbours.
+std::vector<double> difficulties(const WordLists& lists, const Content& c);
+// "level,difficulty,neighbours" lines, one per level.
+std::string curveCsv(const WordLists& lists, const Content& c);
 
 // Markdown summary (per region: letters and words per level, packing).
 std::string reportMarkdown(const Content& c);

@@ -1,6 +1,7 @@
 // levelcheck: verifies level_2.json and extrawords.json against every content rule, and
 // that every board word has a bundled definition.
-//   levelcheck [--scowl DIR] [--wamerican FILE] --levels FILE [--extra FILE] [--definitions FILE]
+//   levelcheck [--scowl DIR] [--wamerican FILE] [--wordnet DIR] --levels FILE [--extra FILE] [--definitions
+//   FILE]
 // At least one of --extra (the content rules) and --definitions is given.
 // Exit status: 0 all rules hold, 1 a rule fails (level and rule printed), 2 bad input.
 #include <cstdio>
@@ -14,9 +15,10 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: levelcheck [--scowl DIR] [--wamerican FILE] --levels FILE [--extra FILE] "
-                 "[--definitions FILE]\n");
+    std::fprintf(
+        stderr,
+        "usage: levelcheck [--scowl DIR] [--wamerican FILE] [--wordnet DIR] --levels FILE [--extra FILE] "
+        "[--definitions FILE]\n");
     return 2;
 }
 
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv,
                       {{"--scowl", &paths.scowlDir},
                        {"--wamerican", &paths.wamerican},
+                       {"--wordnet", &paths.wordnetDir},
                        {"--levels", &levelsPath},
                        {"--extra", &extraPath},
                        {"--definitions", &definitionsPath}}))
@@ -46,6 +49,25 @@ int main(int argc, char** argv) {
     if (!extraPath.empty()) {
         CheckStats stats;
         const CheckFault f = checkContent(lists, levelsText, extraText, &stats);
+        const ContentFigures fig = measureContent(lists, levelsText);
+        if (fig.measured) {
+            std::string sample;
+            for (const auto& w : fig.rareSample) sample += (sample.empty() ? "" : " ") + w;
+            std::printf(
+                "levelcheck: vocabulary: %zu of %zu board slots (%.2f %%, at most %.0f %%) and %zu of %zu "
+                "board "
+                "words outside everyday vocabulary%s%s%s\n",
+                fig.rareSlots, fig.slots,
+                100.0 * static_cast<double>(fig.rareSlots) / static_cast<double>(fig.slots),
+                kMaxRareShare * 100, fig.rareWords, fig.words, sample.empty() ? "" : " (", sample.c_str(),
+                sample.empty() ? "" : ")");
+            std::printf(
+                "levelcheck: difficulty: %d levels more than %.0f %% above their neighbours (at most 0), the "
+                "highest LEVEL_%d at %.2f times; lowest step between blocks of %d levels %.3f (at least "
+                "%.3f)\n",
+                fig.overMargin, kDifficultyMargin * 100, fig.worstLevel, fig.worstRatio, kBlockSize,
+                fig.worstBlockStep, 1 - kBlockDip);
+        }
         if (stats.spreadMeasured)
             std::printf(
                 "levelcheck: board words: most boards %d ('%s', at most %d); on consecutive levels %d "

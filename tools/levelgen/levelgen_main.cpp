@@ -1,5 +1,6 @@
 // levelgen: writes level_2.json and extrawords.json from Debian's word lists.
-//   levelgen [--scowl DIR] [--wamerican FILE] --out DIR [--report FILE]
+//   levelgen [--scowl DIR] [--wamerican FILE] [--wordnet DIR] --out DIR [--report FILE] [--curve FILE]
+// --curve writes each level's difficulty: a PNG picture when FILE ends in .png, else CSV.
 // Exit status: 0 written, 1 the lists cannot supply the levels, 2 bad input.
 #include <sys/stat.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "content.h"
+#include "curveplot.h"
 #include "fileio.h"
 #include "options.h"
 #include "words.h"
@@ -15,7 +17,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: levelgen [--scowl DIR] [--wamerican FILE] --out DIR [--report FILE]\n");
+    std::fprintf(stderr,
+                 "usage: levelgen [--scowl DIR] [--wamerican FILE] [--wordnet DIR] --out DIR [--report FILE] "
+                 "[--curve FILE]\n");
     return 2;
 }
 
@@ -25,12 +29,14 @@ int main(int argc, char** argv) {
     using namespace levelgen;
     const auto start = std::chrono::steady_clock::now();
     WordListPaths paths;
-    std::string outDir, reportPath;
+    std::string outDir, reportPath, curvePath;
     if (!parseOptions(argc, argv,
                       {{"--scowl", &paths.scowlDir},
                        {"--wamerican", &paths.wamerican},
+                       {"--wordnet", &paths.wordnetDir},
                        {"--out", &outDir},
-                       {"--report", &reportPath}}))
+                       {"--report", &reportPath},
+                       {"--curve", &curvePath}}))
         return usage();
     if (outDir.empty()) return usage();
 
@@ -64,6 +70,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "levelgen: %s\n", error.c_str());
             return 2;
         }
+    }
+    const bool png = curvePath.size() > 4 && curvePath.compare(curvePath.size() - 4, 4, ".png") == 0;
+    const auto difficulty = difficulties(lists, content);
+    if (!curvePath.empty() &&
+        !writeFile(curvePath,
+                   png ? curvePng(difficulty, neighbourMeans(difficulty), kDifficultyMargin)
+                       : curveCsv(lists, content),
+                   error)) {
+        std::fprintf(stderr, "levelgen: %s\n", error.c_str());
+        return 2;
     }
     std::printf("levelgen: wrote %zu levels and %zu extra words to %s in %.0f ms\n", content.levels.size(),
                 content.extra.size(), outDir.c_str(), ms);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -14,7 +15,92 @@ std::vector<std::string> wordListFiles(const WordListPaths& paths) {
         files.push_back(paths.scowlDir + "/american-words." + std::to_string(g));
     }
     files.push_back(paths.wamerican);
+    for (const char* f : {"cntlist.rev", "noun.exc", "verb.exc", "adj.exc"})
+        files.push_back(paths.wordnetDir + "/" + f);
     return files;
+}
+
+const std::set<std::string>& rareList() {
+    // Read through the grade-10 and grade-20 board words once, by hand.
+    static const std::set<std::string> words = {
+        // archaic or poetic
+        "alas",
+        "aye",
+        "ayes",
+        "doth",
+        "ere",
+        "ergo",
+        "hath",
+        "lo",
+        "nay",
+        "nays",
+        "oft",
+        "thee",
+        "thine",
+        "thou",
+        "thy",
+        "unto",
+        "wive",
+        "wot",
+        "yea",
+        "ye",
+        "yon",
+        "morn",
+        "morns",
+        // dialect, British or slang
+        "lager",
+        "motorway",
+        "mum",
+        "mums",
+        "punt",
+        "punts",
+        "wee",
+        "weer",
+        "bloke",
+        "telly",
+        "quid",
+        // technical or jargon
+        "baud",
+        "cosine",
+        "graffito",
+        "node",
+        "nodes",
+        "null",
+        "nulls",
+        "opus",
+        "opuses",
+        "parse",
+        "parsed",
+        "parses",
+        "pend",
+        "pended",
+        "pends",
+        "sine",
+        "sines",
+        "tome",
+        "tomes",
+        "onus",
+        "libel",
+        "sect",
+        "sects",
+        "rout",
+        "routs",
+        "dole",
+        "vend",
+        "vends",
+        "waked",
+        "mete",
+        "metes",
+        "mads",
+        "nit",
+        "nits",
+        "ting",
+        "tings",
+        "geed",
+        "ginned",
+        "cuing",
+    };
+    return words;
 }
 
 bool isLowerWord(const std::string& w) {
@@ -59,29 +145,99 @@ struct AvoidStem {
 
 const AvoidStem kAvoidStems[] = {
     // mild swearing, insults, sexual or anatomical words: fine as extras, not on a board
-    {"anal", ""},      {"anus", "n"},    {"ass", "n"},      {"boob", "n"},     {"booby", "n"},
-    {"breast", "n"},   {"butt", "n"},    {"crap", "nv"},    {"crappy", "a"},   {"crotch", "n"},
-    {"damn", "v"},     {"dope", "nvr"},  {"dopey", "a"},    {"dumb", "a"},     {"erotic", ""},
-    {"fart", "nvr"},   {"hell", "n"},    {"homo", "n"},     {"hooker", "n"},   {"idiot", "n"},
-    {"moron", "n"},    {"nipple", "n"},  {"nude", "na"},    {"nudity", ""},    {"orgasm", "nv"},
-    {"orgy", "n"},     {"pee", "nv"},    {"penis", "n"},    {"pimp", "nv"},    {"poop", "nvr"},
-    {"poopy", "a"},    {"puke", "nv"},   {"queer", "nva"},  {"semen", ""},     {"sex", "nv"},
-    {"sexism", ""},    {"sexist", "n"},  {"sexual", ""},    {"sexy", "a"},     {"sperm", "n"},
-    {"stupid", "a"},   {"suck", "vr"},   {"tit", "n"},      {"vagina", "n"},   {"vaginal", ""},
+    {"anal", ""},
+    {"anus", "n"},
+    {"ass", "n"},
+    {"boob", "n"},
+    {"booby", "n"},
+    {"breast", "n"},
+    {"butt", "n"},
+    {"crap", "nv"},
+    {"crappy", "a"},
+    {"crotch", "n"},
+    {"damn", "v"},
+    {"dope", "nvr"},
+    {"dopey", "a"},
+    {"dumb", "a"},
+    {"erotic", "a"},
+    {"fart", "nvr"},
+    {"gay", "na"},
+    {"hell", "n"},
+    {"homo", "n"},
+    {"hooker", "n"},
+    {"idiot", "n"},
+    {"moron", "n"},
+    {"nipple", "n"},
+    {"nude", "na"},
+    {"nudity", ""},
+    {"orgasm", "nv"},
+    {"orgy", "n"},
+    {"pee", "nv"},
+    {"penis", "n"},
+    {"pimp", "nv"},
+    {"poop", "nvr"},
+    {"poopy", "a"},
+    {"puke", "nv"},
+    {"queer", "nva"},
+    {"semen", ""},
+    {"sex", "nv"},
+    {"sexism", ""},
+    {"sexist", "n"},
+    {"sexual", "a"},
+    {"sexy", "a"},
+    {"sperm", "n"},
+    {"stupid", "a"},
+    {"suck", "vr"},
+    {"tit", "n"},
+    {"vagina", "n"},
+    {"vaginal", ""},
     {"vomit", "nv"},
     // drink and drugs
-    {"booze", "nvr"},  {"drug", "nv"},   {"drunk", "na"},
+    {"booze", "nvr"},
+    {"drug", "nv"},
+    {"drunk", "na"},
     // violence
-    {"corpse", "n"},   {"gun", "nvr"},   {"kill", "nvr"},   {"murder", "nvr"}, {"slave", "nvr"},
-    {"slavery", ""},   {"stab", "nvr"},
+    {"corpse", "n"},
+    {"gun", "nvr"},
+    {"kill", "nvr"},
+    {"murder", "nvr"},
+    {"slave", "nvr"},
+    {"slavery", ""},
+    {"stab", "nvr"},
     // read as contractions (he's, she's, we'd, ...) or as abbreviations
-    {"hes", ""},       {"shes", ""},     {"hed", ""},       {"ive", ""},       {"cant", ""},
-    {"wont", ""},      {"dont", ""},     {"isnt", ""},      {"aint", ""},      {"shant", ""},
-    {"youd", ""},      {"youll", ""},    {"youre", ""},     {"youve", ""},     {"theyd", ""},
-    {"theyll", ""},    {"theyre", ""},   {"weve", ""},      {"whos", ""},      {"whats", ""},
-    {"thats", ""},     {"theres", ""},   {"heres", ""},     {"wheres", ""},    {"hows", ""},
-    {"itll", ""},      {"etc", ""},      {"ids", ""},       {"ors", ""},       {"ands", ""},
-    {"ifs", ""},       {"buts", ""},     {"nos", ""},
+    {"hes", ""},
+    {"shes", ""},
+    {"hed", ""},
+    {"ive", ""},
+    {"cant", ""},
+    {"wont", ""},
+    {"dont", ""},
+    {"isnt", ""},
+    {"aint", ""},
+    {"shant", ""},
+    {"youd", ""},
+    {"youll", ""},
+    {"youre", ""},
+    {"youve", ""},
+    {"theyd", ""},
+    {"theyll", ""},
+    {"theyre", ""},
+    {"weve", ""},
+    {"whos", ""},
+    {"whats", ""},
+    {"thats", ""},
+    {"theres", ""},
+    {"heres", ""},
+    {"wheres", ""},
+    {"hows", ""},
+    {"itll", ""},
+    {"etc", ""},
+    {"ids", ""},
+    {"ors", ""},
+    {"ands", ""},
+    {"ifs", ""},
+    {"buts", ""},
+    {"nos", ""},
 };
 
 bool isVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
@@ -236,6 +392,40 @@ bool WordLists::load(const WordListPaths& paths, std::string& error) {
                 paths.wamerican + "')";
         return false;
     }
+    // WordNet: "lemma%sense_key sense_number tag_count" lines; "form base..." exceptions.
+    lemmaTags.clear();
+    irregularBases.clear();
+    lines.clear();
+    if (!readLines(paths.wordnetDir + "/cntlist.rev", lines, error)) return false;
+    for (const auto& l : lines) {
+        const size_t pct = l.find('%');
+        const size_t sp = l.rfind(' ');
+        if (pct == std::string::npos || sp == std::string::npos || sp < pct) continue;
+        const std::string lemma = l.substr(0, pct);
+        if (!isLowerWord(lemma)) continue;
+        lemmaTags[lemma] += std::atoi(l.c_str() + sp + 1);
+    }
+    if (lemmaTags.empty()) {
+        error = "WordNet file '" + paths.wordnetDir + "/cntlist.rev' holds no tag counts";
+        return false;
+    }
+    for (const char* exc : {"noun.exc", "verb.exc", "adj.exc"}) {
+        lines.clear();
+        if (!readLines(paths.wordnetDir + "/" + exc, lines, error)) return false;
+        for (const auto& l : lines) {
+            const size_t sp = l.find(' ');
+            if (sp == std::string::npos) continue;
+            const std::string form = l.substr(0, sp);
+            size_t at = sp + 1;
+            while (at < l.size()) {
+                size_t next = l.find(' ', at);
+                if (next == std::string::npos) next = l.size();
+                irregularBases[form].push_back(l.substr(at, next - at));
+                at = next + 1;
+            }
+        }
+    }
+
     const auto& blocked = blocklist();
     std::set<std::string> all;
     for (const auto& [w, g] : scowlGrade) all.insert(w);
@@ -247,6 +437,70 @@ bool WordLists::load(const WordListPaths& paths, std::string& error) {
     validSet.insert(valid.begin(), valid.end());
     for (const auto& w : valid) validByKey[letterKey(w)].push_back(w);
     return true;
+}
+
+namespace {
+
+// Bases a regular suffix may have come from: dogs -> dog, baked -> bake, hopping -> hop,
+// cried -> cry. Only valid words count, so the guesses need not be careful.
+std::vector<std::string> regularBases(const std::string& w) {
+    std::vector<std::string> out;
+    auto ends = [&](const char* suf) {
+        const size_t n = std::strlen(suf);
+        return w.size() > n + 1 && w.compare(w.size() - n, n, suf) == 0;
+    };
+    auto cut = [&](size_t n) { return w.substr(0, w.size() - n); };
+    for (const char* suf : {"s", "es", "ed", "ing", "er", "est", "ly"}) {
+        if (!ends(suf)) continue;
+        const std::string stem = cut(std::strlen(suf));
+        out.push_back(stem);
+        if (suf[0] == 'e' || suf[0] == 'i') out.push_back(stem + "e");
+        if (stem.size() >= 2 && stem.back() == stem[stem.size() - 2])
+            out.push_back(stem.substr(0, stem.size() - 1));
+        if (stem.back() == 'i') out.push_back(stem.substr(0, stem.size() - 1) + "y");
+    }
+    if (ends("ies")) out.push_back(cut(3) + "y");
+    return out;
+}
+
+}  // namespace
+
+int WordLists::tagCount(const std::string& w) const {
+    auto tags = [&](const std::string& x) {
+        auto it = lemmaTags.find(x);
+        return it == lemmaTags.end() ? 0 : it->second;
+    };
+    int best = tags(w);
+    auto irr = irregularBases.find(w);
+    if (irr != irregularBases.end())
+        for (const auto& b : irr->second) best = std::max(best, tags(b));
+    for (const auto& b : regularBases(w))
+        if (isValid(b)) best = std::max(best, tags(b));
+    return best;
+}
+
+bool WordLists::everyday(const std::string& w) const {
+    if (!boardEligible(w) || rareList().count(w)) return false;
+    const auto g = grade(w);
+    if (*g <= 20) return true;
+    // A grade-35 word met often itself, a form of a common word met often, or the
+    // plural of a word met often (ANTS through ANT); other forms of rarer words stay
+    // rare (BRANDIED through BRANDY).
+    auto tags = [&](const std::string& x) {
+        auto it = lemmaTags.find(x);
+        return it == lemmaTags.end() ? 0 : it->second;
+    };
+    if (tags(w) >= kEverydayMinTags) return true;
+    std::vector<std::string> bases = regularBases(w);
+    auto irr = irregularBases.find(w);
+    if (irr != irregularBases.end()) bases.insert(bases.end(), irr->second.begin(), irr->second.end());
+    for (const auto& b : bases) {
+        const auto bg = grade(b);
+        const bool plural = w == b + "s" || w == b + "es";
+        if (isValid(b) && bg && (*bg <= 20 || plural) && tags(b) >= kEverydayMinTags && !rareList().count(b))
+            return true;
+    }
+    return false;
 }
 
 std::optional<int> WordLists::grade(const std::string& w) const {

@@ -25,6 +25,9 @@ inline constexpr int kMaxWordLength = 8;
 struct WordListPaths {
     std::string scowlDir = "/usr/share/dict/scowl";
     std::string wamerican = "/usr/share/dict/american-english";
+    // WordNet 3.0 (Debian wordnet-base): its tagged-sense counts say how often a word
+    // was met in running text, its exception lists which base an irregular form has.
+    std::string wordnetDir = "/usr/share/wordnet";
 };
 
 // Every file the tools read, in a fixed order (for messages and build deps).
@@ -39,6 +42,12 @@ const std::set<std::string>& blocklist();
 // contractions), each with its inflections: "kill" keeps off "kills", "killed",
 // "killing", "killer".
 const std::set<std::string>& boardAvoidList();
+// Words of the commonest grades that players still do not use: archaic (thee, nay),
+// dialect or British (wee, punt), technical (sine, baud) and jargon. Fine as extras.
+const std::set<std::string>& rareList();
+// Grade-35 words count as everyday only with at least this many tagged uses in WordNet.
+inline constexpr int kEverydayMinTags = 3;
+
 // The stems the list is made of, each with the kinds of inflection it takes.
 const std::vector<std::pair<std::string, std::string>>& boardAvoidStems();
 // A stem and its inflections: kinds n (plural), v (-s, -ed, -ing), r (-er, -ers),
@@ -59,7 +68,16 @@ struct WordLists {
     // naming the file.
     bool load(const WordListPaths& paths, std::string& error);
 
+    // WordNet's tagged-sense count of each lemma, and irregular form -> bases.
+    std::unordered_map<std::string, int> lemmaTags;
+    std::unordered_map<std::string, std::vector<std::string>> irregularBases;
+
     std::optional<int> grade(const std::string& w) const;
+    // Tagged uses of the word read as itself or as a form of a valid base (the largest).
+    int tagCount(const std::string& w) const;
+    // Everyday vocabulary: board-eligible, not on the rare list, and either of the
+    // commonest two grades or met often enough in tagged text.
+    bool everyday(const std::string& w) const;
     // Eligible for a board: valid, in wamerican, scowl grade <= maxGrade, not avoided.
     bool boardEligible(const std::string& w, int maxGrade = kBoardMaxGrade) const;
     bool isValid(const std::string& w) const { return validSet.count(w) != 0; }

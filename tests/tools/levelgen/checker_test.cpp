@@ -318,14 +318,25 @@ TEST(Checker, ExtraListIncomplete) {
 
 namespace {
 
+int boardsHolding(Doc& d, const std::string& w) {
+    int count = 0;
+    for (int n = 1; n <= kLevelCount; ++n) {
+        const auto s = spellOf(d, n);
+        count += std::find(s.begin(), s.end(), w) != s.end() ? 1 : 0;
+    }
+    return count;
+}
+
 // Puts a word of level `from` on the board of level `to` where the wheel spells
-// it and the board still packs, so that only the spread rules can object.
+// it, the board still packs and the word is not yet on the most boards a word may
+// be on, so that only the rules on repeats close by can object.
 bool moveWordOver(Doc& d, int from, int to) {
     const std::string wheel = d[("LEVEL_" + std::to_string(to)).c_str()]["WORDS"].GetString();
     auto board = spellOf(d, to);
     if (board.size() >= static_cast<size_t>(kMaxBoardWords)) return false;
     for (const auto& w : spellOf(d, from)) {
         if (!canSpell(wheel, w) || std::find(board.begin(), board.end(), w) != board.end()) continue;
+        if (boardsHolding(d, w) >= kMaxBoardsPerWord) continue;
         auto s = board;
         s.push_back(w);
         sortLayout(s);
