@@ -31,10 +31,10 @@ inline constexpr int kFoundWordSlots = 20;
 // The extra words found in the level in progress, in the order found, separated by commas.
 inline constexpr const char* CwExtra = "cw_extra";
 
-std::string isMapUnlock(int region);                      // "isMapUnlock%d"
-std::string isLevelUnlock(int level);                     // "isLevelUnlock%d"
-std::string progress(int region, int stage);              // "progress_%d_%d"
-std::string cw(int wordIndex);                            // "cw_%d"
+std::string isMapUnlock(int region);          // "isMapUnlock%d"
+std::string isLevelUnlock(int level);         // "isLevelUnlock%d"
+std::string progress(int region, int stage);  // "progress_%d_%d"
+std::string cw(int wordIndex);                // "cw_%d"
 // The word with each letter a hint showed, '.' for the others ("cw_hint_%d").
 std::string cwHint(int wordIndex);
 std::string isCoin(int level);                            // "isCoin%d"

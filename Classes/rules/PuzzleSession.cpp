@@ -41,7 +41,9 @@ bool PuzzleSession::restoreExtraWord(const std::string& saved) {
         if (at == _wheel.size()) return false;
         used[at] = true;
     }
-    auto in = [&](const std::vector<std::string>& v) { return std::find(v.begin(), v.end(), saved) != v.end(); };
+    auto in = [&](const std::vector<std::string>& v) {
+        return std::find(v.begin(), v.end(), saved) != v.end();
+    };
     if (in(_spell) || in(_foundExtra) || !_isExtra || !_isExtra(saved)) return false;
     _foundExtra.push_back(saved);
     return true;

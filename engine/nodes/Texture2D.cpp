@@ -427,8 +427,8 @@ SDL_Surface* decodeImage(const std::string& path) {
     if (!s) return nullptr;
     if (s->w == int(hd.w) && s->h == int(hd.h)) return s;
     // The decoder read another size than the header said: not what was checked.
-    logLevel(LogLevel::Warn, "engine", "image decoded at %dx%d, its header says %zux%zu: %s", s->w, s->h, hd.w,
-             hd.h, path.c_str());
+    logLevel(LogLevel::Warn, "engine", "image decoded at %dx%d, its header says %zux%zu: %s", s->w, s->h,
+             hd.w, hd.h, path.c_str());
     SDL_FreeSurface(s);
     return nullptr;
 }

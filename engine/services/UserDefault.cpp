@@ -1,10 +1,10 @@
 #include "engine/services/UserDefault.h"
 
+#include <fcntl.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,7 +172,8 @@ int tameHugeNumbers(std::string& text) {
         long exponent = 0;
         if (e != std::string::npos && e + 1 < len && token[e + 1] != '-') {
             for (size_t k = e + 1; k < len && exponent < 100000; ++k)
-                if (std::isdigit(static_cast<unsigned char>(token[k]))) exponent = exponent * 10 + (token[k] - '0');
+                if (std::isdigit(static_cast<unsigned char>(token[k])))
+                    exponent = exponent * 10 + (token[k] - '0');
         }
         if (intDigits + size_t(exponent) > 300) {
             const double d = std::strtod(token.c_str(), nullptr);
@@ -436,8 +437,9 @@ bool UserDefault::parse(const std::string& original, std::string& why) {
             const std::string_view name(m.name.GetString(), m.name.GetStringLength());
             const bool mendedName = name.find("\xEF\xBF\xBD") != std::string_view::npos;
             const bool mendedValue =
-                m.value.IsString() && std::string_view(m.value.GetString(), m.value.GetStringLength())
-                                              .find("\xEF\xBF\xBD") != std::string_view::npos;
+                m.value.IsString() &&
+                std::string_view(m.value.GetString(), m.value.GetStringLength()).find("\xEF\xBF\xBD") !=
+                    std::string_view::npos;
             if (mendedName || mendedValue) m_damagedKeys.insert(keyOf(m.name));
         }
     return true;

@@ -175,7 +175,9 @@ std::string segment(int marker, const std::string& payload) {
 }
 
 // A baseline frame header of that size, one component.
-std::string frame(int w, int h) { return segment(0xC0, bytesOf({8, h >> 8, h & 0xFF, w >> 8, w & 0xFF, 1, 1, 0x11, 0})); }
+std::string frame(int w, int h) {
+    return segment(0xC0, bytesOf({8, h >> 8, h & 0xFF, w >> 8, w & 0xFF, 1, 1, 0x11, 0}));
+}
 
 std::string slurpFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -213,19 +215,21 @@ TEST_F(HeadlessNodes, OnlyPngAndJpegWithinTheTextureLimitAreDecoded) {
     save("wide.png", kMaxTextureSide + 1, 2, "png");
     save("tall.png", 2, kMaxTextureSide + 1, "png");
     // Headers claiming 20000 x 20000 with no pixels behind them.
-    put("huge.png", bytesOf({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0,
-                             0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 6, 0, 0, 0, 0, 0, 0, 0}));
+    put("huge.png",
+        bytesOf({0x89, 'P',  'N',  'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                 0,    0x4E, 0x20, 0,   0,    0x4E, 0x20, 8,    6, 0, 0, 0,  0,   0,   0,   0}));
     put("huge.jpg", soi + comments + frame(20000, 20000) + eoi);
     put("noframe.jpg", soi + comments + segment(0xDA, std::string(10, '\0')) + eoi);
     save("small.bmp", 4, 4, "bmp");
-    put("svg.png", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)");
+    put("svg.png",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)");
     // A whole 1 x 1 GIF.
-    put("gif.png", "GIF89a" + bytesOf({1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x2C, 0, 0, 0, 0, 1, 0,
-                                       1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B}));
+    put("gif.png", "GIF89a" + bytesOf({1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x2C, 0,
+                                       0, 0, 0, 1, 0,    1, 0, 0, 2, 2, 0x44, 1,    0,    0x3B}));
     struct Case {
         const char* name;
-        int w, h;           // 0: refused
-        const char* said;   // the warning's reason
+        int w, h;          // 0: refused
+        const char* said;  // the warning's reason
     } cases[] = {
         {"edge.png", kMaxTextureSide, 2, ""},
         {"commented.jpg", 30, 20, ""},

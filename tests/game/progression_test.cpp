@@ -1,11 +1,11 @@
 #include "model/Progression.h"
 
-#include "GameFixture.h"
-#include "model/GameGlobals.h"
-
 #include <algorithm>
 #include <cctype>
 #include <set>
+
+#include "GameFixture.h"
+#include "model/GameGlobals.h"
 
 using progression::Selection;
 

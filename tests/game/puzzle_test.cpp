@@ -505,8 +505,10 @@ TEST_F(Puzzle, ATapAfterAFoundWordJudgesNothing) {
         start({768, 1024});
         progression::clearFoundWords();
         ASSERT_TRUE(open(2));
-        const eng::Vec2 at = k == 0 ? eng::Vec2{384, 920} : k == 1 ? eng::Vec2{384, 740}
-                             : k == 2 ? eng::Vec2{53, 403.5f} : letter(0);
+        const eng::Vec2 at = k == 0   ? eng::Vec2{384, 920}
+                             : k == 1 ? eng::Vec2{384, 740}
+                             : k == 2 ? eng::Vec2{53, 403.5f}
+                                      : letter(0);
         swipe("RAT");
         driver->stepSeconds(0.1f);
         driver->clearRecords();
@@ -631,13 +633,24 @@ TEST_F(Puzzle, SavedProgressThatDoesNotFitTheLevelIsLeftOut) {
     const std::string huge(200000, 'S');
     const Case cases[] = {
         {"saved for other words",
-         {{"cw_0", "RAW"}, {"cw_1", "WAR"}, {"cw_hint_0", "R.."}, {"cw_hint_1", "..R"}, {"cw_extra", "AWR,RAW"}},
+         {{"cw_0", "RAW"},
+          {"cw_1", "WAR"},
+          {"cw_hint_0", "R.."},
+          {"cw_hint_1", "..R"},
+          {"cw_extra", "AWR,RAW"}},
          {},
          {},
          0},
-        {"what fits stays", {{"cw_1", "WAS"}, {"cw_hint_0", ".A."}, {"cw_extra", "AWS,ZZZ"}}, {"WAS"}, {"AWS"}, 1},
+        {"what fits stays",
+         {{"cw_1", "WAS"}, {"cw_hint_0", ".A."}, {"cw_extra", "AWS,ZZZ"}},
+         {"WAS"},
+         {"AWS"},
+         1},
         {"damaged values",
-         {{"cw_hint_0", huge}, {"cw_hint_1", "W\x00S"}, {"cw_hint_19", "S.."}, {"cw_extra", ",,AWS,,AWS," + huge}},
+         {{"cw_hint_0", huge},
+          {"cw_hint_1", "W\x00S"},
+          {"cw_hint_19", "S.."},
+          {"cw_extra", ",,AWS,,AWS," + huge}},
          {},
          {"AWS"},
          0},
@@ -650,10 +663,12 @@ TEST_F(Puzzle, SavedProgressThatDoesNotFitTheLevelIsLeftOut) {
         EXPECT_EQ(play->session.foundWords(), c.found) << c.what;
         EXPECT_EQ(play->session.foundExtraWords(), c.extra) << c.what;
         EXPECT_EQ(extraWordCount, static_cast<int>(c.extra.size())) << c.what;
-        EXPECT_EQ(6 - static_cast<int>(play->session.hiddenBoxes().size()), c.hinted + 3 * int(c.found.size()))
+        EXPECT_EQ(6 - static_cast<int>(play->session.hiddenBoxes().size()),
+                  c.hinted + 3 * int(c.found.size()))
             << c.what;
         for (int i = 0; i < 20; ++i)
-            EXPECT_TRUE(i == 0 || !store()->hasKey(keys::cwHint(i))) << c.what << ": only a fitting one is kept";
+            EXPECT_TRUE(i == 0 || !store()->hasKey(keys::cwHint(i)))
+                << c.what << ": only a fitting one is kept";
         swipe("SAW");
         EXPECT_EQ(play->session.foundWords().back(), "SAW") << c.what << ": the level plays";
     }

@@ -131,8 +131,9 @@ TEST_F(FileUtilsTest, WholeFilesAreReadOnlyWithinTheirCap) {
         const std::string text = fu->getStringFromFile(c.name, c.cap);
         EXPECT_EQ(text.empty(), !c.read);
         EXPECT_EQ(fu->getDataFromFile(c.name, c.cap).empty(), !c.read);
-        EXPECT_EQ(cap.contains("is larger than the " + std::to_string(c.cap) + " bytes it may have; not read"),
-                  !c.read);
+        EXPECT_EQ(
+            cap.contains("is larger than the " + std::to_string(c.cap) + " bytes it may have; not read"),
+            !c.read);
     }
     EXPECT_TRUE(fu->getStringFromFile("huge.txt").empty()) << "the default cap";
 }

@@ -268,8 +268,9 @@ TEST_F(StoreTest, OddValuesCostOnlyTheirOwnKey) {
   "fraction": 1.5, "null": null, "array": [1, 2], "object": {"a": {"b": 1}},
   "u32": 4294967296, "i64": -2147483649, "huge": 99999999999999999999999, "tiny": 1e-300,
   "TotalCoin": 1e30, "inf": 1e400, "-inf": -1E+400, "nested": [[1e999]], "zero": 0e400,
-  "cw_1": "1e400", "digits": )" + std::string(401, '9') + R"(, "fracDigits": 0.)" +
-                             std::string(400, '0') + R"(1e350
+  "cw_1": "1e400", "digits": )" +
+                             std::string(401, '9') + R"(, "fracDigits": 0.)" + std::string(400, '0') +
+                             R"(1e350
 })";
     std::ofstream(dir / "store.json", std::ios::binary) << text;
     eng::Log::Capture cap;
@@ -282,8 +283,8 @@ TEST_F(StoreTest, OddValuesCostOnlyTheirOwnKey) {
     EXPECT_EQ(store()->getIntegerForKey("big", 0), INT32_MAX);
     EXPECT_EQ(store()->getIntegerForKey("zero", -1), 0);
     EXPECT_EQ(store()->getStringForKey("cw_1"), "1e400") << "text is no number";
-    for (const char* dropped : {"fraction", "null", "array", "object", "u32", "i64", "huge", "tiny", "TotalCoin",
-                                "inf", "-inf", "nested", "digits", "fracDigits"})
+    for (const char* dropped : {"fraction", "null", "array", "object", "u32", "i64", "huge", "tiny",
+                                "TotalCoin", "inf", "-inf", "nested", "digits", "fracDigits"})
         EXPECT_FALSE(store()->hasKey(dropped)) << dropped;
     EXPECT_FALSE(cap.contains("set aside"));
     EXPECT_TRUE(cap.contains("\"progress_0_0\" is a decimal number; read as 100"));

@@ -129,12 +129,12 @@ TEST(Content, AvoidListKeepsEveryInflectionOffTheBoards) {
         const char* word;
         bool avoided;
     } cases[] = {
-        {"kill", true},    {"kills", true},   {"killed", true},    {"killing", true}, {"killer", true},
-        {"killers", true}, {"poop", true},    {"poops", true},     {"pooped", true},  {"dope", true},
-        {"doped", true},   {"doping", true},  {"stupid", true},    {"stupider", true}, {"moron", true},
-        {"morons", true},  {"tit", true},     {"tits", true},      {"gunned", true},  {"nuder", true},
-        {"sexier", true},  {"orgies", true},  {"murderer", true},  {"butter", false}, {"peer", false},
-        {"title", false},  {"hello", false},  {"gunk", false},     {"stab", true},    {"stabbing", true},
+        {"kill", true},    {"kills", true},  {"killed", true},   {"killing", true},  {"killer", true},
+        {"killers", true}, {"poop", true},   {"poops", true},    {"pooped", true},   {"dope", true},
+        {"doped", true},   {"doping", true}, {"stupid", true},   {"stupider", true}, {"moron", true},
+        {"morons", true},  {"tit", true},    {"tits", true},     {"gunned", true},   {"nuder", true},
+        {"sexier", true},  {"orgies", true}, {"murderer", true}, {"butter", false},  {"peer", false},
+        {"title", false},  {"hello", false}, {"gunk", false},    {"stab", true},     {"stabbing", true},
     };
     for (const auto& c : cases) EXPECT_EQ(boardAvoidList().count(c.word) != 0, c.avoided) << c.word;
     // No avoided word is spelled on a board, whatever the checker lets through.

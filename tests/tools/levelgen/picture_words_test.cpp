@@ -45,9 +45,9 @@ std::string lower(std::string s) {
 TEST(PictureWords, EveryAnswerIsSpelledAsInTheDictionary) {
     // Compounds the dictionary writes apart or hyphenated, with where they split.
     const std::map<std::string, size_t> closedUp = {
-        {"FACEBOOK", 4},  {"CORNDOG", 4},   {"JUMPROPE", 4},  {"CELLPHONE", 4}, {"SNOWGLOBE", 4},
-        {"ICECREAM", 3},  {"CANDYCANE", 5}, {"LIPSYNC", 3},   {"PLATEMAIL", 5}, {"PINKEYE", 4},
-        {"TREEHOUSE", 4}, {"PINECONE", 4},  {"SEAHORSE", 3},  {"CAKEWALK", 4},  {"GUMSHOE", 3},
+        {"FACEBOOK", 4},  {"CORNDOG", 4},   {"JUMPROPE", 4}, {"CELLPHONE", 4}, {"SNOWGLOBE", 4},
+        {"ICECREAM", 3},  {"CANDYCANE", 5}, {"LIPSYNC", 3},  {"PLATEMAIL", 5}, {"PINKEYE", 4},
+        {"TREEHOUSE", 4}, {"PINECONE", 4},  {"SEAHORSE", 3}, {"CAKEWALK", 4},  {"GUMSHOE", 3},
     };
     std::set<std::string> seen;
     for (int i = 0; i < picword::kPuzzleCount; ++i) {
