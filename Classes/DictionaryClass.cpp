@@ -55,6 +55,13 @@ bool DictionaryClass::init() {
     // 610 times the horizontal ratio on screen all the same.
     definitionLabel->setScale(hr);
     definitionLabel->setMaxLineWidth(kTextWidth);
+    setTapAreas([this](std::vector<TapArea>& out) {
+        auto idle = [](const Node* n) { return n->getNumberOfRunningActions() == 0; };
+        const int last = static_cast<int>(words.size()) - 1;
+        out.push_back({closeButton, idle(closeButton)});
+        out.push_back({previousArrow, idle(previousArrow) && currentIndex > 0});
+        out.push_back({nextArrow, idle(nextArrow) && currentIndex < last});
+    });
     return true;
 }
 

@@ -18,6 +18,9 @@ bool ExtraWords::init() {
     panel->setScaleY(r.vertical);
     btnClose = createSprite(this, "btn_close.png", designPoint(645.5f, 494.5f), 0, 0);
     btnClose->setScale(r.horizontal);
+    setTapAreas([this](std::vector<TapArea>& out) {
+        out.push_back({btnClose, btnClose->getNumberOfRunningActions() == 0});
+    });
     return true;
 }
 

@@ -101,6 +101,15 @@ bool FortuneWheel::init() {
             btnSpin->setOpacity(kDimmed);
         }
     }
+    setTapAreas([this](std::vector<TapArea>& out) {
+        out.push_back({btnBack, !spinning && btnBack->getNumberOfRunningActions() == 0});
+        out.push_back({btnSpin, btnSpin->getOpacity() == kActive});
+        // The result's buttons are tested in the popup they stand on.
+        out.push_back({btnWatch,
+                       btnWatch->getOpacity() == kActive && btnWatch->getNumberOfRunningActions() == 0,
+                       popup});
+        out.push_back({btnCollect, resultLayer->getNumberOfRunningActions() == 0, popup});
+    });
     return true;
 }
 

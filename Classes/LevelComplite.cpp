@@ -88,6 +88,12 @@ bool LevelComplite::init() {
     extraWordCount = 0;
     progression::advanceSelectionAfter(n);
     offerRating();
+    setTapAreas([this](std::vector<TapArea>& out) {
+        out.push_back({btnShop, !leaving});
+        for (Node* b : {btnBack, btnMap, btnNext})
+            out.push_back({b, !leaving && b->getNumberOfRunningActions() == 0});
+        out.push_back({chest, !leaving && chest->getTag() == kChestReady});
+    });
     return true;
 }
 

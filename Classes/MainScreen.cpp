@@ -75,6 +75,13 @@ bool MainScreen::init() {
     buildLayout();
     startAnimations();
     requestMoreGames();
+    setTapAreas([this](std::vector<TapArea>& out) {
+        for (Node* b : {btnSetting, btnWheel, btnLeaderboard, btnShop, btnMoreApps, btnGame})
+            out.push_back({b});
+        // Play and the daily puzzle wait until their entrance is over.
+        out.push_back({btnPlay, btnPlay->getNumberOfRunningActions() == 1});
+        out.push_back({btnDailyPuzzle, btnDailyPuzzle->getNumberOfRunningActions() == 1});
+    });
     return true;
 }
 

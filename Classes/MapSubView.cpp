@@ -77,6 +77,11 @@ bool MapSubView::init() {
     int level = kLevelsPerRegion * whichView + 1;
     for (int k = 0; k < kStagesPerRegion; ++k) buildStage(k, level);
     openStage(subLavel);
+    // The stage banners and level buttons take their own taps (ImageButton).
+    setTapAreas([this](std::vector<TapArea>& out) {
+        out.push_back({btnBack, !leaving});
+        out.push_back({btnShop, !leaving});
+    });
     return true;
 }
 

@@ -88,6 +88,11 @@ bool MapView::init() {
                                               MoveBy::create(c.duration, Vec2(c.distance * hr, 0)),
                                               Place::create(start)));
     }
+    setTapAreas([this](std::vector<TapArea>& out) {
+        out.push_back({btnBack});
+        for (int i = 0; i < map_markers::kRegionMarkers; ++i)
+            out.push_back({markers[i], markers[i]->getTag() == kTappableTag, map});
+    });
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The scene's build, its buttons and frame, the end of a level, leaving, and the popups.
 #include "PlayAreaWord.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "DictionaryClass.h"
@@ -148,6 +149,25 @@ bool PlayAreaWord::init() {
         scheduleOnce([sound](float) { SimpleAudioEngine::getInstance()->preloadEffect(sound); }, at,
                      std::string("loadAhead.") + sound);
     }
+    setTapAreas([this](std::vector<TapArea>& out) {
+        const bool live = !session.done() && session.holder() != puzzle::Holder::Keyboard;
+        const bool free = live && !session.hintMode();
+        out.push_back({btnShop, live});
+        for (Node* b : {btnBack, btnLevel, btnDictionary, btnSetting, btnHint1, btnExtra})
+            out.push_back({b, free});
+        out.push_back({btnShuffle, free && btnShuffle->getNumberOfRunningActions() == 0});
+        out.push_back({btnHint2, live && btnHint2->getNumberOfRunningActions() == 0});
+        // A swipe starts on a letter; a picked hint goes to a box not yet shown.
+        for (Sprite* h : letterHighlights) out.push_back({h, free, wheel, true});
+        const std::vector<puzzle::BoxRef> hidden = session.hiddenBoxes();
+        for (std::size_t w = 0; w < wordBoxes.size(); ++w)
+            for (std::size_t j = 0; j < wordBoxes[w].size(); ++j) {
+                const bool pickable = std::any_of(hidden.begin(), hidden.end(), [&](const puzzle::BoxRef& b) {
+                    return b.word == int(w) && b.letter == int(j);
+                });
+                out.push_back({wordBoxes[w][j], live && session.hintMode() && pickable, wordContainer, true});
+            }
+    });
     return true;
 }
 

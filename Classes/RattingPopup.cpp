@@ -49,6 +49,11 @@ bool RattingPopup::init() {
     panel = createSprite(this, "rateus_bg.png", designPoint(384, 512), 0, 0);
     rateNowButton = createSprite(panel, "btn_ratenow.png", Vec2(148.5f, 38), 0, 0);
     laterButton = createSprite(panel, "btn_later.png", Vec2(444.5f, 38), 0, 0);
+    // Tested in the panel they stand on.
+    setTapAreas([this](std::vector<TapArea>& out) {
+        out.push_back({laterButton, true, panel});
+        out.push_back({rateNowButton, true, panel});
+    });
     return true;
 }
 

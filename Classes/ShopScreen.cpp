@@ -59,6 +59,8 @@ bool ShopScreen::init() {
         ->setMaxLineWidth(130);
 
     startCoinCounter(coins);
+    // The video's price button takes its own taps (ImageButton).
+    setTapAreas([this](std::vector<TapArea>& out) { out.push_back({btnBack}); });
     return true;
 }
 

@@ -111,6 +111,17 @@ bool Sudoku::init() {
         showFinished();
     }
     startCoinCounter(coins);
+    setTapAreas([this](std::vector<TapArea>& out) {
+        auto idle = [](const Node* n) { return n->getNumberOfRunningActions() == 0; };
+        out.push_back({btnBack, idle(btnBack)});
+        for (Node* b : {btnCheck, btnErase, btnHint, btnSetting}) out.push_back({b, !done && idle(b)});
+        for (Sprite* b : letterBtn) out.push_back({b, !done && idle(b)});
+        // The cells' boxes stay hidden: the board takes the tap where they lie.
+        for (int i = 0; i < generator.n; ++i)
+            for (int j = 0; j < generator.n; ++j)
+                out.push_back(
+                    {cellBox[i][j], !done && cellLabel[i][j]->getTag() == kEditableTag, boardSprite, true});
+    });
     return true;
 }
 

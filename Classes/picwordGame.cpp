@@ -63,6 +63,13 @@ bool picwordGame::init() {
         l->setVisible(false);
     }
     startCoinCounter(coins);
+    setTapAreas([this](std::vector<TapArea>& out) {
+        auto idle = [](const Node* n) { return n->getNumberOfRunningActions() == 0; };
+        out.push_back({btnHint1, !solved && idle(btnHint1)});
+        out.push_back({btnHint2, !solved && idle(btnHint2)});
+        out.push_back({btnBack, !solved});
+        for (Sprite* t : tiles) out.push_back({t, !solved && idle(t)});
+    });
     return true;
 }
 

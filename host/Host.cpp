@@ -30,6 +30,7 @@
 #include "engine/services/UserDefault.h"
 #include "host/HostMethods.h"
 #include "host/Replay.h"
+#include "ui/LayoutReport.h"
 #include "ui/ScreenImages.h"
 #include "ui/ScreenRegistry.h"
 
@@ -77,6 +78,11 @@ public:
             return false;
         }
         why = "no drawing surface in this run";
+        return false;
+    }
+    bool layout(const std::string& path, std::string& why) override {
+        if (writeLayoutReport(path, why)) return true;
+        if (why.empty()) why = "could not write the file";
         return false;
     }
     Size winSize() const override { return Director::getInstance()->getWinSize(); }

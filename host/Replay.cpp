@@ -57,11 +57,12 @@ int keyCodeFor(const std::string& name) {
     return -1;
 }
 
-bool endsWithPng(const std::string& s) {
-    if (s.size() < 5) return false;
-    std::string ext = s.substr(s.size() - 4);
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".png";
+// A name with something before the extension, which ends it in any case.
+bool endsWith(const std::string& s, const std::string& ext) {
+    if (s.size() <= ext.size()) return false;
+    std::string tail = s.substr(s.size() - ext.size());
+    for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ext;
 }
 
 // Moves for a swipe: each segment gets frames in proportion to its length (at least
@@ -176,14 +177,18 @@ ReplayScript parseReplay(const std::string& text, const std::string& fileName) {
             s.ops.push_back({Kind::Frames, {}, 1, "", lineNo});
         } else if (cmd == "screenshot") {
             if (args != 1) return fail("screenshot needs one file name ending in .png (no spaces)");
-            if (!endsWithPng(t[1])) return fail("screenshot: '" + t[1] + "' must end in .png");
+            if (!endsWith(t[1], ".png")) return fail("screenshot: '" + t[1] + "' must end in .png");
             s.ops.push_back({Kind::Screenshot, {}, 0, t[1], lineNo});
+        } else if (cmd == "layout") {
+            if (args != 1) return fail("layout needs one file name ending in .json (no spaces)");
+            if (!endsWith(t[1], ".json")) return fail("layout: '" + t[1] + "' must end in .json");
+            s.ops.push_back({Kind::Layout, {}, 0, t[1], lineNo});
         } else if (cmd == "quit") {
             if (args != 0) return fail("quit takes no values");
             s.ops.push_back({Kind::Quit, {}, 0, "", lineNo});
         } else {
             return fail("unknown command '" + cmd +
-                        "' (known: wait, tap, down, move, up, swipe, key, screenshot, quit)");
+                        "' (known: wait, tap, down, move, up, swipe, key, screenshot, layout, quit)");
         }
     }
     return s;
@@ -235,6 +240,15 @@ ReplayPlayer::Status ReplayPlayer::advance(ReplayTarget& target) {
                 if (!target.screenshot(op.file, why)) {
                     _error =
                         _script.file + ":" + std::to_string(op.line) + ": screenshot " + op.file + ": " + why;
+                    return Status::Failed;
+                }
+                break;
+            }
+            case Kind::Layout: {
+                std::string why;
+                if (!target.layout(op.file, why)) {
+                    _error =
+                        _script.file + ":" + std::to_string(op.line) + ": layout " + op.file + ": " + why;
                     return Status::Failed;
                 }
                 break;

@@ -10,11 +10,11 @@
 namespace host {
 
 struct ReplayOp {
-    enum class Kind { Down, Move, Up, Back, Key, Frames, Screenshot, Quit };
+    enum class Kind { Down, Move, Up, Back, Key, Frames, Screenshot, Layout, Quit };
     Kind kind;
     eng::Vec2 design;          // touches: 768 × 1024 design space, y up
     std::uint64_t frames = 0;  // Frames: how many to step
-    std::string file;          // Screenshot
+    std::string file;          // Screenshot, Layout
     int line = 0;
     int key = 0;  // Key: the engine's key code
 };
@@ -47,6 +47,9 @@ public:
     virtual void key(int code) = 0;
     // False with a reason when the picture cannot be written.
     virtual bool screenshot(const std::string& path, std::string& why) = 0;
+    // The layout report of the last drawn frame (docs/replay.md); false with a reason
+    // when it cannot be written.
+    virtual bool layout(const std::string& path, std::string& why) = 0;
     virtual eng::Size winSize() const = 0;
 };
 

@@ -173,3 +173,11 @@ void GameScreen::updateCoinCounter() {
 }
 
 void GameScreen::update(float) { updateCoinCounter(); }
+
+std::vector<GameScreen::TapArea> GameScreen::tapAreas() const {
+    std::vector<TapArea> out;
+    if (tapAreaList) tapAreaList(out);
+    if (isPopupOpen() || opening)
+        for (TapArea& a : out) a.enabled = false;
+    return out;
+}

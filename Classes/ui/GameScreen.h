@@ -6,6 +6,7 @@
 // is closed by the back key) and the coin counter. A screen overrides only its
 // taps (onTap), its back target (onBack) and its build (init, after GameScreen::init).
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
@@ -62,6 +63,22 @@ public:
     // images are ready; once it is closed, this screen's next screens are readied again.
     void openPopupWhenReady(const std::string& screen, std::function<eng::Node*()> make, float startY);
 
+    // What takes this screen's taps, for the layout report (ui/LayoutReport.h): each node
+    // whose bounding box the tap code tests, and whether it takes taps now. The list is
+    // asked for when a report is made, so it always names the screen's current nodes.
+    struct TapArea {
+        const eng::Node* node = nullptr;
+        bool enabled = true;
+        // The node whose space the box is tested in; null: this screen's (the touch point).
+        const eng::Node* space = nullptr;
+        // Tested while the node itself is hidden (a letter box under its empty frame).
+        bool whileHidden = false;
+    };
+    using TapAreaList = std::function<void(std::vector<TapArea>&)>;
+    void setTapAreas(TapAreaList list) { tapAreaList = std::move(list); }
+    // The list, with every area resting while a popup is open or a tapped screen opens.
+    std::vector<TapArea> tapAreas() const;
+
     // Coin counter: the label shows the displayed coins, which move 10 a frame toward
     // the wallet. Starts the per-frame update.
     void startCoinCounter(eng::Label* label);
@@ -84,6 +101,7 @@ protected:
     eng::Label* coinLabel = nullptr;
 
 private:
+    TapAreaList tapAreaList;
     bool opening = false;
     float openingWaited = 0;
 };

@@ -59,6 +59,8 @@ public:
     void setTitleLabel(Label* label);
     Label* getTitleLabel() const { return _title; }
     Label* getTitleRenderer() const { return _title; }
+    // The image it shows when neither pressed nor disabled (null when it has none).
+    Texture2D* getNormalTexture() const { return _normal.get(); }
 
     // True when a touch at this world point would hit the button (visibility,
     // box in the parent's space, and any clipping scroll view above it).

@@ -246,6 +246,9 @@ TEST(Replay, BadLinesStopWithTheirLineNumber) {
         {"key menu", "unknown key 'menu'"},
         {"screenshot shot.jpg", "must end in .png"},
         {"screenshot", "one file name"},
+        {"layout shot.png", "must end in .json"},
+        {"layout .json", "must end in .json"},
+        {"layout a.json b.json", "one file name"},
         {"quit now", "takes no values"},
     };
     for (const auto& c : cases) {
@@ -257,13 +260,16 @@ TEST(Replay, BadLinesStopWithTheirLineNumber) {
 }
 
 TEST(Replay, ExpandsIntoTouchesAndFrames) {
-    auto s = parseReplay("wait 0.5 # half a second\r\ntap 100 200\nkey back\nscreenshot a.png\nquit\n", "r");
+    auto s = parseReplay(
+        "wait 0.5 # half a second\r\ntap 100 200\nkey back\nscreenshot a.png\nlayout out/A.JSON\nquit\n",
+        "r");
     ASSERT_TRUE(s.ok()) << s.error;
     using K = ReplayOp::Kind;
     std::vector<K> kinds;
     for (const auto& op : s.ops) kinds.push_back(op.kind);
     EXPECT_EQ(kinds, (std::vector<K>{K::Frames, K::Down, K::Frames, K::Up, K::Frames, K::Back, K::Frames,
-                                     K::Screenshot, K::Quit}));
+                                     K::Screenshot, K::Layout, K::Quit}));
+    EXPECT_EQ(s.ops[8].file, "out/A.JSON");
     EXPECT_EQ(s.ops[0].frames, 30u);
     EXPECT_EQ(s.ops[1].design, eng::Vec2(100, 200));
     EXPECT_EQ(s.ops[7].file, "a.png");
