@@ -1,9 +1,10 @@
 #pragma once
-// HTTP over libcurl, which is not linked: the client's worker thread opens it when the
-// first request is sent, off the main thread. When it cannot be loaded, every request
-// fails with an error naming it, as if no server answered.
-// Transfers run on one worker thread (curl multi); every
-// callback runs on the main thread, posted through Director::postToMainThread.
+// HTTP. The client keeps the queues and the main-thread side; its transfers run on one
+// worker thread through a transport (services/HttpTransport.h): on the desktop libcurl's
+// multi interface (backend/curl), which is not linked: the worker opens it when the first
+// request is sent. When it cannot be loaded, every request fails with an error naming it,
+// as if no server answered. In the browser, backend/web implements this class on fetch.
+// Every callback runs on the main thread, posted through Director::postToMainThread.
 // All calls are main-thread only.
 //
 // send() queues: queued requests go out one at a time, in order. sendImmediate()
