@@ -46,6 +46,13 @@ put engine/core/Up.cpp '#include "engine/nodes/Sprite.h"'
 put engine/nodes/Sprite.h '#pragma once'
 put engine/core/Said.cpp '// system("no") in a comment
 const char* s = "popen(";'
+put engine/core/Pic.cpp '#include <SDL2/SDL.h>'
+put engine/nodes/Pic.cpp '#include <SDL.h>'
+put engine/core/Raw.cpp 'auto page = R"html(
+#include "model/Save.h"
+<p onclick="system(1)">
+)html";
+int n = 1'"'"'000; system("after the separator");'
 put host/Start.cpp 'void go() { execl("/bin/true", "true", nullptr); }'
 put plugins/Spawn.cpp 'int r = ::posix_spawnp(nullptr, "x", nullptr, nullptr, nullptr, nullptr);'
 
@@ -84,6 +91,11 @@ expect 'engine/core/Run.cpp:1:'
 expect 'engine/core/Up.cpp:1: #include "engine/nodes/Sprite.h"'
 expect 'host/Start.cpp:1:'
 expect 'plugins/Spawn.cpp:1:'
+expect 'engine/core/Pic.cpp:1: #include <SDL2/SDL.h>'
+expect 'engine/core/Raw.cpp:5:'
+refuse 'engine/core/Raw.cpp:2'
+refuse 'engine/core/Raw.cpp:3'
+refuse 'engine/nodes/Pic.cpp'
 refuse 'Good.cpp'
 refuse 'good_test.cpp'
 refuse 'Said.cpp'
