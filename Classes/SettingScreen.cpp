@@ -6,6 +6,8 @@
 #include "engine/services/Log.h"
 #include "engine/services/Platform.h"
 #include "engine/services/SimpleAudioEngine.h"
+#include "engine/services/UserDefault.h"
+#include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
 #include "rules/UrlQuery.h"
 #include "ui/ScreenImages.h"
@@ -21,7 +23,26 @@ namespace {
 
 const char* switchFile(bool on) { return on ? "on.png" : "off.png"; }
 
+void applyVolumes() {
+    auto* audio = SimpleAudioEngine::getInstance();
+    audio->setEffectsVolume(isSound ? SettingScreen::kEffectsOn : 0.0f);
+    audio->setBackgroundMusicVolume(isMusic ? SettingScreen::kMusicOn : 0.0f);
+}
+
+void saveSwitch(const char* key, bool on) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setBoolForKey(key, on);
+    store->flush();
+}
+
 }  // namespace
+
+void SettingScreen::applySavedSwitches() {
+    UserDefault* store = UserDefault::getInstance();
+    isSound = store->getBoolForKey(keys::IsSound, true);
+    isMusic = store->getBoolForKey(keys::IsMusic, true);
+    applyVolumes();
+}
 
 bool SettingScreen::init() {
     if (!GameScreen::init()) return false;
@@ -74,7 +95,6 @@ void SettingScreen::callBackFun(Ref* sender) {
     auto* node = dynamic_cast<Node*>(sender);
     int tag = node ? node->getTag() : 0;
     playEffect(kClickSound);
-    auto* audio = SimpleAudioEngine::getInstance();
     switch (tag) {
         case kShare:
             BridgeClass::ShareAppLink();
@@ -90,12 +110,14 @@ void SettingScreen::callBackFun(Ref* sender) {
         }
         case kSound:
             isSound = !isSound;
-            audio->setEffectsVolume(isSound ? kEffectsOn : 0.0f);
+            SimpleAudioEngine::getInstance()->setEffectsVolume(isSound ? kEffectsOn : 0.0f);
+            saveSwitch(keys::IsSound, isSound);
             showSwitch(kSound, isSound);
             break;
         case kMusic:
             isMusic = !isMusic;
-            audio->setBackgroundMusicVolume(isMusic ? kMusicOn : 0.0f);
+            SimpleAudioEngine::getInstance()->setBackgroundMusicVolume(isMusic ? kMusicOn : 0.0f);
+            saveSwitch(keys::IsMusic, isMusic);
             showSwitch(kMusic, isMusic);
             break;
         case kClose:

@@ -1,12 +1,13 @@
 #pragma once
 // The settings popup: share, rate, the sound and music switches, close. The switches
-// act on the audio volumes for the rest of the process and are never saved.
+// act on the audio volumes and are kept in the store, so the next start begins with them
+// as the player left them.
 #include <string>
 
 #include "engine/nodes/ImageButton.h"
 #include "ui/GameScreen.h"
 
-// Both true at start: every launch begins with sound and music on.
+// True at start, then what the store holds once applySavedSwitches has run.
 extern bool isSound;
 extern bool isMusic;
 
@@ -18,6 +19,8 @@ public:
     ENG_CREATE_FUNC(SettingScreen)
     static eng::Scene* createScene() { return sceneWith<SettingScreen>(); }
     bool init() override;
+    // At launch: the switches as the store keeps them (on when never set), on the volumes.
+    static void applySavedSwitches();
     // Click handler of the five buttons.
     void callBackFun(eng::Ref* sender);
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "SettingScreen.h"
 #include "SplashScreen.h"
 #include "app/NativeCallbacks.h"
 #include "engine/core/Director.h"
@@ -57,6 +58,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     eng::SimpleAudioEngine::getInstance()->playBackgroundMusic("music_logo.mp3", true);
     eng::SimpleAudioEngine::getInstance()->setBackgroundMusicVolume(0.1f);
+    // Sound and music as the player left them.
+    SettingScreen::applySavedSwitches();
 
     if (!store->getBoolForKey(keys::IsGameInstallOnce, false)) {
         // A marker of an odd value ("True", 2, null) beside a wallet and a resume point is

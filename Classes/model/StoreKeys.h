@@ -23,6 +23,9 @@ inline constexpr const char* Hour = "Hour";
 inline constexpr const char* Minute = "Minute";
 inline constexpr const char* Secound = "Secound";
 inline constexpr const char* Timer = "timer";
+// The settings popup's switches, remembered across starts; missing means on.
+inline constexpr const char* IsSound = "isSound";
+inline constexpr const char* IsMusic = "isMusic";
 // The day ("%d-%d-%d") the stored sudoku grids were made for.
 inline constexpr const char* SudokuGridsDay = "sudoku_day";
 

@@ -7,6 +7,7 @@
 #include "GameFixture.h"
 #include "SettingScreen.h"
 #include "ShopScreen.h"
+#include "app/AppDelegate.h"
 #include "app/NativeCallbacks.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/FileUtils.h"
@@ -421,11 +422,39 @@ TEST_F(Popups, SettingsRebuiltShowTheCurrentState) {
         EXPECT_EQ(s->getSwitchImage(SettingScreen::kMusic), c.musicImage);
         for (int tag = 1; tag <= 5; ++tag) EXPECT_EQ(s->getButton(tag)->getTag(), tag);
     }
-    // Nothing of the switches reaches the store: a new process starts with both on.
-    isSound = false;
-    reopenStore();
-    EXPECT_FALSE(store()->hasKey("isSound"));
-    EXPECT_FALSE(store()->hasKey("isMusic"));
+}
+
+// The switches are remembered: the next start (a new process, launched as the game is)
+// begins with them as they were left; a store from before they were kept starts with both on.
+TEST_F(Popups, SettingsSwitchesAreRememberedAcrossStarts) {
+    struct Case {
+        std::vector<int> taps;
+        bool sound, music;
+    };
+    const Case cases[] = {{{}, true, true},
+                          {{SettingScreen::kSound}, false, true},
+                          {{SettingScreen::kMusic}, true, false},
+                          {{SettingScreen::kSound, SettingScreen::kMusic}, false, false},
+                          {{SettingScreen::kMusic, SettingScreen::kMusic}, true, true}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir + "/store.json");
+        isSound = isMusic = true;
+        openHost();
+        auto* s = openPopup<SettingScreen>(1024);
+        for (int tag : c.taps) s->callBackFun(s->getButton(tag));
+        // The process ends; a new one starts with the globals' defaults.
+        isSound = isMusic = true;
+        start({768, 1024});
+        AppDelegate launch;
+        launch.applicationDidFinishLaunching();
+        EXPECT_EQ(isSound, c.sound) << c.taps.size();
+        EXPECT_EQ(isMusic, c.music) << c.taps.size();
+        EXPECT_FLOAT_EQ(driver->audio().effectsVolume(), c.sound ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ(driver->audio().music().volume, c.music ? 0.1f : 0.0f);
+        eng::RefPtr<SettingScreen> again(SettingScreen::create());
+        EXPECT_EQ(again->getSwitchImage(SettingScreen::kSound), c.sound ? "on.png" : "off.png");
+        EXPECT_EQ(again->getSwitchImage(SettingScreen::kMusic), c.music ? "on.png" : "off.png");
+    }
 }
 
 TEST_F(Popups, SettingsShareRateAndClose) {
