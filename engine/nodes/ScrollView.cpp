@@ -18,7 +18,15 @@ constexpr float kBarFadeTime = 0.2f;
 Vec2 mul(const Vec2& a, const Vec2& b) { return {a.x * b.x, a.y * b.y}; }
 }  // namespace
 
+// The lists on screen, in the order they came; the wheel goes to the newest under it.
+static std::vector<ScrollView*>& enteredViews() {
+    static std::vector<ScrollView*> views;
+    return views;
+}
+
 ScrollView::~ScrollView() {
+    auto& views = enteredViews();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
     if (_listener) {
         if (Director* d = Director::peekInstance())
             d->getEventDispatcher()->removeEventListener(_listener.get());
@@ -262,21 +270,42 @@ bool ScrollView::interceptTouch(EventTouch::EventCode code, Touch* t) {
     }
 }
 
+bool ScrollView::takesPointAt(const Vec2& w) const {
+    if (!_touchEnabled || !isRunning()) return false;
+    for (const Node* n = this; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    if (!containsWorldPoint(w)) return false;
+    for (Node* n = _parent; n; n = n->getParent())
+        if (auto* s = dynamic_cast<ScrollView*>(n); s && s->isClippingEnabled() && !s->containsWorldPoint(w))
+            return false;
+    return true;
+}
+
+bool ScrollView::scrollWheelAt(const Vec2& world, float notches) {
+    const auto& views = enteredViews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        ScrollView* v = *it;
+        if (!v->takesPointAt(world)) continue;
+        if (v->_dragging || notches == 0) return true;  // the finger holds it; the wheel waits
+        v->stopAutoScroll();
+        v->_moving = false;
+        v->_velocity = Vec2();
+        const Vec2 step = mul(Vec2(0, -notches * kWheelStep), v->axisMask());
+        v->_inner->setPosition(v->clampOffset(v->_inner->getPosition() + step));
+        v->_barTimer = kBarShowTime + kBarFadeTime;
+        return true;
+    }
+    return false;
+}
+
 void ScrollView::onEnter() {
     Node::onEnter();
+    enteredViews().push_back(this);
     scheduleUpdate();
     if (_listener) return;
     _listener = EventListenerTouchOneByOne::create();
     _listener->onTouchBegan = [this](Touch* t, Event*) {
-        if (!_touchEnabled || _touchId >= 0 || !isRunning()) return false;
-        for (const Node* n = this; n; n = n->getParent())
-            if (!n->isVisible()) return false;
-        Vec2 w = t->getLocation();
-        if (!containsWorldPoint(w)) return false;
-        for (Node* n = _parent; n; n = n->getParent())
-            if (auto* s = dynamic_cast<ScrollView*>(n);
-                s && s->isClippingEnabled() && !s->containsWorldPoint(w))
-                return false;
+        if (_touchId >= 0 || !takesPointAt(t->getLocation())) return false;
         beginTrack(t);
         return true;
     };
@@ -292,6 +321,8 @@ void ScrollView::onEnter() {
 }
 
 void ScrollView::onExit() {
+    auto& views = enteredViews();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
     if (_listener) {
         Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
         _listener.reset();

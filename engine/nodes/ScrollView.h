@@ -59,6 +59,12 @@ public:
     bool isScrolling() const { return _dragging || _autoScrolling || _moving; }
     bool isDragging() const { return _dragging; }
 
+    // Points a mouse-wheel notch moves the list.
+    static constexpr float kWheelStep = 60;
+    // A mouse wheel turned over the world point, `notches` away from the user (positive:
+    // the list shows what lies above): the topmost running, visible list under the point
+    // scrolls, never past its ends. False when no list is there.
+    static bool scrollWheelAt(const Vec2& world, float notches);
     // True when the world point lies inside the visible rectangle.
     bool containsWorldPoint(const Vec2& world) const;
     // Touches of children (buttons) pass through here; true once the touch is a drag.
@@ -101,6 +107,7 @@ private:
     bool trackMove(Touch* t);
     void endTrack();
     void drawScrollBar(Renderer& r, const AffineTransform& m, uint8_t opacity);
+    bool takesPointAt(const Vec2& world) const;
 
     Node* _inner = nullptr;
     float _contentBottom = 0;

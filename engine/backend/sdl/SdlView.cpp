@@ -13,6 +13,7 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
+#include "engine/nodes/ScrollView.h"
 #include "engine/services/Log.h"
 
 namespace eng {
@@ -551,6 +552,16 @@ void SdlView::pollEvents() {
                 toPoints(float(e.motion.x), float(e.motion.y), _lastMouse.x, _lastMouse.y);
                 d->handleTouchMove(0, _lastMouse.x, _lastMouse.y);
                 break;
+            case SDL_MOUSEWHEEL: {
+                // The wheel scrolls the list under the pointer, as a drag of it would.
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                float notches = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                float x = 0, y = 0;
+                toPoints(float(e.wheel.mouseX), float(e.wheel.mouseY), x, y);
+                ScrollView::scrollWheelAt(d->convertToGL(Vec2(x, y)), notches);
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

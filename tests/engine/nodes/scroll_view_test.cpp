@@ -152,3 +152,33 @@ TEST_F(ScrollTest, AutoScroll) {
 }
 
 }  // namespace
+
+// The wheel goes to the newest list under the pointer that can take it, and keeps within
+// the content.
+TEST_F(ScrollTest, TheWheelScrollsTheTopmostListUnderThePointerWithinItsContent) {
+    frames(1);
+    EXPECT_FALSE(ScrollView::scrollWheelAt({384, 700}, -1)) << "no list there";
+    EXPECT_TRUE(ScrollView::scrollWheelAt({384, 300}, -2));
+    EXPECT_FLOAT_EQ(y(), -600 + 2 * ScrollView::kWheelStep);
+    sv->setContentBottom(300);
+    ScrollView::scrollWheelAt({384, 300}, -100);
+    EXPECT_FLOAT_EQ(y(), -300) << "the content's bottom reached, not the container's";
+
+    // A popup's list over it takes the wheel; once hidden, the one beneath has it again.
+    auto* over = ScrollView::create();
+    over->setPosition(0, 200);
+    over->setContentSize({768, 200});
+    over->setInnerContainerSize({768, 600});
+    scene->addChild(over);
+    frames(1);
+    const float overTop = over->getInnerContainerPosition().y;
+    ScrollView::scrollWheelAt({384, 300}, -1);
+    EXPECT_FLOAT_EQ(over->getInnerContainerPosition().y, overTop + ScrollView::kWheelStep);
+    EXPECT_FLOAT_EQ(y(), -300);
+    over->setVisible(false);
+    ScrollView::scrollWheelAt({384, 300}, 1);
+    EXPECT_FLOAT_EQ(y(), -300 - ScrollView::kWheelStep);
+    over->removeFromParent();
+    frames(1);
+    EXPECT_TRUE(ScrollView::scrollWheelAt({384, 300}, 1));
+}

@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Touch.h"
+#include "engine/nodes/ScrollView.h"
 #include "engine/services/Log.h"
 
 using namespace sdltest;
@@ -174,6 +175,45 @@ TEST_F(Input, MouseFingersAndKeysReachTheDirectorInDesignPoints) {
         EXPECT_EQ(seen[i].what, want[i].what) << i;
         EXPECT_NEAR(seen[i].at.x, want[i].at.x, 0.01) << seen[i].what;
         EXPECT_NEAR(seen[i].at.y, want[i].at.y, 0.01) << seen[i].what;
+    }
+}
+
+// The mouse wheel scrolls the list under the pointer, never past its ends; elsewhere it
+// does nothing.
+TEST_F(Input, TheMouseWheelScrollsTheListUnderThePointer) {
+    ASSERT_NE(makeView(600, 800), nullptr);
+    Scene* scene = runScene();
+    auto* list = ScrollView::create();
+    list->setContentSize(Size(600, 400));  // the window's lower half
+    list->setInnerContainerSize(Size(600, 1200));
+    scene->addChild(list);
+    step();
+    auto wheel = [](int x, int y, float notches, bool flipped = false) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.mouseX = x, e.wheel.mouseY = y;
+        e.wheel.y = static_cast<Sint32>(notches);
+        e.wheel.preciseY = notches;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        return e;
+    };
+    const float top = list->getInnerContainerPosition().y;
+    struct Turn {
+        SDL_Event e;
+        float moved;  // from the top, in points
+    };
+    Turn turns[] = {
+        {wheel(300, 700, -2), 2 * ScrollView::kWheelStep},       // toward the user: further down
+        {wheel(300, 100, -2), 2 * ScrollView::kWheelStep},       // above the list: nothing
+        {wheel(300, 700, 1), 1 * ScrollView::kWheelStep},        // away: back up
+        {wheel(300, 700, 1, true), 2 * ScrollView::kWheelStep},  // a flipped wheel the other way
+        {wheel(300, 700, 40), 0},                                // stops at the top
+        {wheel(300, 700, -40), 800},                             // and at the bottom
+    };
+    for (Turn& t : turns) {
+        ASSERT_EQ(SDL_PushEvent(&t.e), 1) << SDL_GetError();
+        view->pollEvents();
+        EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y - top, t.moved);
     }
 }
 
