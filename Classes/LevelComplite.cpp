@@ -32,6 +32,9 @@ constexpr const char* kCoinSound = "collect_coin.mp3";
 constexpr float kCoinSoundLength = 0.72f;
 // Where the flying coins land: the shop button, which carries the coin counter.
 constexpr float kCoinEndX = 686, kCoinEndY = 134;
+// The next-level button's pop after it starts.
+constexpr float kNextButtonPop = 0.6f;
+constexpr const char* kInterstitialKey = "interstitial";
 
 // Scale to 1.3 and back to the horizontal ratio, 0.3 s each.
 ActionInterval* pop(float hr) {
@@ -53,7 +56,6 @@ bool LevelComplite::init() {
     // Defensive: the puzzle always hands over a level from 1 to 1000.
     progression::keepSelectionInRange();
     BridgeClass::countLevelForAds();
-    BridgeClass::fullScreenAds();
     buildLayout();
 
     UserDefault* store = UserDefault::getInstance();
@@ -66,16 +68,19 @@ bool LevelComplite::init() {
         progress = progression::recordFirstCompletion(n);
         BridgeClass::submitScore(kLeaderboardName, n);
         float t = payExtraWords();
-        if (progress < 100)
+        if (progress < 100) {
             showNextButton(t);
-        else
-            readyChest();
+            interstitialAfter(t + kNextButtonPop);
+        } else {
+            readyChest();  // the interstitial waits for the chest's coins
+        }
     } else {
         // Written with the advance of the selection below.
         progression::clearFoundWords();
         float t = payExtraWords();
         if (fill->getPercentage() >= 100) chest->setTexture("chest_5.png");
         showNextButton(t);
+        interstitialAfter(t + kNextButtonPop);
     }
 
     int size = subLevelCount[subLavel];
@@ -229,6 +234,24 @@ void LevelComplite::openChest() {
                          })));
     runAction(Sequence::create(DelayTime::create(0.1f), SoundAction::create(kCoinSound, kCoinSoundLength)));
     showNextButton(1.4f);
+    // The last of the ten coins lands 0.2 * 9 + 1.0 s after the tap.
+    interstitialAfter(std::max(1.4f + kNextButtonPop, 0.2f * float(kChestCoins - 1) + 1.0f));
+}
+
+// The interstitial waits until the payout has played: the coins have flown, the next-level
+// button is in and the counter has landed on the balance, so nothing is counted behind it.
+void LevelComplite::interstitialAfter(float seconds) {
+    scheduleOnce(
+        [this](float) {
+            schedule(
+                [this](float) {
+                    if (getDisplayedCoins() != BridgeClass::getCoin()) return;
+                    unschedule(kInterstitialKey);
+                    BridgeClass::fullScreenAds();
+                },
+                kInterstitialKey);
+        },
+        seconds, "interstitialAfter");
 }
 
 void LevelComplite::runCommonAnimations(int progress) {

@@ -51,6 +51,7 @@ private:
     void showNextButton(float after);
     void readyChest();
     void openChest();
+    void interstitialAfter(float seconds);
     void runCommonAnimations(int progress);
     void offerRating();
     void leaveTo(eng::Scene* scene, bool fade);

@@ -73,6 +73,14 @@ bool MapSubView::init() {
         ->setMaxLineWidth(105);
 
     list = createScrollList(this, 800, 2048);
+    // A banner ad at the foot of the window (it stays from the puzzle) would cover the
+    // lowest banner shown: the list ends above it instead.
+    if (float ad = BridgeClass::bottomBannerHeight(); ad > 0) {
+        Size view = list->getContentSize();
+        list->setPositionY(list->getPositionY() + ad);
+        list->setContentSize(Size(view.width, std::max(0.f, view.height - ad)));
+        list->jumpToTop();
+    }
 
     int level = kLevelsPerRegion * whichView + 1;
     for (int k = 0; k < kStagesPerRegion; ++k) buildStage(k, level);

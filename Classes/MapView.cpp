@@ -1,5 +1,7 @@
 #include "MapView.h"
 
+#include <algorithm>
+
 #include "MainScreen.h"
 #include "MapSubView.h"
 #include "engine/core/Actions.h"
@@ -19,6 +21,7 @@ using namespace eng;
 namespace {
 constexpr float kMarkerDrop = 35;  // a marker's foot stands this far below its point
 constexpr float kSway = 10;        // degrees each way, one second per swing
+constexpr float kBannerGap = 8;    // design points between a banner ad and the lowest marker
 
 struct CloudRun {
     const char* image;
@@ -78,6 +81,7 @@ bool MapView::init() {
         markers[i] = m;
     }
     if (currentRegion >= 0) markers[currentRegion]->setTexture("mark_current.png");
+    keepMarkersAboveBanner();
 
     for (int i = 0; i < 4; ++i) {
         const CloudRun& c = kClouds[i];
@@ -94,6 +98,26 @@ bool MapView::init() {
             out.push_back({markers[i], markers[i]->getTag() == kTappableTag, map});
     });
     return true;
+}
+
+// A banner ad at the foot of the window (it stays from the puzzle) must not hide a marker:
+// the map is raised until the lowest marker stands clear of it, as far as the map's top
+// still covers the window.
+void MapView::keepMarkersAboveBanner() {
+    const float ad = BridgeClass::bottomBannerHeight();
+    if (ad <= 0) return;
+    float lowest = 0;
+    bool any = false;
+    for (Sprite* m : markers) {
+        const float foot = map->convertToWorldSpace(m->getBoundingBox().origin).y;
+        lowest = any ? std::min(lowest, foot) : foot;
+        any = true;
+    }
+    const float clearance = ad + kBannerGap * horizontalRatio();
+    const Size win = Director::getInstance()->getWinSize();
+    const float room = map->getBoundingBox().getMaxY() - win.height;
+    const float raise = std::min(std::max(0.f, clearance - lowest), std::max(0.f, room));
+    map->setPositionY(map->getPositionY() + raise);
 }
 
 void MapView::onTap(Touch* touch, Event*) {

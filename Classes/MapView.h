@@ -33,6 +33,7 @@ protected:
 private:
     // A marker point of the table in the map sprite's coordinates.
     static eng::Vec2 mapPoint(int i);
+    void keepMarkersAboveBanner();
 
     float dragOffset = 0;
     int currentRegion = -1;

@@ -29,6 +29,9 @@ void PluginAdMob::cache(const std::string& name) { AdPlugin::network()->admobCac
 void PluginAdMob::show(const std::string& name) { AdPlugin::network()->admobShow(name); }
 void PluginAdMob::hide(const std::string& name) { AdPlugin::network()->admobHide(name); }
 bool PluginAdMob::isAvailable(const std::string& name) { return AdPlugin::network()->admobIsAvailable(name); }
+float PluginAdMob::bannerHeight(const std::string& name) {
+    return AdPlugin::network()->admobBannerHeight(name);
+}
 
 void PluginUnityAds::init() { AdPlugin::network(); }
 void PluginUnityAds::setListener(UnityAdsListener* l) { g_unity = l; }

@@ -64,6 +64,9 @@ public:
     virtual void admobShow(const std::string& name) = 0;
     virtual void admobHide(const std::string& name) = 0;
     virtual bool admobIsAvailable(const std::string& name) = 0;
+    // How much of the window's height the banner of that placement covers now, in the
+    // scene's points (0 while it is not shown), so screens can lay out beside it.
+    virtual float admobBannerHeight(const std::string& /*name*/) { return 0; }
     virtual bool unityIsReady(const std::string& placement) = 0;
     virtual void unityShow(const std::string& placement) = 0;
     virtual bool chartboostHasAd(const std::string& location) = 0;
@@ -91,6 +94,7 @@ public:
     static void show(const std::string& name);
     static void hide(const std::string& name);
     static bool isAvailable(const std::string& name);
+    static float bannerHeight(const std::string& name);
 };
 
 class PluginUnityAds {

@@ -297,6 +297,13 @@ void DesktopAdNetwork::admobHide(const std::string& name) {
 
 bool DesktopAdNetwork::admobIsAvailable(const std::string&) { return _opt.mode != Mode::Off; }
 
+float DesktopAdNetwork::admobBannerHeight(const std::string& name) {
+    auto* d = eng::Director::peekInstance();
+    eng::Node* root = d ? d->getNotificationNode() : nullptr;
+    eng::Node* strip = root ? root->getChildByName(bannerNodeName(name)) : nullptr;
+    return strip && strip->isVisible() ? strip->getContentSize().height : 0;
+}
+
 bool DesktopAdNetwork::unityIsReady(const std::string&) { return _opt.unityFill && _opt.mode != Mode::Off; }
 
 void DesktopAdNetwork::unityShow(const std::string& placement) {

@@ -36,6 +36,7 @@ public:
     void admobShow(const std::string& name) override;
     void admobHide(const std::string& name) override;
     bool admobIsAvailable(const std::string& name) override;
+    float admobBannerHeight(const std::string& name) override;
     bool unityIsReady(const std::string& placement) override;
     void unityShow(const std::string& placement) override;
     bool chartboostHasAd(const std::string& location) override;

@@ -19,6 +19,8 @@ public:
     void setUnityReady(const std::string& placement, bool ready) { _unityReady[placement] = ready; }
     void setChartboostReady(bool ready) { _chartboostReady = ready; }
     void setAdMobAvailable(bool available) { _admobAvailable = available; }
+    // The height a shown banner covers (a phone's 50 points by default).
+    void setBannerHeight(float h) { _bannerHeight = h; }
 
     // "admob.show home", "unity.show rewardedVideo", "chartboost.show Default", "host.Smaato", ...
     const std::vector<std::string>& calls() const { return _calls; }
@@ -44,6 +46,9 @@ public:
     void admobShow(const std::string& name) override;
     void admobHide(const std::string& name) override;
     bool admobIsAvailable(const std::string& name) override;
+    float admobBannerHeight(const std::string& name) override {
+        return _banners.count(name) ? _bannerHeight : 0;
+    }
     bool unityIsReady(const std::string& placement) override;
     void unityShow(const std::string& placement) override;
     bool chartboostHasAd(const std::string& location) override;
@@ -55,6 +60,7 @@ private:
     std::map<std::string, bool> _unityReady;
     bool _chartboostReady = false;
     bool _admobAvailable = true;
+    float _bannerHeight = 50;
     std::vector<std::string> _calls;
     std::set<std::string> _banners;
     std::vector<std::function<void()>> _hostVideos;

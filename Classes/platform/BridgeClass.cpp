@@ -125,6 +125,8 @@ void BridgeClass::hideAd() {
     plugin::PluginAdMob::hide("top_banner");
 }
 
+float BridgeClass::bottomBannerHeight() { return plugin::PluginAdMob::bannerHeight("home"); }
+
 void BridgeClass::fullScreenAds() {
     if (!isAdsEnabled()) return;
     if (adCounter < 2) return;

@@ -36,6 +36,8 @@ public:
     // Advertising, all behind the store's "isAdsEnable".
     static void showAd(bool home);
     static void hideAd();
+    // The height the bottom banner ("home") covers now, in the scene's points; 0 without one.
+    static float bottomBannerHeight();
     static void fullScreenAds();
     static void showVideoButtonAds(int kind);
     // Interstitial pacing: one step per completed level, so an interstitial comes at

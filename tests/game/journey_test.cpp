@@ -1,6 +1,7 @@
 // The world map, a region's level list and the level-complete screen: what each
 // shows for the saved progress, what a tap records, and where each leads.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -669,7 +670,9 @@ TEST_F(Complete, EveryCompletionStepsTheInterstitialCounter) {
     EXPECT_EQ(adCounter, 1);
     ads->setUnityReady("video", true);
     solve(2);
-    EXPECT_EQ(adCounter, 0) << "the second completion shows an interstitial";
+    EXPECT_EQ(adCounter, 2);
+    driver->stepSeconds(3.5f);
+    EXPECT_EQ(adCounter, 0) << "the second completion shows an interstitial once its payout has played";
 }
 
 TEST_F(Complete, RatingPopupAfterLevelSixUntilRated) {
@@ -702,4 +705,65 @@ TEST_F(Complete, RatingPopupAfterLevelSixUntilRated) {
         EXPECT_EQ(lc->getChildByTag(GameScreen::kPopupTag), nullptr);
         EXPECT_NE(running<LevelComplite>(*driver), nullptr);
     }
+}
+
+// ---- the banner ad and the interstitial
+
+// The bottom banner the puzzle leaves up never hides a map marker or the list's lowest banner.
+TEST_F(Journey, TheBottomBannerAdCoversNoMarkerAndNoStageBanner) {
+    for (eng::Size window : {eng::Size(768, 1024), eng::Size(1080, 2400), eng::Size(1024, 768)}) {
+        const std::string at = std::to_string(int(window.width)) + "x" + std::to_string(int(window.height));
+        start(window);
+        store()->setBoolForKey(keys::IsAdsEnable, true);
+        ads->setBannerHeight(std::round(driver->director()->getWinSize().height * 0.06f));
+        BridgeClass::showAd(true);
+        const float ad = BridgeClass::bottomBannerHeight();
+        ASSERT_GT(ad, 0) << at;
+
+        MapView* map = open<MapView>();
+        ASSERT_NE(map, nullptr);
+        for (int i = 0; i < map_markers::kCount; ++i) {
+            eng::Sprite* m = map->getMarker(i);
+            const float foot = map->getMap()->convertToWorldSpace(m->getBoundingBox().origin).y;
+            EXPECT_GE(foot, ad) << at << " marker " << i;
+        }
+        if (window.width == 768) {  // raised there, and its top still covers the window
+            EXPECT_GE(map->getMap()->getBoundingBox().getMaxY(), driver->director()->getWinSize().height);
+        }
+
+        MapSubView* list = open<MapSubView>();
+        ASSERT_NE(list, nullptr);
+        driver->stepSeconds(1);
+        // The list, which clips what it holds, ends above the banner; its top stays.
+        eng::ScrollView* view = list->getList();
+        EXPECT_TRUE(view->isClippingEnabled());
+        EXPECT_NEAR(view->convertToWorldSpace(eng::Vec2()).y, ad, 0.01f) << at;
+        EXPECT_NEAR(view->convertToWorldSpace(eng::Vec2(0, view->getContentSize().height)).y,
+                    800 * driver->verticalRatio(), 0.01f)
+            << at;
+        EXPECT_FLOAT_EQ(view->getScrolledPercentVertical(), 0) << at << ": it opens at its top";
+    }
+    // Without a banner the list reaches the foot of the window as before.
+    start({768, 1024});
+    MapSubView* list = open<MapSubView>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FLOAT_EQ(list->getList()->getPositionY(), 0);
+}
+
+// The interstitial opens once the payout has played, not over the coins being counted.
+TEST_F(Complete, TheInterstitialWaitsForTheCoinCountUp) {
+    adCounter = 1;  // this completion makes it 2
+    ads->setUnityReady("video", true);
+    LevelComplite* lc = solve(1, 3);
+    ASSERT_NE(lc, nullptr);
+    const float buttonIn = LevelComplite::nextButtonDelay(3) + 0.6f;
+    int frame = 0;
+    for (; frame < 60 * 10 && ads->count("unity.show video") == 0; ++frame) {
+        driver->step();
+        if (ads->count("unity.show video") == 0) continue;
+        EXPECT_EQ(lc->getDisplayedCoins(), BridgeClass::getCoin()) << "the counter has landed";
+    }
+    EXPECT_EQ(ads->count("unity.show video"), 1);
+    EXPECT_GE(float(frame + 2) / 60, buttonIn);
+    EXPECT_LT(float(frame) / 60, buttonIn + 1);
 }
