@@ -130,6 +130,17 @@ TEST_F(HeadlessNodes, BitmapFontLabelMeasuresFromItsGlyphs) {
     Label* bad = Label::createWithBMFont("missing.fnt", "AB");
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->getContentSize(), Size(0, 0));
+    // A description of megabytes is no font (the game's is 9 KB): not read, its text not shown.
+    {
+        std::ofstream big(dir / "big.fnt");
+        big << "info face=\"T\" size=32\nchar id=65 x=0 y=0 width=20 height=30 xadvance=22\n";
+        big << std::string((4u << 20) + 1, '\n');
+    }
+    driver.clearRecords();
+    Label* huge = Label::createWithBMFont("big.fnt", "AB");
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->getContentSize(), Size(0, 0));
+    EXPECT_TRUE(driver.logged("is larger than the 4194304 bytes it may have"));
 }
 
 // Names inside resource files stay inside the resources: a bitmap font's page that

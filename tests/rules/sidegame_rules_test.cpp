@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <random>
@@ -193,6 +194,19 @@ TEST(SudokuRules, LettersAndCellCentres) {
     EXPECT_FLOAT_EQ(sudoku::cellCentre(0, 0).y, 645 - 41.28f);
     EXPECT_FLOAT_EQ(sudoku::cellCentre(8, 8).x, 628.59f);
     EXPECT_FLOAT_EQ(sudoku::cellCentre(8, 8).y, 645 - 611.28f);
+}
+
+// A value read back from the store (a damaged one says anything) is a letter of the grid
+// or empty, never an index past the letters.
+TEST(SudokuRules, StoredValuesOutsideTheGridReadAsEmpty) {
+    const struct {
+        int value, lo, expect;
+    } cases[] = {
+        {0, 0, 0}, {1, 0, 1}, {9, 0, 9}, {10, 0, 0}, {-1, 0, 0}, {INT_MAX, 0, 0}, {INT_MIN, 0, 0},
+        {0, 1, 0}, {1, 1, 1}, {9, 1, 9}, {10, 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sudoku::storedValue(c.value, c.lo), c.expect) << c.value << " from " << c.lo;
 }
 
 class SudokuBoard : public ::testing::Test {

@@ -108,13 +108,14 @@ TEST(ReadInputFile, TakesExactlyTheLimitAndNothingThatGrowsPastIt) {
     EXPECT_TRUE(text.empty()) << "nothing half read is handed on";
 }
 
-// A file read whole is read only within its cap (a 2 GB file is refused by its size,
+// A file read whole is read only within its cap (a larger one is refused by its size,
 // before a byte is read), and a file that grows past it while read is not handed on.
 TEST_F(FileUtilsTest, WholeFilesAreReadOnlyWithinTheirCap) {
     put(dir / "a/at.txt", std::string(1000, 'a'));
     put(dir / "a/over.txt", std::string(1001, 'a'));
     put(dir / "a/huge.txt", "");
-    std::filesystem::resize_file(dir / "a/huge.txt", 2ull << 30);  // sparse: no disk, no time
+    // Sparse: no disk, no time. Just over the cap, so that a cap planted away reads no gigabytes.
+    std::filesystem::resize_file(dir / "a/huge.txt", FileUtils::kMaxWholeFileBytes + 1);
     struct Case {
         std::string name;
         std::size_t cap;

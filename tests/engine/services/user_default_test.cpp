@@ -362,6 +362,21 @@ TEST_F(StoreTest, TextThatIsNotUnicodeLoadsMendedAndItsSaveLoadsAgain) {
         {"bytes that are not UTF-8", "\"raw\": \"\xc3\x28\"", "raw", fffd + "(", true},
         {"an encoded surrogate", "\"raw\": \"\xed\xb3\xbf\"", "raw", fffd + fffd + fffd, true},
         {"bytes that are not UTF-8 in a key", "\"k\xff\": \"v\"", "k" + fffd, "v", true},
+        // A low surrogate is never the first of a pair, whatever follows it.
+        {"two low surrogates", R"("lo": "\udcff\udc80")", "lo", fffd + fffd, true},
+        {"a low surrogate before a high one", R"("lo": "\ude00\ud83d")", "lo", fffd + fffd, true},
+        {"a pair after a low surrogate", R"("lo": "\udc00\ud83d\ude00")", "lo", fffd + "\xF0\x9F\x98\x80", true},
+        // Each length's range at its edges: the lowest and highest code points it may hold.
+        {"U+0080, the lowest of two bytes", "\"r\": \"\xc2\x80\"", "r", "\xc2\x80", false},
+        {"U+0800, the lowest of three bytes", "\"r\": \"\xe0\xa0\x80\"", "r", "\xe0\xa0\x80", false},
+        {"U+10000, the lowest of four bytes", "\"r\": \"\xf0\x90\x80\x80\"", "r", "\xf0\x90\x80\x80", false},
+        {"U+D7FF and U+E000 around the surrogates", "\"r\": \"\xed\x9f\xbf\xee\x80\x80\"", "r",
+         "\xed\x9f\xbf\xee\x80\x80", false},
+        {"U+10FFFF, the highest", "\"r\": \"\xf4\x8f\xbf\xbf\"", "r", "\xf4\x8f\xbf\xbf", false},
+        {"U+7F in two bytes", "\"r\": \"\xc1\xbf\"", "r", fffd + fffd, true},
+        {"U+7FF in three bytes", "\"r\": \"\xe0\x9f\xbf\"", "r", fffd + fffd + fffd, true},
+        {"U+FFFF in four bytes", "\"r\": \"\xf0\x8f\xbf\xbf\"", "r", fffd + fffd + fffd + fffd, true},
+        {"past U+10FFFF", "\"r\": \"\xf4\x90\x80\x80\"", "r", fffd + fffd + fffd + fffd, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -440,15 +455,16 @@ TEST_F(StoreTest, AFolderAtTheTemporaryNameDoesNotStopSaving) {
     EXPECT_TRUE(std::filesystem::exists(dir / "store.json.tmp/inside")) << "left as it was";
 }
 
-// A store far larger than the game ever saves is set aside unread, never read whole.
-TEST_F(StoreTest, AStoreOfGigabytesIsSetAsideUnread) {
+// A store far larger than the game ever saves (over 64 MB) is set aside unread.
+TEST_F(StoreTest, AStoreOverItsCapIsSetAsideUnread) {
+    constexpr std::uintmax_t kOver = (64u << 20) + 1;
     std::ofstream(dir / "store.json") << "{\"TotalCoin\": 9000, \"x\": \"";
-    std::filesystem::resize_file(dir / "store.json", 1ull << 30);  // sparse: no disk, no time
+    std::filesystem::resize_file(dir / "store.json", kOver);  // sparse: no disk, no time
     eng::Log::Capture cap;
     reload();
     EXPECT_FALSE(store()->hasKey("TotalCoin"));
-    EXPECT_TRUE(cap.contains("is larger than")) << cap.lines().front();
-    EXPECT_EQ(std::filesystem::file_size(dir / "store.json.damaged-1"), 1ull << 30);
+    EXPECT_TRUE(cap.contains("it is larger than 67108864 bytes) set aside")) << cap.lines().front();
+    EXPECT_EQ(std::filesystem::file_size(dir / "store.json.damaged-1"), kOver);
     store()->setIntegerForKey("TotalCoin", 500);
     EXPECT_TRUE(store()->flush());
 }

@@ -326,6 +326,32 @@ TEST(DefgenFile, WrittenAndReadBackByTheGame) {
     EXPECT_EQ(f.irregularBaseFirst, 1u);
 }
 
+// A form points at its base's line only when that line reads exactly as the form's senses:
+// "ran" (a verb only) shows the verb's two senses, not "run"'s two, which are as many but
+// one of them the noun's.
+TEST(DefgenFile, AFormPointsAtItsBaseOnlyWhenTheyReadTheSame) {
+    const std::string dir = tmpDir("same-as-base");
+    MiniWordNet mini = sample(dir);
+    mini.add("verb", "run", {"run 0", "be a candidate for office"});
+    mini.count("run%1:04:00:: 1 20");
+    mini.write();
+    const defgen::WordNet w = wn(dir);
+    const std::string ran = "ran\t(run) Move fast by using one's feet.\t(run) Be a candidate for office.\n";
+    const struct {
+        std::vector<std::string> words;
+        std::string line;  // the form's
+    } cases[] = {
+        {{"dog", "dogs"}, "dogs\t=dog\n"},
+        {{"ate", "eat"}, "ate\t=eat\n"},
+        {{"ran", "run"}, ran},
+        {{"ran"}, ran},  // no line of its base to point at
+    };
+    for (const auto& c : cases) {
+        const std::string text = defgen::definitionsFile(w, c.words);
+        EXPECT_NE(text.find("\n" + c.line), std::string::npos) << c.line << text;
+    }
+}
+
 TEST(DefgenFile, BadInputExitsTwo) {
     const std::string dir = tmpDir("bad"), out = tmpDir("bad-out");
     sample(dir);
