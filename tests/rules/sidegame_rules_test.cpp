@@ -202,8 +202,8 @@ TEST(SudokuRules, StoredValuesOutsideTheGridReadAsEmpty) {
     const struct {
         int value, lo, expect;
     } cases[] = {
-        {0, 0, 0}, {1, 0, 1}, {9, 0, 9}, {10, 0, 0}, {-1, 0, 0}, {INT_MAX, 0, 0}, {INT_MIN, 0, 0},
-        {0, 1, 0}, {1, 1, 1}, {9, 1, 9}, {10, 1, 0},
+        {0, 0, 0},       {1, 0, 1}, {9, 0, 9}, {10, 0, 0}, {-1, 0, 0}, {INT_MAX, 0, 0},
+        {INT_MIN, 0, 0}, {0, 1, 0}, {1, 1, 1}, {9, 1, 9},  {10, 1, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sudoku::storedValue(c.value, c.lo), c.expect) << c.value << " from " << c.lo;

@@ -365,7 +365,8 @@ TEST_F(StoreTest, TextThatIsNotUnicodeLoadsMendedAndItsSaveLoadsAgain) {
         // A low surrogate is never the first of a pair, whatever follows it.
         {"two low surrogates", R"("lo": "\udcff\udc80")", "lo", fffd + fffd, true},
         {"a low surrogate before a high one", R"("lo": "\ude00\ud83d")", "lo", fffd + fffd, true},
-        {"a pair after a low surrogate", R"("lo": "\udc00\ud83d\ude00")", "lo", fffd + "\xF0\x9F\x98\x80", true},
+        {"a pair after a low surrogate", R"("lo": "\udc00\ud83d\ude00")", "lo", fffd + "\xF0\x9F\x98\x80",
+         true},
         // Each length's range at its edges: the lowest and highest code points it may hold.
         {"U+0080, the lowest of two bytes", "\"r\": \"\xc2\x80\"", "r", "\xc2\x80", false},
         {"U+0800, the lowest of three bytes", "\"r\": \"\xe0\xa0\x80\"", "r", "\xe0\xa0\x80", false},
