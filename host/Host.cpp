@@ -284,14 +284,11 @@ private:
         _app = gameLibraryLoaded();
         _app->initGLContextAttrs();
         WindowSize size = _opts.window ? *_opts.window : WindowSize{768, 1024};
-        if (!_opts.window && !_opts.headless) {
-            Size s = SdlView::suggestedWindowSize();
-            size = {int(s.width), int(s.height)};
-        }
         SdlViewOptions vo;
         vo.title = AppSettings::get("window_title", "Letter Atlas");
         vo.width = size.width;
         vo.height = size.height;
+        vo.fitDisplay = !_opts.window && !_opts.headless;
         vo.fullscreen = _opts.fullscreen && !_opts.headless;
         vo.offscreen = _opts.headless;
         // Only a script takes screenshots of a window; a player's window draws straight to the screen.

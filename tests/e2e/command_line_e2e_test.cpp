@@ -18,18 +18,22 @@ TEST(Program, HelpDocumentsEveryOption) {
 }
 
 // A window asked for where there is no display ends at once with one line saying so and how
-// to play headless; it never runs on in a window nobody sees.
+// to play headless; it never runs on in a window nobody sees. Nothing comes before that line,
+// whatever XDG_RUNTIME_DIR holds (libwayland complains of one it cannot use).
 TEST(Program, NoDisplayExitsOneWithOneLine) {
     TempDir dir;
     std::filesystem::create_directories(dir / "run");
     ::chmod((dir / "run").c_str(), 0700);
-    Result r = run({"--frames", "3", "--data-dir", dir / "data"}, {{"DISPLAY", ""},
-                                                                   {"WAYLAND_DISPLAY", ""},
-                                                                   {"SDL_VIDEODRIVER", ""},
-                                                                   {"XDG_RUNTIME_DIR", dir / "run"}});
-    EXPECT_EQ(r.code, 1) << r.output;
-    EXPECT_EQ(r.output,
-              "letter-atlas: no display to open a window on; run with --headless to play without one\n");
+    for (const std::string& runtime : {dir / "run", std::string(), std::string("run")}) {
+        Result r = run({"--frames", "3", "--data-dir", dir / "data"}, {{"DISPLAY", ""},
+                                                                       {"WAYLAND_DISPLAY", ""},
+                                                                       {"SDL_VIDEODRIVER", ""},
+                                                                       {"XDG_RUNTIME_DIR", runtime}});
+        EXPECT_EQ(r.code, 1) << runtime << ": " << r.output;
+        EXPECT_EQ(r.output,
+                  "letter-atlas: no display to open a window on; run with --headless to play without one\n")
+            << "XDG_RUNTIME_DIR=" << runtime;
+    }
 }
 
 TEST(Program, WrongUseExitsTwoWithAMessage) {

@@ -182,6 +182,45 @@ namespace {
 bool invisibleDriver(const char* drv) {
     return drv && (SDL_strcasecmp(drv, "offscreen") == 0 || SDL_strcasecmp(drv, "dummy") == 0);
 }
+
+// libwayland finds its socket through XDG_RUNTIME_DIR unless told the socket itself; without
+// either it cannot connect and says so on stderr, ahead of anything the game says.
+bool waylandCannotConnect() {
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    return !SDL_getenv("WAYLAND_SOCKET") && !(display && display[0] == '/') &&
+           !(runtime && runtime[0] == '/');
+}
+
+// Video for a window, on the driver SDL picks, or the one the user names. A Wayland that
+// cannot connect is not tried.
+int initWindowVideo() {
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((named && *named) || !waylandCannotConnect()) return SDL_InitSubSystem(SDL_INIT_VIDEO);
+    std::string others;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (const char* d = SDL_GetVideoDriver(i); d && SDL_strcasecmp(d, "wayland") != 0) {
+            if (!others.empty()) others += ',';
+            others += d;
+        }
+    // Over an empty SDL_VIDEODRIVER too, which names no driver.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, others.c_str(), SDL_HINT_OVERRIDE);
+    const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return rc;
+}
+
+// The largest 3:4 portrait window that fits the main display, with video running; the size
+// stays as it was when there is no display to fit.
+void fitToDisplay(int& width, int& height) {
+    SDL_Rect r{};
+    if (invisibleDriver(SDL_GetCurrentVideoDriver()) || SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 ||
+        r.h <= 0)
+        return;
+    // Leave room for the title bar and borders.
+    const int unit = std::min(r.w * 96 / 100 / 3, r.h * 92 / 100 / 4);
+    if (unit > 0) width = unit * 3, height = unit * 4;
+}
 }  // namespace
 
 SdlView* SdlView::create(const SdlViewOptions& optsIn, std::string* whyNot) {
@@ -222,7 +261,7 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn, std::string* whyNot) {
             }
             logLevel(LogLevel::Warn, "sdl", "video driver '%s' unavailable: %s", drv, SDL_GetError());
         }
-    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    } else if (initWindowVideo() == 0) {
         im.videoInited = true;
         // Without a display SDL settles on a driver that shows nothing; only a caller who
         // named that driver wants a window nobody can see.
@@ -232,6 +271,8 @@ SdlView* SdlView::create(const SdlViewOptions& optsIn, std::string* whyNot) {
             delete v;
             return fail("no display to open a window on; run with --headless to play without one");
         }
+        // Asked of the video that opens the window: started again, SDL may settle on another driver.
+        if (opts.fitDisplay) fitToDisplay(opts.width, opts.height);
     } else {
         std::string why = std::string("no display for a window (") + SDL_GetError() +
                           "); run with --headless to play without one";
@@ -441,27 +482,6 @@ bool SdlView::saveScreenshot(const std::string& pngPath) {
     if (rc != 0)
         logLevel(LogLevel::Warn, "sdl", "cannot write screenshot %s: %s", pngPath.c_str(), IMG_GetError());
     return rc == 0;
-}
-
-Size SdlView::suggestedWindowSize() {
-    Size fallback(768, 1024);
-    bool inited = false;
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fallback;
-        inited = true;
-    }
-    Size out = fallback;
-    const char* drv = SDL_GetCurrentVideoDriver();
-    SDL_Rect r{};
-    if (drv && std::string(drv) != "offscreen" && std::string(drv) != "dummy" &&
-        SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) {
-        // Leave room for the title bar and borders.
-        int availH = r.h * 92 / 100, availW = r.w * 96 / 100;
-        int unit = std::min(availW / 3, availH / 4);
-        if (unit > 0) out = Size(float(unit * 3), float(unit * 4));
-    }
-    if (inited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return out;
 }
 
 void SdlView::toPoints(float winX, float winY, float& px, float& py) const {

@@ -13,6 +13,9 @@ namespace eng {
 struct SdlViewOptions {
     std::string title = "Letter Atlas";
     int width = 768, height = 1024;  // window pixels
+    // A window instead as large as fits the main display, in 3:4 portrait (width × height
+    // where there is none to fit).
+    bool fitDisplay = false;
     bool fullscreen = false;
     bool offscreen = false;  // no window: SDL's offscreen video driver (GL through Mesa), software fallback
     bool resizable = true;
@@ -41,8 +44,6 @@ public:
     bool saveScreenshot(const std::string& pngPath);
     // Pixel of the last drawn frame (window pixels, origin top-left), for tests.
     bool readPixel(int x, int y, Color4B& out);
-    // Largest 3:4 portrait window that fits the main display (768×1024 if none).
-    static Size suggestedWindowSize();
     std::string rendererName() const;
     // The whole last drawn frame, row by row from the top (one read, for tests and screenshots).
     bool readFrame(std::vector<Color4B>& out, int& w, int& h);
