@@ -8,7 +8,8 @@ namespace dictionary {
 
 namespace {
 
-constexpr size_t kMaxSenses = 2;
+// What defgen writes: the commonest two or three senses.
+constexpr size_t kMaxSenses = 3;
 
 bool isWord(std::string_view w) {
     return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });

@@ -17,7 +17,7 @@ public:
     explicit BundledDefinitions(std::string text = {});
 
     // The popup's text for a lower-case word, as a web answer's would be: "\n\n " and
-    // each of at most two senses; a base's senses read "(base) sense". Nothing when the
+    // each of at most three senses; a base's senses read "(base) sense". Nothing when the
     // word has no line, or its base has none of its own. At most kMaxTextBytes, cut as
     // a web answer is.
     std::optional<std::string> text(const std::string& word) const;

@@ -12,7 +12,7 @@
 TEST(BundledDefinitions, Lookups) {
     const std::string file =
         "# a comment\n"
-        "apple\tA round fruit.\tA tree.\tA third sense.\n"
+        "apple\tA round fruit.\tA tree.\tA third sense.\tA fourth sense.\n"
         "apples\t=apple\n"
         "pear\tA sweet fruit.\r\n"
         "gap\t\tOnly sense.\n"  // an empty field is skipped
@@ -28,8 +28,8 @@ TEST(BundledDefinitions, Lookups) {
         "ant\tBefore the others, out of order.";  // no newline at the end
     const dictionary::BundledDefinitions defs(file);
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-        {"apple", "\n\n A round fruit.\n\n A tree."},  // two senses at most
-        {"apples", "\n\n (apple) A round fruit.\n\n (apple) A tree."},
+        {"apple", "\n\n A round fruit.\n\n A tree.\n\n A third sense."},  // three senses at most
+        {"apples", "\n\n (apple) A round fruit.\n\n (apple) A tree.\n\n (apple) A third sense."},
         {"pear", "\n\n A sweet fruit."},
         {"gap", "\n\n Only sense."},
         {"ant", "\n\n Before the others, out of order."},

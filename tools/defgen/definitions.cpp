@@ -166,7 +166,7 @@ const std::vector<WordNet::Sense>* ownGlosses(const std::string& word) {
 
 std::vector<WordNet::Sense> wordSenses(const WordNet& wordnet, const std::string& word) {
     if (const auto* own = ownGlosses(word)) return *own;
-    return wordnet.senses(word, 2);
+    return wordnet.senses(word, kSensesShown);
 }
 
 std::string definitionsFile(const WordNet& wordnet, const std::vector<std::string>& words, size_t* defined) {

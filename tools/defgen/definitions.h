@@ -16,9 +16,12 @@ bool contentWords(const std::string& levelsJson, const std::string& extraJson,
 
 // The game's own glosses for the words WordNet lacks or reads wrongly (pronouns,
 // articles, prepositions, conjunctions, a few inflections); nullptr for other words.
+// Senses shown for a word: the commonest two or three, grouped by part of speech.
+inline constexpr size_t kSensesShown = 3;
+
 const std::vector<WordNet::Sense>* ownGlosses(const std::string& word);
 
-// A word's senses as the file holds them, at most two: the game's own glosses, or
+// A word's senses as the file holds them, at most three: the game's own glosses, or
 // WordNet's.
 std::vector<WordNet::Sense> wordSenses(const WordNet& wordnet, const std::string& word);
 

@@ -49,6 +49,12 @@ constexpr const char* kCrudeDomains[] = {"vulgarism", "obscenity", "slang", "eth
 // A reading never tagged, or tagged this many times less than the first, is not shown.
 constexpr int kFarBelow = 20;
 
+// Lexicographer files of nouns a reader pictures.
+constexpr int kNounAnimal = 5, kNounArtifact = 6, kNounBody = 8, kNounFood = 13, kNounObject = 17,
+              kNounPlant = 20;
+
+char posLetter(int pos) { return "nvar"[pos]; }
+
 // Lines of the database files; the licence header lines start with a space.
 template <typename F>
 void forEachLine(const std::string& text, F&& f) {
@@ -132,7 +138,19 @@ bool WordNet::load(const std::string& dir, std::string& error) {
 std::string WordNet::definitionOf(const std::string& gloss) {
     // Examples are the quoted parts after the definition.
     std::string text = gloss.substr(0, gloss.find('"'));
-    while (!text.empty() && (text.back() == ' ' || text.back() == ';' || text.back() == ':')) text.pop_back();
+    // What led into the examples goes with them: "...activity; e.g.," and "..., as in".
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        while (!text.empty() &&
+               (text.back() == ' ' || text.back() == ';' || text.back() == ':' || text.back() == ','))
+            text.pop_back(), trimmed = true;
+        for (const char* lead : {"e.g.", "i.e.", "as in", "e.g"})
+            if (endsWith(text, std::string(" ") + lead) || text == lead) {
+                text.erase(text.size() - std::char_traits<char>::length(lead));
+                trimmed = true;
+                break;
+            }
+    }
     size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return "";
     text.erase(0, first);
@@ -161,6 +179,7 @@ bool hasCrudeWord(const std::string& text) {
         "erotic",     "fornicate",    "intercourse", "masturbate", "masturbation", "obscene",   "orgasm",
         "prostitute", "prostitution", "sexual",      "sexually",   "urinate",      "urination", "vulgar",
     };
+    if (lowerCase(text).find("street name") != std::string::npos) return true;
     std::string word;
     for (size_t i = 0; i <= text.size(); ++i) {
         const char c = i < text.size() ? text[i] : ' ';
@@ -191,7 +210,7 @@ bool WordNet::synsetAt(int pos, unsigned long offset, const std::string& lemma, 
     std::istringstream in(line.substr(0, bar));
     std::string skip, word;
     unsigned words = 0, self = 0;
-    in >> skip >> skip >> skip >> std::hex >> words >> std::dec;
+    in >> skip >> out.lexfile >> skip >> std::hex >> words >> std::dec;
     for (unsigned i = 0; i < words && in >> word >> skip;) {
         ++i;
         word = word.substr(0, word.find('('));  // adjective markers: "galore(ip)"
@@ -228,12 +247,83 @@ void WordNet::collect(const std::string& lemma, int pos, const std::string& base
         if (text.empty()) continue;
         const int sense = static_cast<int>(i) + 1;
         auto count = tagCounts.find(lemma + " " + std::to_string(pos) + " " + std::to_string(sense));
+        const bool labeled = text[0] == '(';
         out.push_back({count == tagCounts.end() ? 0 : count->second,
                        sense,
                        pos,
                        synset.crude,
-                       {base, std::move(text)}});
+                       {base, std::move(text)},
+                       synset.lexfile,
+                       labeled});
     }
+}
+
+int WordNet::concreteness(const Candidate& c) {
+    if (c.pos != 0) return 2;
+    switch (c.lexfile) {
+        case kNounAnimal:
+        case kNounPlant:
+        case kNounFood:
+        case kNounArtifact:
+        case kNounObject:
+            return 0;
+        case kNounBody:
+            return 1;
+        default:
+            return 2;
+    }
+}
+
+const std::vector<WordNet::Override>& WordNet::overrides() {
+    // Read through by hand against the board words; each says why the data misleads.
+    static const std::vector<Override> list = {
+        {"ace",
+         {{'n', 2}, {'n', 3}},
+         "the playing card and the expert are what ACE means in play; the "
+         "tagged texts counted it as the number one"},
+        {"bear",
+         {{'n', 1}, {'v', 2}, {'v', 3}},
+         "the animal was tagged once, the verb 'have' 23 times in "
+         "phrases such as 'bear a resemblance'; nobody reads BEAR, "
+         "BORN or BORE so"},
+        {"bore",
+         {{'v', 1}, {'n', 1}},
+         "'cause to be bored' and 'a person who evokes boredom' come before "
+         "the past of 'bear', whose first sense would read 'Have.'"},
+        {"deal",
+         {{'n', 1}, {'v', 3}, {'v', 9}},
+         "a bargain, dealing with something and dealing cards, not "
+         "'act on verbally' ('this book deals with')"},
+        {"do",
+         {{'v', 2}, {'v', 3}},
+         "'carry out or perform an action' explains DID, DONE and DOES better "
+         "than 'engage in', counted first from phrases like 'do research'"},
+        {"grave", {{'n', 2}, {'a', 1}}, "the burial place and 'serious' before 'death of a person'"},
+        {"mole",
+         {{'n', 6}, {'n', 4}},
+         "the animal and the spot on the skin, never tagged, come after the "
+         "chemist's unit, a spy and a sauce in WordNet's order"},
+        {"tap",
+         {{'n', 3}, {'v', 3}, {'n', 1}},
+         "the faucet and a light strike; the tagged texts counted "
+         "the screw-thread tool first"},
+        {"van", {{'n', 5}, {'n', 4}}, "the vehicle, never tagged, listed after two senses of 'vanguard'"},
+    };
+    return list;
+}
+
+const WordNet::Override* WordNet::overrideFor(const std::string& word) {
+    for (const Override& o : overrides())
+        if (word == o.word) return &o;
+    return nullptr;
+}
+
+int WordNet::overrideRank(const Override* o, const Candidate& c) {
+    if (!o) return 0;
+    for (size_t i = 0; i < o->first.size(); ++i)
+        if (o->first[i].first == posLetter(c.pos) && o->first[i].second == c.senseNumber)
+            return static_cast<int>(i);
+    return static_cast<int>(o->first.size());
 }
 
 bool WordNet::isCrude(const std::string& lemma, const std::string& text) const {
@@ -342,8 +432,15 @@ std::vector<WordNet::Sense> WordNet::senses(const std::string& word, size_t limi
             r.senses.erase(
                 std::remove_if(r.senses.begin(), r.senses.end(), [](const Candidate& c) { return c.crude; }),
                 r.senses.end());
-        std::stable_sort(r.senses.begin(), r.senses.end(), [](const Candidate& a, const Candidate& b) {
+        const Override* o = overrideFor(r.base.empty() ? word : r.base);
+        std::stable_sort(r.senses.begin(), r.senses.end(), [&](const Candidate& a, const Candidate& b) {
+            const int pa = overrideRank(o, a), pb = overrideRank(o, b);
+            if (pa != pb) return pa < pb;
             if (a.count != b.count) return a.count > b.count;
+            // Untagged alike: the thing a reader pictures (an animal, a plant, a food, an
+            // object) before the abstract, and a plain gloss before a labelled one.
+            if (concreteness(a) != concreteness(b)) return concreteness(a) < concreteness(b);
+            if (a.labeled != b.labeled) return b.labeled;
             if (a.senseNumber != b.senseNumber) return a.senseNumber < b.senseNumber;
             return a.pos < b.pos;
         });
@@ -355,6 +452,21 @@ std::vector<WordNet::Sense> WordNet::senses(const std::string& word, size_t limi
     // The word's own reading wins a tie.
     std::stable_sort(readings.begin(), readings.end(),
                      [](const Reading& a, const Reading& b) { return a.count > b.count; });
+    // A form that names an animal, a plant or a food in its own right is read as that
+    // thing first (ROSE the flower before "rise", DOVE the bird before "dive"), and so is
+    // a word of the override list.
+    if (!readings.empty() && !readings[0].base.empty()) {
+        auto own =
+            std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.base.empty(); });
+        const bool living =
+            own != readings.end() &&
+            std::any_of(own->senses.begin(), own->senses.end(), [](const Candidate& c) {
+                return c.pos == 0 && c.count > 0 &&
+                       (c.lexfile == kNounAnimal || c.lexfile == kNounPlant || c.lexfile == kNounFood);
+            });
+        if (own != readings.end() && (living || overrideFor(word)))
+            std::rotate(readings.begin(), own, own + 1);
+    }
     std::vector<Sense> out;
     if (readings.empty() || limit == 0) return out;
     std::vector<const Reading*> rare;
@@ -364,8 +476,25 @@ std::vector<WordNet::Sense> WordNet::senses(const std::string& word, size_t limi
     auto add = [&](const Candidate& c) {
         if (std::find(out.begin(), out.end(), c.sense) == out.end()) out.push_back(c.sense);
     };
+    // The first reading's commonest senses, grouped by part of speech in the order the
+    // parts first come; then one sense of each rarer reading.
+    // Past the second, a sense must have been tagged or be one of the override list's.
+    std::vector<const Candidate*> picked;
+    const Override* o = overrideFor(readings[0].base.empty() ? word : readings[0].base);
     for (const Candidate& c : readings[0].senses)
-        if (out.size() + rare.size() < limit) add(c);
+        if (picked.size() + rare.size() < limit &&
+            (picked.size() < 2 || c.count > 0 ||
+             (o && overrideRank(o, c) < static_cast<int>(o->first.size()))))
+            picked.push_back(&c);
+    std::stable_sort(picked.begin(), picked.end(), [&](const Candidate* a, const Candidate* b) {
+        auto firstOf = [&](int pos) {
+            return std::find_if(picked.begin(), picked.end(),
+                                [&](const Candidate* c) { return c->pos == pos; }) -
+                   picked.begin();
+        };
+        return firstOf(a->pos) < firstOf(b->pos);
+    });
+    for (const Candidate* c : picked) add(*c);
     for (const Reading* r : rare) add(r->senses.front());
     return out;
 }

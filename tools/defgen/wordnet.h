@@ -32,6 +32,16 @@ public:
     };
     std::vector<Sense> senses(const std::string& word, size_t limit = 2) const;
 
+    // Hand-read words where the tag counts mislead: the senses (part of speech, WordNet's
+    // sense number) to show first, in order, and why. A word listed here is read as
+    // itself first, before any base it may be a form of.
+    struct Override {
+        const char* word;
+        std::vector<std::pair<char, int>> first;  // 'n', 'v', 'a' or 'r', and sense number
+        const char* reason;
+    };
+    static const std::vector<Override>& overrides();
+
     // Whether a definition of a lemma, as senses() writes it, comes from a crude sense.
     bool isCrude(const std::string& lemma, const std::string& text) const;
 
@@ -48,17 +58,23 @@ private:
         int count, senseNumber, pos;
         bool crude;
         Sense sense;
+        int lexfile = 0;       // WordNet's lexicographer file: 5 noun.animal, 6 noun.artifact, ...
+        bool labeled = false;  // the gloss opens on a label: "(astronomy) ...", "(Great Britain) ..."
     };
     struct Synset {
         std::string gloss;
         bool proper = false;  // the lemma is capitalised here
         bool crude = false;
+        int lexfile = 0;
     };
     void collect(const std::string& lemma, int pos, const std::string& base,
                  std::vector<Candidate>& out) const;
     bool regularForm(const std::string& word, int pos, const std::string& base, const std::string& suffix,
                      bool ownTagged, const bool* ownPos) const;
     bool synsetAt(int pos, unsigned long offset, const std::string& lemma, Synset& out) const;
+    static int concreteness(const Candidate& c);
+    static const Override* overrideFor(const std::string& word);
+    static int overrideRank(const Override* o, const Candidate& c);
 
     static constexpr int kPosCount = 4;  // noun, verb, adj, adv
     std::array<std::unordered_map<std::string, std::vector<unsigned long>>, kPosCount> index;
@@ -72,8 +88,8 @@ private:
 // The content's blocklist, less the words WordNet's glosses also use in a plain sense.
 bool isBlocked(const std::string& word);
 
-// True when a definition holds a word no family game shows: a blocked word, or a word for
-// sex acts, excretion or obscenity.
+// True when a definition holds a word no family game shows: a blocked word, a word for
+// sex acts, excretion or obscenity, or drug slang ("street names for marijuana").
 bool hasCrudeWord(const std::string& text);
 
 }  // namespace defgen

@@ -142,7 +142,7 @@ TEST(DefgenSenses, CommonestFirstCleanedAndBaseForms) {
         {"cat", {}},
     };
     for (const auto& [word, senses] : cases) EXPECT_EQ(wn.senses(word, 2), senses) << word;
-    EXPECT_EQ(wn.senses("dog", 5).size(), 3u);
+    EXPECT_EQ(wn.senses("dog", 5).size(), 2u);  // past the second, only tagged senses
 }
 
 // Readings of forms that are words too, crude senses, and the suffix rules' overreach.
@@ -230,23 +230,23 @@ TEST(DefgenSenses, FirstReadingsOnWordNet) {
     };
     const std::vector<Case> cases = {
         // Inflections of a commoner base; the rare own reading ("are", a unit of area) goes.
-        {"sent", {"send", "send"}},
-        {"are", {"be", "be"}},
-        {"won", {"win", "win"}},
+        {"sent", {"send", "send", "send"}},
+        {"are", {"be", "be", "be"}},
+        {"won", {"win", "win", "win"}},
         {"dug", {"dig", "dig"}},
-        {"saw", {"see", "see"}},
-        {"tore", {"tear", "tear"}},
-        // Both readings common: the base's first, one sense of the word's own.
-        {"left", {"leave", ""}},
-        {"lay", {"lie", ""}},
+        {"saw", {"see", "see", "see"}},
+        {"tore", {"tear", "tear", "tear"}},
+        // Both readings common: the base's first, one sense of the word's own last.
+        {"left", {"leave", "leave", ""}},
+        {"lay", {"lie", "lie", ""}},
         // Mainly themselves ("bed" is no past of "be", "feed" none of "fee").
-        {"bed", {"", ""}},
-        {"red", {"", ""}},
-        {"feed", {"", ""}},
-        {"shed", {"", ""}},
-        {"bit", {"", "bite"}},
+        {"bed", {"", "", ""}},
+        {"red", {"", "", ""}},
+        {"feed", {"", "", ""}},
+        {"shed", {"", "", ""}},
+        {"bit", {"", "", "bite"}},
         // A crude first sense is gone, another takes its place.
-        {"mate", {"", ""}},
+        {"mate", {"", "", ""}},
         {"poop", {"", ""}},
         // Function words WordNet does not have, or reads as something else.
         {"and", {""}},
@@ -268,6 +268,57 @@ TEST(DefgenSenses, FirstReadingsOnWordNet) {
     EXPECT_NE(defgen::wordSenses(wn, "are").front().text.find("being"), std::string::npos);
     EXPECT_EQ(defgen::ownGlosses("and")->front().text, "Used to join words or ideas that belong together.");
     EXPECT_EQ(defgen::ownGlosses("dog"), nullptr);
+}
+
+// The sense a player means comes first: the animal, the flower, the card, the faucet,
+// the vehicle; counts, lexicographer files and the override list together.
+TEST(DefgenSenses, RankedAsAPlayerReadsTheWord) {
+    defgen::WordNet wn;
+    std::string error;
+    ASSERT_TRUE(wn.load(LA_TEST_WORDNET_DIR, error)) << error;
+    const std::vector<std::pair<const char*, const char*>> firstSense = {
+        {"bear", "mammals"},              // override: the verb "have" was counted first
+        {"rose", "genus Rosa"},           // the flower before "(rise) Move upward"
+        {"dove", "pigeons"},              // the bird before "(dive)"
+        {"ace", "playing cards"},         // override: not the number one
+        {"tap", "faucet"},                // override: not the screw-thread tool
+        {"van", "truck"},                 // override: not the vanguard
+        {"mole", "burrowing mammal"},     // never tagged: the animal before the unit
+        {"nebula", "cloud of gas"},       // never tagged: the thing in the sky first
+        {"canal", "strip of water"},      // never tagged: the waterway before "(astronomy)"
+        {"grave", "burial"},              // override, and the tie goes to the thing
+        {"deal", "buying or selling"},    // override
+        {"bore", "Cause to be bored"},    // override: the word itself before "(bear)"
+        {"did", "Carry out or perform"},  // override of the base "do"
+        {"dog", "genus Canis"},
+    };
+    for (const auto& [word, text] : firstSense) {
+        const auto senses = defgen::wordSenses(wn, word);
+        ASSERT_FALSE(senses.empty()) << word;
+        EXPECT_NE(senses.front().text.find(text), std::string::npos) << word << ": " << senses.front().text;
+    }
+    // Grouped by part of speech: ROSE's noun and adjective, then the base's verb.
+    const auto rose = defgen::wordSenses(wn, "rose");
+    ASSERT_EQ(rose.size(), 3u);
+    EXPECT_EQ(rose[2].base, "rise");
+    // An example's lead-in goes with the example.
+    for (const char* word : {"hold", "keep", "hope", "make"})
+        for (const auto& s : defgen::wordSenses(wn, word)) {
+            EXPECT_EQ(s.text.find("e.g."), std::string::npos) << word << ": " << s.text;
+            EXPECT_NE(s.text.substr(s.text.size() - 2), ",.") << word << ": " << s.text;
+        }
+    EXPECT_EQ(defgen::WordNet::definitionOf("keep in a certain state; e.g., \"keep clean\""),
+              "Keep in a certain state.");
+    EXPECT_EQ(defgen::WordNet::definitionOf("a thing, as in \"a thing\""), "A thing.");
+    // Drug slang is a trap for a family reader: another sense goes first.
+    for (const auto& s : defgen::wordSenses(wn, "grass"))
+        EXPECT_EQ(s.text.find("street name"), std::string::npos) << s.text;
+    // Each override names senses that exist and says why.
+    for (const auto& o : defgen::WordNet::overrides()) {
+        EXPECT_GT(std::string(o.reason).size(), 20u) << o.word;
+        const auto senses = wn.senses(o.word, 3);
+        EXPECT_GE(senses.size(), std::min<size_t>(3, o.first.size())) << o.word;
+    }
 }
 
 TEST(DefgenSenses, DamagedOrMissingDatabaseIsAnError) {
