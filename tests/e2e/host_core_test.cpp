@@ -130,6 +130,10 @@ TEST(Settings, DefaultFileComesFromXdgConfigAndMayBeMissing) {
     EXPECT_EQ(found.values["share_link"], "https://s.example/x");
     EXPECT_EQ(Settings::defaultFile(envOf({{"HOME", "/home/u"}})),
               "/home/u/.config/letter-atlas/settings.json");
+    // Relative values name no folder (whichever the program happens to start in).
+    EXPECT_EQ(Settings::defaultFile(envOf({{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/u"}})),
+              "/home/u/.config/letter-atlas/settings.json");
+    EXPECT_EQ(Settings::defaultFile(envOf({{"HOME", "relhome"}})), "");
 }
 
 TEST(Settings, MalformedFilesAreErrorsNamingFileAndFault) {
