@@ -19,6 +19,9 @@ import sys
 CSS_WIDTH = 360.0
 MIN_FONT = 12.0  # CSS px
 MIN_TARGET = 44.0  # CSS px, each side
+# Cells of a grid a player taps one by one may be smaller (by their image).
+MIN_CELL_TARGET = 36.0
+CELL_TARGETS = ("sudoku_box.png", "word_box.png")
 MIN_CONTRAST = 4.5
 MIN_CONTRAST_LARGE = 3.0  # text of LARGE_TEXT CSS px and more
 LARGE_TEXT = 24.0
@@ -114,6 +117,12 @@ def _overlap(a, b):
     return w > 0.5 and h > 0.5
 
 
+def _shown(r, screen):
+    w = max(0.0, min(r[0] + r[2], screen[2]) - max(r[0], 0.0))
+    h = max(0.0, min(r[1] + r[3], screen[3]) - max(r[1], 0.0))
+    return w * h / (r[2] * r[3])
+
+
 def check(doc):
     """Every shortfall of one report: a list of (kind, name, text)."""
     win = doc["window"]
@@ -140,12 +149,17 @@ def check(doc):
                     out.append(("low contrast", name, "%.2f:1 on %s" % (ratio, "#%02x%02x%02x" % behind)))
         if kind == "target" and it["enabled"]:
             w, h = r[2] * css, r[3] * css
-            if w < MIN_TARGET - 1e-6 or h < MIN_TARGET - 1e-6:
+            least = MIN_CELL_TARGET if name in CELL_TARGETS else MIN_TARGET
+            if w < least - 1e-6 or h < least - 1e-6:
                 out.append(("small target", name, "%.0fx%.0f px" % (w, h)))
         if not _overlap(r, screen):
             out.append(("off screen", name, kind))
-        elif kind != "image" and not _inside(r, screen):
-            out.append(("cut", name, kind))
+        elif not _inside(r, screen):
+            # A backdrop may bleed past every edge; other art that leaves the window is cut.
+            if kind != "image":
+                out.append(("cut", name, kind))
+            elif not _inside(screen, r):
+                out.append(("art cut", name, "%.0f%% shown" % (100.0 * _shown(r, screen))))
     enabled = [it for it in items if it["kind"] == "target" and it["enabled"]]
     for i, a in enumerate(enabled):
         for b in enabled[i + 1:]:
@@ -154,7 +168,7 @@ def check(doc):
     return out
 
 
-CATEGORIES = ("small text", "small target", "overlapping targets", "cut", "off screen", "low contrast")
+CATEGORIES = ("small text", "small target", "overlapping targets", "cut", "art cut", "off screen", "low contrast")
 
 
 def _screen_and_size(path):
@@ -188,7 +202,8 @@ def print_markdown(results):
         if size not in sizes:
             sizes.append(size)
         table.setdefault(screen, {})[size] = found
-    abbrev = "text / targets / overlaps / cut / off / contrast"
+    abbrev = "small text / small targets / overlapping targets / texts and targets cut / art cut / off " \
+             "screen / low contrast"
     print("Counts per screen: %s.\n" % abbrev)
     print("| screen | " + " | ".join(sizes) + " |")
     print("|---|" + "---|" * len(sizes))
@@ -211,7 +226,7 @@ def print_markdown(results):
             g = _grouped(found, kind)
             if g:
                 parts.append("%s: %s" % (kind, "; ".join(g)))
-        for kind in ("overlapping targets", "cut", "off screen", "low contrast"):
+        for kind in ("overlapping targets", "cut", "art cut", "off screen", "low contrast"):
             n = [f[1] for f in found if f[0] == kind]
             if n:
                 shown = sorted(set(n))

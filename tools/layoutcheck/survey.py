@@ -11,6 +11,7 @@ when a screen cannot be reached (the game fails, or the report shows another scr
 """
 
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -21,21 +22,31 @@ import layoutcheck  # noqa: E402
 
 SIZES = ("1080x2400", "1170x2532", "1080x1920", "720x1280", "768x1024")
 
-# A store past the first level's tutorial, for the screens that would show it.
-PAST_TUTORIAL = '{"isHintEnable": true}'
+# A store past the first level's tutorial, in level 179 (six letters, seven words) with two
+# words and a dozen extra words found, so the board, the dictionary and the extra-words list
+# show what a player in mid-game sees.
+STORE = json.dumps({
+    "isHintEnable": True,
+    "cw_0": "HOST",
+    "cw_1": "REST",
+    "cw_extra": "HERO,ROSE,SHOE,SORT,TORE,TOSH,HOSE,ETHOS,HORST,OTHER,SHORE,THROE",
+})
+LEVEL = ["--level", "179"]
 
 # name: (--scene, extra arguments, seconds before the report, and for a popup the image of
-# the target that opens it with the popup's name). The popup's opener is found in a report
+# the target that opens it with the popup's name, "" for a tap that opens none). The popup's opener is found in a report
 # of the screen first and tapped at its centre, so the survey follows a button that moves.
 SCREENS = {
     "splash": ("SplashScreen", [], 0.5, None),
     "menu": ("MainScreen", [], 2.6, None),
     "map": ("MapView", [], 1, None),
     "levels": ("MapSubView", [], 1, None),
-    "puzzle": ("PlayAreaWord", ["--level", "20"], 1.2, None),
+    "puzzle": ("PlayAreaWord", LEVEL, 1.2, None),
     "complete": ("LevelComplite", [], 4, None),
-    "extrawords": ("PlayAreaWord", ["--level", "20"], 1.2, ("btn_extra.png", "ExtraWords")),
-    "dictionary": ("PlayAreaWord", ["--level", "20"], 1.2, ("btn_dictionary.png", "DictionaryClass")),
+    "extrawords": ("PlayAreaWord", LEVEL, 1.2, ("btn_extra.png", "ExtraWords")),
+    "dictionary": ("PlayAreaWord", LEVEL, 1.2, ("btn_dictionary.png", "DictionaryClass")),
+    # The lettered hint's pick mode: no popup, the hidden boxes take the tap.
+    "letteredhint": ("PlayAreaWord", LEVEL, 1.2, ("btn_hint2.png", "")),
     "shop": ("MainScreen", [], 2.6, ("btn_shop.png", "ShopScreen")),
     "settings": ("MainScreen", [], 2.6, ("btn_default_setting.png", "SettingScreen")),
     "rating": ("RattingPopup", [], 1, None),
@@ -56,7 +67,7 @@ def _replay(binary, home, scene, extra, size, lines):
     shutil.rmtree(home, ignore_errors=True)
     os.makedirs(data)
     with open(os.path.join(data, "store.json"), "w") as f:
-        f.write(PAST_TUTORIAL)
+        f.write(STORE)
     # The script names the report in its own directory: a path of the caller's may hold spaces.
     with open(os.path.join(home, "replay.txt"), "w") as f:
         f.write("\n".join(lines + ["layout layout.json", ""]))
@@ -104,9 +115,9 @@ def run_one(binary, out, screen, size):
         lines += ["tap %.1f %.1f" % (x, y), "wait %g" % POPUP_SECONDS]
         written = _replay(binary, home, scene, extra, size, lines)
     doc = layoutcheck.load(written)
-    if doc.get("scene") != scene or (popup and doc.get("popup") != popup[1]):
-        raise SurveyError("the report shows %s%s, not %s%s" % (doc.get("scene"), "/" + doc.get("popup", ""),
-                                                              scene, "/" + popup[1] if popup else ""))
+    if doc.get("scene") != scene or doc.get("popup", "") != (popup[1] if popup else ""):
+        raise SurveyError("the report shows %s/%s, not %s/%s" % (doc.get("scene"), doc.get("popup", ""), scene,
+                                                                popup[1] if popup else ""))
     if popup:
         os.replace(written, report)
     else:

@@ -35,6 +35,9 @@ class Limits(unittest.TestCase):
             ([text("enough", [10, 10, 50, 30], 36)], []),
             ([target("thin", [10, 10, 200, 131.9])], [("small target", "thin")]),
             ([target("ok", [10, 10, 132, 132])], []),
+            # Grid cells need 36 CSS px only.
+            ([target("sudoku_box.png", [10, 10, 108, 108])], []),
+            ([target("word_box.png", [10, 10, 107.9, 108])], [("small target", "word_box.png")]),
             # A target that takes no taps now is not judged.
             ([target("resting", [10, 10, 20, 20], enabled=False)], []),
         ]
@@ -54,8 +57,9 @@ class Limits(unittest.TestCase):
             ([text("gone", [-500, 10, 400, 40], 40)], [("off screen", "gone")]),
             ([text("half", [1000, 10, 200, 40], 40)], [("cut", "half")]),
             ([target("low", [100, 2350, 200, 200])], [("cut", "low")]),
-            # Art may bleed past the edges; art wholly outside is listed.
+            # A backdrop may bleed past the edges; other art is cut, and art wholly outside is listed.
             ([{"kind": "image", "name": "bg", "rect": [-100, -100, 1300, 2600]}], []),
+            ([{"kind": "image", "name": "dim", "rect": [-100, 200, 1300, 2000]}], [("art cut", "dim")]),
             ([{"kind": "image", "name": "far", "rect": [2000, 0, 100, 100]}], [("off screen", "far")]),
         ]
         for items, expected in cases:
