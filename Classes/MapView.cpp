@@ -1,6 +1,7 @@
 #include "MapView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "MainScreen.h"
 #include "MapSubView.h"
@@ -120,8 +121,28 @@ void MapView::keepMarkersAboveBanner() {
     map->setPositionY(map->getPositionY() + raise);
 }
 
-void MapView::onTap(Touch* touch, Event*) {
+void MapView::onPress(Touch*, Event*) {
     dragOffset = mapLayer->getPositionX() - touchPoint.x;
+    pressX = touchPoint.x;
+    dragging = false;
+}
+
+void MapView::onDrag(Touch*, Event*) {
+    if (isBlocked()) return;
+    if (!dragging) {
+        if (std::abs(touchPoint.x - pressX) < kDragSlop * horizontalRatio()) return;
+        // The map moves: whatever the finger went down on is not tapped.
+        dragging = true;
+        cancelTap();
+    }
+    float x = touchPoint.x + dragOffset;
+    float limit = -768 * horizontalRatio();
+    if (x < limit) x = limit;
+    if (x > 0) x = 0;
+    mapLayer->setPositionX(x);
+}
+
+void MapView::onTap(Touch* touch, Event*) {
     if (hits(btnBack)) {
         tapFeedback(btnBack);
         Director::getInstance()->replaceScene(MainScreen::createScene());
@@ -130,7 +151,7 @@ void MapView::onTap(Touch* touch, Event*) {
     Vec2 onMap = map->convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
     for (int i = 0; i < map_markers::kRegionMarkers; ++i) {
         Sprite* m = markers[i];
-        if (m->getTag() != kTappableTag || !m->getBoundingBox().containsPoint(onMap)) continue;
+        if (m->getTag() != kTappableTag || !hits(m, onMap)) continue;
         tapFeedback(m);
         whichView = i;
         UserDefault::getInstance()->setIntegerForKey(keys::CurrentSelectedWhichView, i);
@@ -138,16 +159,6 @@ void MapView::onTap(Touch* touch, Event*) {
         Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MapSubView::createScene()));
         return;
     }
-}
-
-void MapView::onTouchMoved(Touch* touch, Event* event) {
-    GameScreen::onTouchMoved(touch, event);
-    if (isPopupOpen()) return;
-    float x = touchPoint.x + dragOffset;
-    float limit = -768 * horizontalRatio();
-    if (x < limit) x = limit;
-    if (x > 0) x = 0;
-    mapLayer->setPositionX(x);
 }
 
 void MapView::onBack() {

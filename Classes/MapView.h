@@ -15,7 +15,9 @@ public:
     static eng::Scene* createScene() { return sceneWith<MapView>(); }
     ENG_CREATE_FUNC(MapView)
     bool init() override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    // How far (design points) the finger goes before the map follows it; from then on the
+    // touch is a drag and its release no tap.
+    static constexpr float kDragSlop = 12;
 
     eng::Node* getMapLayer() const { return mapLayer; }
     eng::Sprite* getMap() const { return map; }
@@ -27,6 +29,8 @@ public:
     int getCurrentRegion() const { return currentRegion; }
 
 protected:
+    void onPress(eng::Touch* touch, eng::Event* event) override;
+    void onDrag(eng::Touch* touch, eng::Event* event) override;
     void onTap(eng::Touch* touch, eng::Event* event) override;
     void onBack() override;
 
@@ -35,7 +39,8 @@ private:
     static eng::Vec2 mapPoint(int i);
     void keepMarkersAboveBanner();
 
-    float dragOffset = 0;
+    float dragOffset = 0, pressX = 0;
+    bool dragging = false;
     int currentRegion = -1;
     eng::Sprite* btnBack = nullptr;
     eng::Node* mapLayer = nullptr;

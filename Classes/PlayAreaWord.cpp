@@ -190,11 +190,10 @@ void PlayAreaWord::buildButtons() {
                                   Color3B(170, 65, 233), 0);
 }
 
-bool PlayAreaWord::onTouchBegan(Touch* touch, Event*) {
-    computeTouchPoint(touch);
-    if (isPopupOpen() || session.done()) return true;
+void PlayAreaWord::onTap(Touch* touch, Event*) {
+    if (session.done()) return;
     // The typed word holds the wheel until it is released.
-    if (session.holder() == puzzle::Holder::Keyboard) return true;
+    if (session.holder() == puzzle::Holder::Keyboard) return;
 
     // Buttons, in the order of their table; the guarded ones rest while a letter is being picked.
     const bool free = !session.hintMode();
@@ -203,11 +202,13 @@ bool PlayAreaWord::onTouchBegan(Touch* touch, Event*) {
         tapFeedback(btnBack);
         leaveScene();
         Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MainScreen::createScene()));
+        return;
     }
     if (free && hits(btnLevel)) {
         tapFeedback(btnLevel);
         detachAdListeners();
         Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MapSubView::createScene()));
+        return;
     }
     if (free && hits(btnDictionary)) openDictionary();
     if (free && hits(btnSetting)) openSettings();
@@ -216,11 +217,7 @@ bool PlayAreaWord::onTouchBegan(Touch* touch, Event*) {
     if (hits(btnHint2, true)) useHint2();
     if (free && hits(btnExtra)) openExtraWords();
 
-    if (session.hintMode())
-        pickHintLetter(touch);
-    else
-        startSwipe(touch);
-    return true;
+    if (session.hintMode() && !isBlocked()) pickHintLetter(touch);
 }
 
 // ---- Frame, end of level, leaving
@@ -262,16 +259,19 @@ void PlayAreaWord::onBack() {
 
 template <class Popup>
 Popup* PlayAreaWord::openFrom(Node* button, float startY) {
+    // One popup at a time: a tap after another popup's (the shop still waiting for its
+    // images) opens nothing.
+    if (isBlocked()) return nullptr;
     tapFeedback(button);
     Popup* popup = Popup::create();
-    openPopup(popup, startY);
-    return popup;
+    return openPopup(popup, startY) ? popup : nullptr;
 }
 
 void PlayAreaWord::openShop() {
     // The shop's images come late in this screen's list, past what the pixel cache keeps: it
     // opens once the worker has them (a few frames, the button's pulse playing), not by
     // decoding them in the tap.
+    if (isBlocked()) return;
     tapFeedback(btnShop);
     ShopScreen::openOver(this, 1024 * verticalRatio());
 }

@@ -23,10 +23,6 @@ public:
     ~PlayAreaWord() override;
     bool init() override;
 
-    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
     // Spelling with the keyboard; other keys go to the screen's back-key rule.
     void onKeyReleased(eng::EventKeyboard::KeyCode key, eng::Event* event) override;
     void update(float dt) override;
@@ -69,6 +65,12 @@ public:
     eng::Color3B themeColour;
 
 protected:
+    // The one path of a touch (GameScreen): a swipe starts at the press, follows the
+    // finger and is judged at its release; buttons and the hint pick act on the tap.
+    void onPress(eng::Touch* touch, eng::Event* event) override;
+    void onDrag(eng::Touch* touch, eng::Event* event) override;
+    void onRelease(eng::Touch* touch, eng::Event* event, bool cancelled) override;
+    void onTap(eng::Touch* touch, eng::Event* event) override;
     void onBack() override;
     void onAdMobVideoDismissed() override;
     void onChartboostVideoDismissed() override;
@@ -105,7 +107,6 @@ private:
     // Hides the bubble at once; its text stays for the clear-out.
     void hideBubble();
     void bubbleSuccess();
-    void judge(eng::Touch* touch);
     bool bubbleBusy() const;
     bool typeKey(eng::EventKeyboard::KeyCode key);
     void endSwipe();

@@ -80,8 +80,7 @@ bool PlayAreaWord::pickHintLetter(Touch* touch) {
     std::vector<puzzle::BoxRef> under;
     for (std::size_t w = 0; w < wordBoxes.size(); ++w)
         for (std::size_t j = 0; j < wordBoxes[w].size(); ++j)
-            if (wordBoxes[w][j]->getBoundingBox().containsPoint(p))
-                under.push_back({static_cast<int>(w), static_cast<int>(j)});
+            if (hits(wordBoxes[w][j], p)) under.push_back({static_cast<int>(w), static_cast<int>(j)});
     const puzzle::BoxRef picked = session.pick(under);
     if (!picked.valid()) return false;
     Sprite* box = wordBoxes[picked.word][picked.letter];

@@ -85,15 +85,21 @@ void PlayAreaWord::aim(Sprite* segment, const Vec2& from, const Vec2& to) {
 }
 
 void PlayAreaWord::startSwipe(Touch* touch) {
-    selectionLines.clear();
+    // A swipe whose release never came: its line and letters go before a new one starts.
+    if (session.holder() == puzzle::Holder::Swipe) showWheelChange(session.drop());
     Vec2 wp = wheelPoint(touch);
     puzzle::WheelChange c = session.press(lettersAt(wp));
     if (c.kind == puzzle::WheelChange::Start) showWheelChange(c, &wp);
 }
 
-void PlayAreaWord::onTouchMoved(Touch* touch, Event* event) {
-    GameScreen::onTouchMoved(touch, event);
-    if (isPopupOpen() || session.holder() == puzzle::Holder::Keyboard) return;
+void PlayAreaWord::onPress(Touch* touch, Event*) {
+    // A touch in the hint mode picks a box at its tap; it never starts a swipe.
+    if (session.done() || session.holder() == puzzle::Holder::Keyboard || session.hintMode()) return;
+    startSwipe(touch);
+}
+
+void PlayAreaWord::onDrag(Touch* touch, Event*) {
+    if (isBlocked() || session.holder() != puzzle::Holder::Swipe) return;
     Vec2 wp = wheelPoint(touch);
     if (!selectionLines.empty()) aim(selectionLines.back(), lineStart, wp);
     for (const puzzle::WheelChange& c : session.slide(lettersAt(wp))) showWheelChange(c);
@@ -208,18 +214,16 @@ bool PlayAreaWord::bubbleBusy() const { return wordBubble->getNumberOfRunningAct
 
 // ---- Release
 
-void PlayAreaWord::onTouchEnded(Touch* touch, Event*) { judge(touch); }
-
-void PlayAreaWord::onTouchCancelled(Touch* touch, Event*) {
-    log("onTouchCancelled");
-    judge(touch);
-}
-
-void PlayAreaWord::judge(Touch* touch) {
-    computeTouchPoint(touch);
-    if (isPopupOpen() || session.holder() == puzzle::Holder::Keyboard) return;
+// A cancelled touch (the system took it) is judged like a release.
+void PlayAreaWord::onRelease(Touch*, Event*, bool cancelled) {
+    if (cancelled) log("onTouchCancelled");
+    if (session.holder() != puzzle::Holder::Swipe) return;
+    // A popup came up over the swipe (a video's end, say): it is let go unjudged.
+    if (isBlocked()) {
+        showWheelChange(session.drop());
+        return;
+    }
     showRelease(session.release(bubbleBusy()));
-    log("Vec2(%2.0f,%2.0f)", touchPoint.x, touchPoint.y);
 }
 
 void PlayAreaWord::endSwipe() {
@@ -241,7 +245,7 @@ void PlayAreaWord::onKeyReleased(EventKeyboard::KeyCode key, Event* event) {
 // in progress; otherwise they stay the back key.
 bool PlayAreaWord::typeKey(EventKeyboard::KeyCode key) {
     using K = EventKeyboard::KeyCode;
-    if (isPopupOpen() || session.done() || session.hintMode()) return false;
+    if (isBlocked() || session.done() || session.hintMode()) return false;
     const bool typing = session.holder() == puzzle::Holder::Keyboard;
     if (key >= K::KEY_A && key <= K::KEY_Z) {
         const char letter = static_cast<char>('A' + (static_cast<int>(key) - static_cast<int>(K::KEY_A)));

@@ -206,7 +206,7 @@ WheelChange PuzzleSession::untype() {
 
 WheelChange PuzzleSession::drop() {
     WheelChange c;
-    if (_holder != Holder::Keyboard) return c;
+    if (_holder == Holder::Free) return c;
     c.kind = WheelChange::Drop;
     c.freed = _selection;
     for (int i : _selection) _taken[i] = false;

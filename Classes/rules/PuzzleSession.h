@@ -85,7 +85,8 @@ public:
     WheelChange type(char letter);
     // Backspace: the last typed letter leaves; the only one ends the word unjudged.
     WheelChange untype();
-    // Escape: the typed word is gone unjudged.
+    // Escape: the typed word is gone unjudged; so is a swipe that cannot be released (a
+    // popup came up over it, or its release never came).
     WheelChange drop();
     // Return: the typed word is judged as a release is; false when nothing was typed.
     bool enter(bool bubbleBusy, Release& out);

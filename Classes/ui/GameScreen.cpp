@@ -45,25 +45,68 @@ void GameScreen::computeTouchPoint(eng::Touch* touch) {
 
 bool GameScreen::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     computeTouchPoint(touch);
-    if (isPopupOpen() || opening) return true;
-    onTap(touch, event);
+    // Another finger is down (on this screen or on a button that took it): it owns the
+    // screen until it lifts, and a pinch is no tap.
+    if (eng::Director::getInstance()->touchesDown() > 1) {
+        tapAlive = false;
+        return false;
+    }
+    tapFinger.reset(touch);
+    tapPressed = !isBlocked();
+    tapAlive = tapPressed;
+    tapBegunAt = eng::Director::getInstance()->touchesBegun();
+    tapPath.assign(1, touch->getLocation());
+    if (tapPressed) onPress(touch, event);
     return true;
 }
 
-void GameScreen::onTouchMoved(eng::Touch* touch, eng::Event*) {
+void GameScreen::onTouchMoved(eng::Touch* touch, eng::Event* event) {
     computeTouchPoint(touch);
     if (draggedNode) draggedNode->setPosition(touchPoint);
+    if (tapFinger.get() != touch || !tapPressed) return;
+    // A finger that wanders that long is dragging, not tapping.
+    constexpr std::size_t kLongestTap = 2048;
+    if (tapAlive && tapPath.size() < kLongestTap)
+        tapPath.push_back(touch->getLocation());
+    else
+        tapAlive = false;
+    onDrag(touch, event);
 }
 
-void GameScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
+void GameScreen::onTouchEnded(eng::Touch* touch, eng::Event* event) { endTouch(touch, event, false); }
+
+void GameScreen::onTouchCancelled(eng::Touch* touch, eng::Event* event) { endTouch(touch, event, true); }
+
+void GameScreen::endTouch(eng::Touch* touch, eng::Event* event, bool cancelled) {
     computeTouchPoint(touch);
-    eng::log("Vec2(%2.0f,%2.0f)", touchPoint.x, touchPoint.y);
+    if (!cancelled) eng::log("Vec2(%2.0f,%2.0f)", touchPoint.x, touchPoint.y);
+    if (tapFinger.get() != touch) return;
+    eng::RefPtr<eng::Touch> keep = std::move(tapFinger);
+    const bool wasPressed = tapPressed;
+    tapPressed = false;
+    if (!wasPressed) return;
+    tapPath.push_back(touch->getLocation());
+    onRelease(touch, event, cancelled);
+    const bool alone = eng::Director::getInstance()->touchesBegun() == tapBegunAt;
+    if (tapAlive && alone && !cancelled && !isBlocked()) {
+        computeTouchPoint(touch);
+        tapReleasing = true;
+        onTap(touch, event);
+        tapReleasing = false;
+    }
+    tapAlive = false;
+    tapPath.clear();
 }
 
 void GameScreen::onKeyReleased(eng::EventKeyboard::KeyCode key, eng::Event*) {
     // Backspace is the back key too, unless a screen types with it (the puzzle).
     if (key != kBackKey && key != eng::EventKeyboard::KeyCode::KEY_BACKSPACE) return;
-    if (opening) return;  // what was tapped opens first
+    if (opening) {
+        // The player changed their mind: what was waited for does not open.
+        opening = false;
+        unschedule("openWhenReady");
+        return;
+    }
     if (eng::Node* popup = getChildByTag(kPopupTag)) {
         // Only what the popup registered: the screen underneath keeps hearing its videos.
         if (auto* holder = dynamic_cast<VideoAdHandler*>(popup)) holder->detachAdListeners();
@@ -106,7 +149,7 @@ void GameScreen::openWhenReady(const std::string& next, std::function<void(float
 void GameScreen::openPopupWhenReady(const std::string& screen, std::function<eng::Node*()> make,
                                     float startY) {
     openWhenReady(screen, [this, make = std::move(make), startY](float) {
-        openPopup(make(), startY);
+        if (isPopupOpen() || !openPopup(make(), startY)) return;
         // The wish list is now the popup's and this screen's: once the popup is closed it
         // goes back to this screen's next screens, so the popup's images go with it.
         schedule(
@@ -122,11 +165,16 @@ void GameScreen::openPopupWhenReady(const std::string& screen, std::function<eng
 void GameScreen::TouchOn() { eng::Director::getInstance()->getEventDispatcher()->setEnabled(true); }
 void GameScreen::TouchOff() { eng::Director::getInstance()->getEventDispatcher()->setEnabled(false); }
 
-void GameScreen::openPopup(eng::Node* popup, float startY) {
-    if (!popup) return;
+bool GameScreen::openPopup(eng::Node* popup, float startY) {
+    if (!popup) return false;
+    if (isBlocked()) {
+        eng::logLevel(eng::LogLevel::Warn, "screen", "a popup is open or opening: another one is not opened");
+        return false;
+    }
     popup->setPosition(0, startY);
     addChild(popup, kPopupZOrder, kPopupTag);
     popup->runAction(eng::EaseBackOut::create(eng::MoveTo::create(0.5f, eng::Vec2(0, 0))));
+    return true;
 }
 
 bool GameScreen::hits(const eng::Node* button, bool idle) const { return hits(button, touchPoint, idle); }
@@ -134,7 +182,17 @@ bool GameScreen::hits(const eng::Node* button, bool idle) const { return hits(bu
 bool GameScreen::hits(const eng::Node* button, const eng::Vec2& point, bool idle) const {
     if (!button) return false;
     if (idle && button->getNumberOfRunningActions() != 0) return false;
-    return button->getBoundingBox().containsPoint(point);
+    return button->getBoundingBox().containsPoint(point) && stayedOn(button);
+}
+
+bool GameScreen::stayedOn(const eng::Node* button) const {
+    if (!tapReleasing) return true;  // a screen's own test outside a tap: the point alone
+    const eng::Node* parent = button->getParent();
+    if (!parent) return false;
+    const eng::Rect box = button->getBoundingBox();
+    for (const eng::Vec2& gl : tapPath)
+        if (!box.containsPoint(parent->convertToNodeSpace(gl))) return false;
+    return true;
 }
 
 void GameScreen::tapFeedback(eng::Node* button) {

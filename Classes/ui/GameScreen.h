@@ -4,8 +4,13 @@
 // What every screen layer shares: the touch and key listeners, the touch point,
 // tap feedback, the popup rule (a child with tag 5000 blocks the screen's taps and
 // is closed by the back key) and the coin counter. A screen overrides only its
-// taps (onTap), its back target (onBack) and its build (init, after GameScreen::init).
-#include <string>
+// taps (onTap), its back target (onBack) and its build (init, after GameScreen::init);
+// a screen that follows the finger (a swipe, a drag) also onPress, onDrag and onRelease.
+//
+// One path for a touch: only the first finger down is followed, others are refused until
+// it lifts. While a popup is open or being opened the screen takes no input. A tap acts
+// on release: `hits` then asks that the finger went down on the button and never left it,
+// and a second finger, or a gesture that took the touch (cancelTap), makes it no tap.
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -37,8 +42,8 @@ public:
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
     virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);
     virtual void onTouchEnded(eng::Touch* touch, eng::Event* event);
-    // The system took the touch away; screens that judge a release treat it like one.
-    virtual void onTouchCancelled(eng::Touch* /*touch*/, eng::Event* /*event*/) {}
+    // The system took the touch away: a release that is no tap (onRelease with `cancelled`).
+    virtual void onTouchCancelled(eng::Touch* touch, eng::Event* event);
     virtual void onKeyReleased(eng::EventKeyboard::KeyCode key, eng::Event* event);
 
     // The dispatcher is shared by the whole application: these silence every listener.
@@ -47,8 +52,11 @@ public:
 
     const eng::Vec2& getTouchPoint() const { return touchPoint; }
     bool isPopupOpen() const { return getChildByTag(kPopupTag) != nullptr; }
+    // A popup is open, or one is waited for (openWhenReady): no other input now.
+    bool isBlocked() const { return isPopupOpen() || opening; }
     // Adds the popup with tag and z-order 5000 at (0, startY) and slides it to (0, 0).
-    void openPopup(eng::Node* popup, float startY);
+    // Refused (false, the popup let go) while another popup is open or opening: one at a time.
+    bool openPopup(eng::Node* popup, float startY);
     // Button hit by the touch point; `idle` also asks that the button runs no action.
     bool hits(const eng::Node* button, bool idle = false) const;
     bool hits(const eng::Node* button, const eng::Vec2& point, bool idle = false) const;
@@ -87,8 +95,18 @@ public:
     void update(float dt) override;
 
 protected:
-    // Called on touch began with the touch point set, unless a popup is open.
+    // At the release of a press (the touch point is where the finger lifted), unless the
+    // press became no tap or a popup is open or opening by then.
     virtual void onTap(eng::Touch* /*touch*/, eng::Event* /*event*/) {}
+    // The followed finger came down with no popup open or opening: what acts at once.
+    virtual void onPress(eng::Touch* /*touch*/, eng::Event* /*event*/) {}
+    // The followed finger moved after its press.
+    virtual void onDrag(eng::Touch* /*touch*/, eng::Event* /*event*/) {}
+    // The followed finger lifted (or the system took it, `cancelled`) after its press;
+    // before the tap, if it is one.
+    virtual void onRelease(eng::Touch* /*touch*/, eng::Event* /*event*/, bool /*cancelled*/) {}
+    // A gesture took the touch (the map was dragged): its release is no tap.
+    void cancelTap() { tapAlive = false; }
     // Back key with no popup open. Popups leave it empty: the scene handles the key.
     virtual void onBack() {}
     // Before the back key removes a popup: the popup may hold the ad listeners.
@@ -102,6 +120,17 @@ protected:
 
 private:
     TapAreaList tapAreaList;
+    // Whether the finger of the tap being released went down on `button` and stayed on it.
+    bool stayedOn(const eng::Node* button) const;
+    void endTouch(eng::Touch* touch, eng::Event* event, bool cancelled);
+
     bool opening = false;
     float openingWaited = 0;
+    // The followed finger: its touch, whether its press reached the screen, whether its
+    // release may still be a tap, the director's touch count at its press, where it went
+    // (GL points) and whether its tap runs now.
+    eng::RefPtr<eng::Touch> tapFinger;
+    bool tapPressed = false, tapAlive = false, tapReleasing = false;
+    unsigned long tapBegunAt = 0;
+    std::vector<eng::Vec2> tapPath;
 };

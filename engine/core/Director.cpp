@@ -186,6 +186,7 @@ void Director::releaseTouch(int id) {
 
 void Director::handleTouchBegin(int id, float x, float y) {
     releaseTouch(id);  // a begin without an end: start afresh
+    ++_touchesBegun;
     _events.dispatchTouch(EventTouch::EventCode::BEGAN, touchFor(id, x, y, true));
 }
 

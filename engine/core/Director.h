@@ -83,6 +83,11 @@ public:
     void handleTouchEnd(int id, float x, float y);
     void handleTouchCancel(int id, float x, float y);
     void handleKey(int keyCode, bool pressed);
+    // Touches begun so far: one that began after another means a second finger came down
+    // meanwhile (a pinch is no tap), wherever it landed and whoever took it.
+    unsigned long touchesBegun() const { return _touchesBegun; }
+    // Fingers (and the mouse button) down now, as the backend reported them.
+    std::size_t touchesDown() const { return _touches.size(); }
 
     // A node drawn above every scene and kept across scene changes (ad banner, overlays).
     // Its touch listeners must use fixed priority: it is not part of the running scene.
@@ -115,6 +120,7 @@ private:
     ActionManager _actions;
     EventDispatcher _events;
     std::vector<std::pair<int, RefPtr<Touch>>> _touches;
+    unsigned long _touchesBegun = 0;
 };
 
 }  // namespace eng

@@ -162,9 +162,23 @@ void ImageButton::fire(TouchEventType t) {
 
 void ImageButton::setHighlighted(bool h) { _highlighted = h; }
 
+void ImageButton::letGo() {
+    _tracking = false;
+    setHighlighted(false);
+    fire(TouchEventType::CANCELED);
+}
+
 bool ImageButton::onBegan(Touch* t) {
+    if (Director::getInstance()->touchesDown() > 1) {
+        // A second finger, here or anywhere: a pinch or a grab of the screen, no tap.
+        RefPtr<ImageButton> keep(this);
+        if (_tracking) letGo();
+        return false;
+    }
     if (!_enabled || !_touchEnabled || !isRunning() || !hitTest(t->getLocation())) return false;
     _tracking = true;
+    _touchId = t->getID();
+    _begunAt = Director::getInstance()->touchesBegun();
     setHighlighted(true);
     if (ScrollView* s = scrollParent()) s->interceptTouch(EventTouch::EventCode::BEGAN, t);
     fire(TouchEventType::BEGAN);
@@ -175,29 +189,24 @@ void ImageButton::onMoved(Touch* t) {
     RefPtr<ImageButton> keep(this);
     bool dragged = false;
     if (ScrollView* s = scrollParent()) dragged = s->interceptTouch(EventTouch::EventCode::MOVED, t);
-    if (_tracking) {
-        if (dragged) {
-            // The list took the gesture: the press is over.
-            _tracking = false;
-            setHighlighted(false);
-            fire(TouchEventType::CANCELED);
-        } else {
-            setHighlighted(hitTest(t->getLocation()));
-            fire(TouchEventType::MOVED);
-        }
-    }
+    if (!_tracking || t->getID() != _touchId) return;
+    // The list took the gesture, or the finger left the button: the press is over.
+    if (dragged || !hitTest(t->getLocation()))
+        letGo();
+    else
+        fire(TouchEventType::MOVED);
 }
 
 void ImageButton::onEnded(Touch* t, bool cancelled) {
     RefPtr<ImageButton> keep(this);
     if (ScrollView* s = scrollParent())
         s->interceptTouch(cancelled ? EventTouch::EventCode::CANCELLED : EventTouch::EventCode::ENDED, t);
-    if (_tracking) {
-        _tracking = false;
-        setHighlighted(false);
-        bool inside = !cancelled && _enabled && hitTest(t->getLocation());
-        fire(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
-    }
+    if (!_tracking || t->getID() != _touchId) return;
+    _tracking = false;
+    setHighlighted(false);
+    const bool alone = Director::getInstance()->touchesBegun() == _begunAt;
+    const bool inside = !cancelled && _enabled && alone && hitTest(t->getLocation());
+    fire(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
 }
 
 void ImageButton::visit(Renderer& r, const AffineTransform& parentToWorld, uint8_t parentOpacity) {

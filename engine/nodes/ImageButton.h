@@ -1,7 +1,9 @@
 #pragma once
 // A button drawn from up to three images (normal, pressed, disabled), with its own
 // touch listener. It claims and swallows a touch only when the touch starts inside its
-// box; a tap that ends inside calls the click listener.
+// box, and follows that one finger: a tap that ends inside calls the click listener, as
+// phone buttons do. The press lets go for good when the finger slides off the button,
+// when a list above it takes the gesture, or when another finger comes down meanwhile.
 #include <functional>
 #include <string>
 
@@ -84,6 +86,7 @@ private:
     void onMoved(Touch* t);
     void onEnded(Touch* t, bool cancelled);
     void setHighlighted(bool h);
+    void letGo();
 
     RefPtr<Texture2D> _normal;
     RefPtr<Texture2D> _pressed;
@@ -97,6 +100,8 @@ private:
     ClickCallback _clickCallback;
     bool _enabled = true, _touchEnabled = true, _swallow = true, _pressedAction = false;
     bool _highlighted = false, _tracking = false;
+    int _touchId = -1;
+    unsigned long _begunAt = 0;  // the director's touch count when the press began
     float _zoomScale = 0.1f;
 };
 

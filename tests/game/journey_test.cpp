@@ -167,6 +167,55 @@ TEST_F(Journey, MapTapOpensOnlyUnlockedRegions) {
     ASSERT_NE(list, nullptr);
 }
 
+// A drag that moves the map is never a tap, even when it starts and ends on a marker.
+TEST_F(Journey, ADragFromAMarkerMovesTheMapAndOpensNothing) {
+    MapView* map = open<MapView>();
+    ASSERT_NE(map, nullptr);
+    eng::Sprite* m = map->getMarker(0);
+    eng::Vec2 gl = map->getMap()->convertToWorldSpace(m->getPosition() + eng::Vec2(0, 40));
+    const eng::Vec2 marker{gl.x / driver->horizontalRatio(), gl.y / driver->verticalRatio()};
+    driver->swipe({marker, marker + eng::Vec2(-200, 0)});
+    driver->stepSeconds(1);
+    EXPECT_NE(running<MapView>(*driver), nullptr);
+    EXPECT_LT(map->getMapLayer()->getPositionX(), -100);
+    // Back and forth, to end where it began: still a drag.
+    driver->swipe({marker, marker + eng::Vec2(150, 0), marker});
+    driver->stepSeconds(1);
+    EXPECT_NE(running<MapView>(*driver), nullptr);
+    EXPECT_EQ(played(*driver, "btn_click.mp3"), 0);
+    // A finger that trembles a little on the marker is a tap.
+    map->getMapLayer()->setPositionX(0);
+    driver->touchBegan(marker);
+    driver->touchMoved(marker + eng::Vec2(4, 2));
+    driver->touchEnded(marker + eng::Vec2(4, 2));
+    EXPECT_EQ(played(*driver, "btn_click.mp3"), 1);
+    EXPECT_FLOAT_EQ(map->getMapLayer()->getPositionX(), 0);
+    EXPECT_NE(waitFor<MapSubView>(), nullptr);
+}
+
+// The level buttons are buttons of their own (in the scrolling list): the same rules.
+TEST_F(Journey, ALevelButtonLetsGoWhenTheFingerLeavesOrASecondComes) {
+    unlockLevels(3);
+    MapSubView* list = open<MapSubView>();
+    ASSERT_NE(list, nullptr);
+    driver->stepSeconds(1.5f);
+    const eng::Vec2 level = design(list->getLevelButton(2));
+    const eng::Vec2 off = level + eng::Vec2(0, 120);
+    driver->touchBegan(level);
+    driver->touchMoved(off);
+    driver->touchMoved(level);
+    driver->touchEnded(level);
+    driver->touchBegan(level);
+    driver->touchBegan({100, 100}, 1);
+    driver->touchEnded({100, 100}, 1);
+    driver->touchEnded(level);
+    driver->step();
+    EXPECT_EQ(played(*driver, "btn_click.mp3"), 0);
+    EXPECT_EQ(whichLevel, 1);
+    driver->tap(level);
+    EXPECT_EQ(whichLevel, 2);
+}
+
 TEST_F(Journey, MapBackButtonAndBackKeyLeadToTheMenu) {
     MapView* map = open<MapView>();
     ASSERT_NE(map, nullptr);

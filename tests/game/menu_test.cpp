@@ -208,6 +208,51 @@ TEST_F(Menus, ButtonsLeadToTheSideGamesPopupsLeaderboardAndBack) {
     }
 }
 
+// A swipe that starts on a button, a pinch, or a finger that slides off opens nothing.
+TEST_F(Menus, OnlyATapThatStaysOnAButtonOpensIt) {
+    struct Case {
+        const char* what;
+        std::function<void(MainScreen*)> gesture;
+    };
+    auto at = [&](eng::Node* n) { return centreOf(n); };
+    const Case cases[] = {
+        {"a swipe from the daily puzzle",
+         [&](MainScreen* m) {
+             driver->swipe({at(m->getDailyPuzzleButton()), {384, 700}});
+         }},
+        {"a pinch over play and the shop",
+         [&](MainScreen* m) {
+             driver->touchBegan(at(m->getPlayButton()));
+             driver->touchBegan(at(m->getShopButton()), 1);
+             driver->step();
+             driver->touchMoved({384, 600});
+             driver->touchMoved({600, 200}, 1);
+             driver->touchEnded(at(m->getShopButton()), 1);
+             driver->touchEnded(at(m->getPlayButton()));
+         }},
+        {"settings pressed, slid off",
+         [&](MainScreen* m) {
+             driver->touchBegan(at(m->getSettingsButton()));
+             driver->step();
+             driver->touchMoved({500, 800});
+             driver->touchEnded({500, 800});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh({768, 1024});
+        MainScreen* menu = openMenu();
+        driver->stepSeconds(2.0f);  // every entrance over
+        c.gesture(menu);
+        driver->stepSeconds(1.2f);
+        EXPECT_EQ(screenAs<MainScreen>(), menu);
+        EXPECT_FALSE(menu->isBlocked());
+        EXPECT_TRUE(driver->audio().effectFiles().empty());
+        driver->tap(centreOf(menu->getSettingsButton()));
+        EXPECT_TRUE(menu->isPopupOpen()) << "and a tap still works";
+    }
+}
+
 // The shop waits for its images as it opens; once closed, they are not kept on the menu's
 // account (they were, for as long as the menu stayed, while the shop's wish list stood).
 TEST_F(Menus, AClosedShopLetsItsImagesGo) {

@@ -247,6 +247,9 @@ TEST_F(Controls, EachPopupOpensFromItsButtonWithItsEntrance) {
     for (const auto& c : cases) {
         open(1);
         driver->touchBegan(c.button);
+        driver->step();
+        EXPECT_FALSE(play->isBlocked()) << c.what << ": a button acts on release";
+        driver->touchEnded(c.button);
         // The shop waits for its images (half a second at most); the others open at once.
         eng::Node* popup = play->getChildByTag(5000);
         for (int frame = 0; !popup && frame < 40; ++frame) {
@@ -257,7 +260,6 @@ TEST_F(Controls, EachPopupOpensFromItsButtonWithItsEntrance) {
         EXPECT_TRUE(c.is(popup)) << c.what;
         EXPECT_EQ(popup->getLocalZOrder(), 5000) << c.what;
         EXPECT_FLOAT_EQ(popup->getPositionY(), c.startY) << c.what;
-        driver->touchEnded(c.button);
         driver->stepSeconds(0.6f);
         EXPECT_TRUE(popup->getPosition().fuzzyEquals({0, 0}, 0.5f)) << c.what;
         // While it is open the puzzle takes no tap, even on one of its buttons the popup leaves visible.
@@ -274,6 +276,71 @@ TEST_F(Controls, EachPopupOpensFromItsButtonWithItsEntrance) {
         driver->pressBack();
         driver->step();
         EXPECT_TRUE(runningIs<MainScreen>(*driver)) << c.what;
+    }
+}
+
+// The shop waits a few frames for its images: in that wait the puzzle takes no tap, no
+// swipe and no typing, so the dictionary tapped then never opens beside it.
+TEST_F(Controls, WhileTheShopOpensThePuzzleTakesNothingElse) {
+    open(1);
+    driver->tap(design(play->btnShop));
+    ASSERT_TRUE(play->isBlocked());
+    ASSERT_FALSE(play->isPopupOpen()) << "the shop waits for its images";
+    driver->tap(design(play->btnDictionary));
+    driver->swipe({letter(1), letter(0), letter(2)});  // SAW
+    driver->director()->handleKey(static_cast<int>(eng::EventKeyboard::KeyCode::KEY_W), false);
+    for (int i = 0; i < 60 && !play->isPopupOpen(); ++i) driver->step();
+    ASSERT_NE(dynamic_cast<ShopScreen*>(play->getChildByTag(5000)), nullptr);
+    EXPECT_TRUE(driver->findAll<DictionaryClass>().empty());
+    EXPECT_TRUE(play->session.foundWords().empty()) << "the swipe in the wait was not judged";
+    EXPECT_TRUE(play->session.selection().empty());
+    EXPECT_EQ(play->session.holder(), puzzle::Holder::Free);
+    // One back key closes it; the puzzle is as it was.
+    driver->pressBack();
+    driver->step();
+    EXPECT_FALSE(play->isPopupOpen());
+    EXPECT_TRUE(runningIs<PlayAreaWord>(*driver));
+    spell("SAW");
+    EXPECT_EQ(play->session.foundWords(), std::vector<std::string>{"SAW"});
+}
+
+// The first finger owns the wheel: a second one (on shuffle, on a letter, anywhere) is not
+// heard until the first lifts; no line or lit letter is left behind.
+TEST_F(Controls, ASecondFingerIsIgnoredUntilTheFirstLifts) {
+    for (int k = 0; k < 3; ++k) {
+        progression::clearFoundWords();
+        open(1);
+        const eng::Vec2 second = k == 0 ? design(play->btnShuffle) : k == 1 ? letter(2) : eng::Vec2{384, 700};
+        const std::vector<int> slots = play->session.slotOf();
+        driver->touchBegan(letter(1));  // S
+        driver->step();
+        driver->touchMoved(letter(0));  // A
+        driver->step();
+        driver->touchBegan(second, 1);
+        driver->step();
+        driver->touchMoved(letter(2), 1);
+        driver->step();
+        driver->touchEnded(letter(2), 1);
+        driver->step();
+        EXPECT_EQ(play->session.slotOf(), slots) << "no shuffle";
+        EXPECT_EQ(play->session.selection(), (std::vector<int>{1, 0})) << "the swipe goes on";
+        driver->touchMoved(letter(2));  // W
+        driver->step();
+        driver->touchEnded(letter(2));
+        driver->stepSeconds(0.6f);
+        EXPECT_EQ(play->session.foundWords(), std::vector<std::string>{"SAW"});
+        int lines = 0;
+        for (auto* n : play->wheel->getChildren())
+            if (auto* sp = dynamic_cast<eng::Sprite*>(n);
+                sp && fs::path(sp->getFileName()).filename() == "line.png")
+                ++lines;
+        EXPECT_EQ(lines, 0) << "no line left";
+        for (std::size_t i = 0; i < play->letterHighlights.size(); ++i)
+            EXPECT_FALSE(play->letterHighlights[i]->isVisible()) << i;
+        EXPECT_EQ(play->wordLabel->getString(), "") << "the bubble cleared";
+        // The next word plays as usual.
+        spell("WAS");
+        EXPECT_TRUE(play->session.done());
     }
 }
 
@@ -323,7 +390,7 @@ TEST_F(Controls, AHintVideoStillPaysAfterAPopupWasClosed) {
         open(1);
         BridgeClass::setCoin(0);
         driver->tap(c.button);
-        driver->stepSeconds(0.6f);
+        driver->stepSeconds(1.2f);  // the shop's wait for its images, then its entrance
         auto* popup = play->getChildByTag(5000);
         ASSERT_NE(popup, nullptr) << c.what;
         if (c.byBackKey) {
@@ -337,9 +404,13 @@ TEST_F(Controls, AHintVideoStillPaysAfterAPopupWasClosed) {
         driver->step();
         ASSERT_FALSE(play->isPopupOpen()) << c.what;
         ads->setUnityReady("rewardedVideo", true);
-        seedForLowBit(0);  // Unity
         const int shown = ads->count("unity.show rewardedVideo");
-        driver->tap(design(play->btnHint1));
+        // The button acts on release: the draw of the ad network is made then.
+        driver->touchBegan(design(play->btnHint1));
+        driver->step();
+        seedForLowBit(0);  // Unity
+        driver->touchEnded(design(play->btnHint1));
+        driver->step();
         ASSERT_EQ(ads->count("unity.show rewardedVideo"), shown + 1) << c.what;
         ads->fireUnityFinished("rewardedVideo", plugin::kUnityAdsFinishStateCompleted);
         EXPECT_EQ(BridgeClass::getHint1(), 1) << c.what;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "GameFixture.h"
 #include "engine/core/Actions.h"
 #include "platform/BridgeClass.h"
@@ -181,4 +183,113 @@ TEST_F(Screen, CoinCounterStepsTenPerFrameWithOnePulse) {
         EXPECT_EQ(screen->getDisplayedCoins(), c.to);
         EXPECT_FLOAT_EQ(screen->counter->getScale(), 1.0f);
     }
+}
+
+// Every screen's buttons act as a phone's do: on release inside, only for the finger that
+// went down on them and never left them, and never for a pinch or a cancelled touch.
+TEST_F(Screen, AButtonActsOnReleaseInsideOnlyForTheFingerThatStayedOnIt) {
+    using V = eng::Vec2;
+    const V in{384, 512}, alsoIn{410, 530}, out{384 + 120, 512};
+    struct Case {
+        const char* what;
+        std::function<void(eng::HeadlessDriver&)> gesture;
+        int hits;
+    };
+    const Case cases[] = {
+        {"press and release inside",
+         [&](auto& d) {
+             d.touchBegan(in);
+             d.step();
+             d.touchMoved(alsoIn);
+             d.touchEnded(alsoIn);
+         },
+         1},
+        {"slid off and released outside",
+         [&](auto& d) {
+             d.touchBegan(in);
+             d.touchMoved(out);
+             d.touchEnded(out);
+         },
+         0},
+        {"slid off and back: let go for good",
+         [&](auto& d) {
+             d.touchBegan(in);
+             d.touchMoved(out);
+             d.touchMoved(in);
+             d.touchEnded(in);
+         },
+         0},
+        {"went down elsewhere, released inside",
+         [&](auto& d) {
+             d.touchBegan(out);
+             d.touchMoved(in);
+             d.touchEnded(in);
+         },
+         0},
+        {"a second finger meanwhile (a pinch)",
+         [&](auto& d) {
+             d.touchBegan(in);
+             d.touchBegan(out, 1);
+             d.touchMoved(V{600, 700}, 1);
+             d.touchEnded(V{600, 700}, 1);
+             d.touchEnded(in);
+         },
+         0},
+        {"the second finger of a pinch released on the button",
+         [&](auto& d) {
+             d.touchBegan(out);
+             d.touchBegan(in, 1);
+             d.touchEnded(in, 1);
+             d.touchEnded(out);
+         },
+         0},
+        {"taken away by the system",
+         [&](auto& d) {
+             d.touchBegan(in);
+             d.touchCancelled(in);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        open();
+        driver->touchBegan(in);
+        EXPECT_EQ(screen->taps, 0) << "nothing acts when the finger lands";
+        driver->touchEnded(out);
+        screen->taps = 0;
+        c.gesture(*driver);
+        driver->step();
+        EXPECT_EQ(screen->hitsSeen, c.hits) << c.what;
+        EXPECT_LE(screen->taps, 1) << c.what << ": one tap at most, the first finger's";
+    }
+}
+
+TEST_F(Screen, WhileAPopupOpensNothingElseActsAndOnlyOneOpens) {
+    open();
+    // A popup that waits for images before it opens, as the shop does.
+    screen->openPopupWhenReady(
+        "ShopScreen", [] { return TestPopup::create(); }, 1024);
+    ASSERT_TRUE(screen->isBlocked());
+    driver->tap({384, 512});
+    EXPECT_EQ(screen->taps, 0) << "no tap while it opens";
+    EXPECT_FALSE(screen->openPopup(TestPopup::create(), 1024)) << "nor does another popup";
+    for (int i = 0; i < 60 && !screen->isPopupOpen(); ++i) driver->step();
+    ASSERT_TRUE(screen->isPopupOpen());
+    EXPECT_FALSE(screen->openPopup(TestPopup::create(), 1024)) << "one popup at a time";
+    driver->step();
+    EXPECT_EQ(driver->findAll<TestPopup>().size(), 1u);
+    driver->pressBack();
+    driver->step();
+    EXPECT_FALSE(screen->isPopupOpen());
+    EXPECT_EQ(screen->backs, 0);
+
+    // The back key while it waits: it does not open.
+    screen->openPopupWhenReady(
+        "ShopScreen", [] { return TestPopup::create(); }, 1024);
+    driver->pressBack();
+    EXPECT_FALSE(screen->isBlocked());
+    driver->stepSeconds(1);
+    EXPECT_FALSE(screen->isPopupOpen());
+    EXPECT_EQ(screen->backs, 0);
+    driver->tap({384, 512});
+    EXPECT_EQ(screen->hitsSeen, 1);
 }
