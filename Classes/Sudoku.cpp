@@ -158,12 +158,7 @@ void Sudoku::makeDay(bool finished) {
 }
 
 void Sudoku::printSudoku() {
-    // The answer is a developer's trace: a player who started the game from a terminal must not see it.
-    for (int i = 0; i < generator.n; ++i) {
-        std::string row;
-        for (int j = 0; j < generator.n; ++j) row += std::to_string(generator.solution[i][j]) + " ";
-        log("%s", row.c_str());
-    }
+    // No trace of the solution: every log (a terminal, the browser's console) is the player's to read.
     for (int i = 0; i < generator.n; ++i)
         for (int j = 0; j < generator.n; ++j) {
             sudoku::CellCentre c = sudoku::cellCentre(i, j);

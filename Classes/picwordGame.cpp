@@ -107,10 +107,10 @@ void picwordGame::buildPuzzle(int puzzle) {
 
 std::string picwordGame::getRandomAnswer(const std::string& answer) {
     Random::seedFromClock();
-    log("string->%s", answer.c_str());
+    // Lengths only: a log (a terminal, the browser's console) must not give the answer away.
     std::string out =
         picword::tileLetters(answer, [](std::string& s) { Random::shuffle(s.begin(), s.end()); });
-    log("randomString->%s", out.c_str());
+    log("picture word: %zu letters on %zu tiles", answer.size(), out.size());
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "MainScreen.h"
 #include "Sudoku.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
 #include "model/StoreKeys.h"
 #include "picwordGame.h"
 #include "platform/BridgeClass.h"
@@ -761,4 +762,23 @@ TEST_F(BonusWheel, ThePointerTicksOnTheRimDots) {
     for (int k = 0; k < FortuneWheel::kDotCount; ++k)
         marked += w->getDot(k)->getTag() == FortuneWheel::kDotUnderPointerTag;
     EXPECT_GE(marked, 1);
+}
+
+// No log line (a terminal, the browser's console) gives the day's solution or the picture word away.
+TEST_F(SideGames, NoLogLineGivesAnAnswerAway) {
+    eng::Log::Capture cap;
+    auto* s = open<Sudoku>();
+    ASSERT_NE(s, nullptr);
+    std::string firstRow, spaced;
+    for (int j = 0; j < 9; ++j) {
+        firstRow += std::to_string(s->generator.solution[0][j]);
+        spaced += std::to_string(s->generator.solution[0][j]) + " ";
+    }
+    auto* g = open<picwordGame>();
+    ASSERT_NE(g, nullptr);
+    for (const std::string& secret : {firstRow, spaced, g->getAnswer(), g->getTileLetters()}) {
+        EXPECT_FALSE(cap.contains(secret)) << secret;
+        for (const std::string& line : driver->logLines())
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
 }
