@@ -57,15 +57,14 @@ bool RattingPopup::init() {
     return true;
 }
 
-bool RattingPopup::onTouchBegan(Touch* touch, Event*) {
-    // The popup keeps the GL point and converts it into the panel for each button.
-    touchPoint = Director::getInstance()->convertToGL(touch->getLocationInView());
-    Vec2 inPanel = panel->convertToNodeSpace(touchPoint);
-    if (laterButton->getBoundingBox().containsPoint(inPanel)) {
+void RattingPopup::onTap(Touch* touch, Event*) {
+    // The buttons are tested in the panel they stand on.
+    Vec2 inPanel = panel->convertToNodeSpace(touch->getLocation());
+    if (hits(laterButton, inPanel)) {
         tapEffectInPanel(laterButton);
         runAction(RemoveSelf::create(true));
     }
-    if (rateNowButton->getBoundingBox().containsPoint(inPanel)) {
+    if (hits(rateNowButton, inPanel)) {
         UserDefault::getInstance()->setBoolForKey(keys::IsRate, true);
         UserDefault::getInstance()->flush();
         tapEffectInPanel(rateNowButton);
@@ -76,7 +75,6 @@ bool RattingPopup::onTouchBegan(Touch* touch, Event*) {
         else
             Platform::openURL(url);
     }
-    return true;
 }
 
 // ---- Registration

@@ -13,11 +13,14 @@ public:
     // The popup alone on a scene, at the resting scale an opener leaves it in.
     static eng::Scene* createScene();
     bool init() override;
-    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
 
     eng::Sprite* getPanel() const { return panel; }
     eng::Sprite* getRateNowButton() const { return rateNowButton; }
     eng::Sprite* getLaterButton() const { return laterButton; }
+
+protected:
+    // Its buttons act on release, as every screen's (GameScreen).
+    void onTap(eng::Touch* touch, eng::Event* event) override;
 
 private:
     eng::Sprite* panel = nullptr;

@@ -482,7 +482,10 @@ TEST_F(Rating, LaterAloneLeavesIsRateAndTapsOutsideDoNothing) {
     EXPECT_FALSE(host->isPopupOpen());
     EXPECT_EQ(exits, 0);
     p = openPopup();
-    driver->tap(designOf(p->getLaterButton()));
+    driver->touchBegan(designOf(p->getLaterButton()));
+    driver->step();
+    EXPECT_TRUE(host->isPopupOpen()) << "a button acts on release";
+    driver->touchEnded(designOf(p->getLaterButton()));
     driver->step();
     EXPECT_FALSE(host->isPopupOpen());
     EXPECT_FALSE(store()->getBoolForKey(keys::IsRate, false));
