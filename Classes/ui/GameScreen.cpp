@@ -1,5 +1,6 @@
 #include "ui/GameScreen.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -43,8 +44,24 @@ void GameScreen::computeTouchPoint(eng::Touch* touch) {
     touchPoint = convertToNodeSpace(gl);
 }
 
+bool GameScreen::closeStrayPopup() {
+    eng::Node* popup = getChildByTag(kPopupTag);
+    if (!popup || popup->getNumberOfRunningActions() != 0) return false;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Vec2 at = popup->getPosition();
+    const bool offScreen = std::abs(at.x) >= win.width || std::abs(at.y) >= win.height;
+    if (popup->isVisible() && popup->getOpacity() > 0 && !offScreen) return false;
+    eng::logLevel(eng::LogLevel::Warn, "screen", "a popup left open out of sight at (%.0f, %.0f) is closed",
+                  at.x, at.y);
+    if (auto* holder = dynamic_cast<VideoAdHandler*>(popup)) holder->detachAdListeners();
+    onPopupClosedByBack();
+    popup->removeFromParentAndCleanup(true);
+    return true;
+}
+
 bool GameScreen::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     computeTouchPoint(touch);
+    closeStrayPopup();
     // Another finger is down (on this screen or on a button that took it): it owns the
     // screen until it lifts, and a pinch is no tap.
     if (eng::Director::getInstance()->touchesDown() > 1) {

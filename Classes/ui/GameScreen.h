@@ -120,6 +120,10 @@ protected:
 
 private:
     TapAreaList tapAreaList;
+    // A popup neither on screen nor moving (an exit that never ended, an entrance that never
+    // ran) would take every tap unseen, with no way out on a phone: it is closed as the back
+    // key closes one. True when it was.
+    bool closeStrayPopup();
     // Whether the finger of the tap being released went down on `button` and stayed on it.
     bool stayedOn(const eng::Node* button) const;
     void endTouch(eng::Touch* touch, eng::Event* event, bool cancelled);

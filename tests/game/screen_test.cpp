@@ -293,3 +293,33 @@ TEST_F(Screen, WhileAPopupOpensNothingElseActsAndOnlyOneOpens) {
     driver->tap({384, 512});
     EXPECT_EQ(screen->hitsSeen, 1);
 }
+
+// No popup may be open and unseen: one left off the screen and still (its exit stopped
+// before its end, its entrance never run) is closed at the next touch, which acts.
+TEST_F(Screen, APopupLeftOpenOutOfSightIsClosedAtTheNextTouch) {
+    for (int k = 0; k < 3; ++k) {
+        open();
+        auto* popup = TestPopup::create();
+        ASSERT_TRUE(screen->openPopup(popup, 1024 * driver->verticalRatio()));
+        if (k == 0) popup->stopAllActions();  // the entrance never ran
+        if (k >= 1) {
+            driver->stepSeconds(0.6f);
+            popup->stopAllActions();
+            if (k == 1) popup->setPositionY(1024 * driver->verticalRatio());  // an exit stopped at its end
+            if (k == 2) popup->setVisible(false);
+        }
+        driver->tap({384, 512});
+        EXPECT_FALSE(screen->isPopupOpen()) << k;
+        EXPECT_EQ(screen->hitsSeen, 1) << k << ": the touch acts";
+        EXPECT_EQ(plugin::PluginAdMob::getListener(), nullptr) << k;
+    }
+    // One still moving, or at rest on the screen, stays and blocks as before.
+    open();
+    auto* popup = TestPopup::create();
+    screen->openPopup(popup, 1024 * driver->verticalRatio());
+    driver->tap({384, 512});
+    driver->stepSeconds(0.6f);
+    driver->tap({384, 512});
+    EXPECT_TRUE(screen->isPopupOpen());
+    EXPECT_EQ(screen->hitsSeen, 0);
+}
