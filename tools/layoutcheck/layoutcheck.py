@@ -140,8 +140,9 @@ def check(doc):
             # The colour behind it, where a plain-colour layer drawn before it covers it.
             behind = None
             for under in items[:n]:
-                if under["kind"] == "image" and "colour" in under and _inside(r, under["rect"]):
-                    behind = _colour(under["colour"])
+                if under["kind"] == "image" and _inside(r, under["rect"]):
+                    # Art drawn over the colour hides it: the background is not known then.
+                    behind = _colour(under["colour"]) if "colour" in under else None
             if behind is not None:
                 ratio = contrast(_colour(it["colour"]), behind)
                 need = MIN_CONTRAST_LARGE if size >= LARGE_TEXT else MIN_CONTRAST
@@ -160,6 +161,18 @@ def check(doc):
                 out.append(("cut", name, kind))
             elif not _inside(screen, r):
                 out.append(("art cut", name, "%.0f%% shown" % (100.0 * _shown(r, screen))))
+    # The ad stand-ins' banner strip: what the game shows must not run under it (the strip's
+    # own texts and art come after it, inside it).
+    for n, strip in enumerate(items):
+        if not strip["name"].startswith("ad_banner"):
+            continue
+        for m, it in enumerate(items):
+            if m == n or it["kind"] == "image" or (it["kind"] == "target" and not it["enabled"]):
+                continue
+            if m > n and _inside(it["rect"], strip["rect"]):
+                continue
+            if _overlap(it["rect"], strip["rect"]):
+                out.append(("under the banner", it["name"], it["kind"]))
     enabled = [it for it in items if it["kind"] == "target" and it["enabled"]]
     for i, a in enumerate(enabled):
         for b in enabled[i + 1:]:
@@ -168,7 +181,8 @@ def check(doc):
     return out
 
 
-CATEGORIES = ("small text", "small target", "overlapping targets", "cut", "art cut", "off screen", "low contrast")
+CATEGORIES = ("small text", "small target", "overlapping targets", "cut", "art cut", "off screen", "low contrast",
+              "under the banner")
 
 
 def _screen_and_size(path):
@@ -203,7 +217,7 @@ def print_markdown(results):
             sizes.append(size)
         table.setdefault(screen, {})[size] = found
     abbrev = "small text / small targets / overlapping targets / texts and targets cut / art cut / off " \
-             "screen / low contrast"
+             "screen / low contrast / under the banner"
     print("Counts per screen: %s.\n" % abbrev)
     print("| screen | " + " | ".join(sizes) + " |")
     print("|---|" + "---|" * len(sizes))
@@ -226,7 +240,7 @@ def print_markdown(results):
             g = _grouped(found, kind)
             if g:
                 parts.append("%s: %s" % (kind, "; ".join(g)))
-        for kind in ("overlapping targets", "cut", "art cut", "off screen", "low contrast"):
+        for kind in ("overlapping targets", "cut", "art cut", "off screen", "low contrast", "under the banner"):
             n = [f[1] for f in found if f[0] == kind]
             if n:
                 shown = sorted(set(n))

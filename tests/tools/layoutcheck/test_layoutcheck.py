@@ -65,11 +65,21 @@ class Limits(unittest.TestCase):
         for items, expected in cases:
             self.assertEqual(self.found(items), expected, items)
 
+    def test_nothing_of_the_game_runs_under_the_banner_strip(self):
+        strip = {"kind": "image", "name": "ad_banner_home", "rect": [0, 2256, 1080, 144], "colour": "#18102a"}
+        own = text("Ad", [40, 2290, 60, 50], 60)
+        self.assertEqual(self.found([target("extra", [20, 2200, 140, 140]), strip, own]),
+                         [("under the banner", "extra")])
+        self.assertEqual(self.found([target("extra", [20, 2000, 140, 140]), strip, own]), [])
+
     def test_contrast_against_a_plain_colour_behind(self):
         layer = {"kind": "image", "name": "dim", "rect": [0, 0, 1080, 2400], "colour": "#777777"}
         self.assertEqual(self.found([layer, text("grey", [10, 10, 100, 40], 40, "#999999")]),
                          [("low contrast", "grey")])
         self.assertEqual(self.found([layer, text("white", [10, 10, 100, 40], 40, "#000000")]), [])
+        # Art between the colour and the text: what is behind the text is not known.
+        badge = {"kind": "image", "name": "badge", "rect": [0, 0, 200, 100]}
+        self.assertEqual(self.found([layer, badge, text("grey", [10, 10, 100, 40], 40, "#999999")]), [])
         # Large text needs 3:1 only (white on #777777 is 4.48:1).
         self.assertEqual(self.found([layer, text("big", [10, 10, 300, 90], 72, "#ffffff")]), [])
         self.assertAlmostEqual(layoutcheck.contrast((255, 255, 255), (0, 0, 0)), 21.0, places=3)
