@@ -24,6 +24,9 @@ const Vec2 kDotPositions[FortuneWheel::kDotCount] = {
     {126.67f, 390.83f}, {286.76f, 395.7f}, {400.34f, 284.46f}, {399.09f, 131.2f},
     {293.03f, 24.08f},  {141.49f, 18.55f}, {32.59f, 117.61f},  {20.12f, 271.07f}};
 
+constexpr float kResultFontSize = 40, kResultMinFontSize = 26;
+constexpr int kResultLines = 2;
+
 ActionInterval* sineOutScale(float d, float s) { return EaseSineOut::create(ScaleTo::create(d, s)); }
 }  // namespace
 
@@ -85,7 +88,7 @@ bool FortuneWheel::init() {
     if (r.horizontal > 0) overlay->setScaleY(r.vertical / r.horizontal);
     popup = createSprite(resultLayer, "popup.png", designPoint(384, 512), 200, 0);
     popup->setScale(0);
-    popupText = createLabel(popup, wheel::kOfferText, kFont, 296, 190, 40, Color3B::WHITE, 0);
+    popupText = createLabel(popup, wheel::kOfferText, kFont, 296, 190, kResultFontSize, Color3B::WHITE, 0);
     popupText->setMaxLineWidth(450);
     popupText->setAlignment(TextHAlignment::CENTER);
     btnWatch = createSprite(popup, "btn_watch.png", Vec2(172, 54.5f), 0, 200);
@@ -206,7 +209,7 @@ void FortuneWheel::stopWheel() {
     doubled = false;
     collected = false;
     pay(prize);
-    popupText->setString(wheel::resultText(prize, canDouble()));
+    showResult(wheel::resultText(prize, canDouble()));
     if (prize.kind == wheel::PrizeKind::Nothing) {
         btnWatch->setPosition(5000, 5000);
         btnCollect->setPositionX(290);
@@ -228,6 +231,17 @@ void FortuneWheel::pay(const wheel::Prize& p) {
             return;
     }
     UserDefault::getInstance()->flush();
+}
+
+// The text stays above the popup's buttons: two lines at most, smaller type if it must.
+void FortuneWheel::showResult(const std::string& text) {
+    float size = kResultFontSize;
+    popupText->setSystemFontSize(size);
+    popupText->setString(text);
+    while (popupText->getStringNumLines() > kResultLines && size > kResultMinFontSize) {
+        size = std::max(kResultMinFontSize, size * 0.94f);
+        popupText->setSystemFontSize(size);
+    }
 }
 
 bool FortuneWheel::canDouble() const {
@@ -273,7 +287,7 @@ void FortuneWheel::videoPaid() {
     doubled = true;
     pay(prize);
     btnWatch->setOpacity(kDimmed);
-    popupText->setString(wheel::resultText({prize.kind, prize.amount * 2}, false));
+    showResult(wheel::resultText({prize.kind, prize.amount * 2}, false));
 }
 
 void FortuneWheel::onAdMobRewardEarned() { videoPaid(); }

@@ -61,6 +61,7 @@ private:
     void videoPaid();
     void pay(const wheel::Prize& p);
     bool canDouble() const;
+    void showResult(const std::string& text);
     void showTimer();
     eng::Vec2 inPopup(const eng::Vec2& p) const;
 

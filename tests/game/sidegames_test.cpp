@@ -547,9 +547,10 @@ TEST_F(DailySudoku, AHintOnAFullBoardCorrectsAWrongLetter) {
 class BonusWheel : public SideGames {
 protected:
     FortuneWheel* openOn(const std::string& now) {
-        start({768, 1024}, now);
+        start(window, now);
         return open<FortuneWheel>();
     }
+    eng::Size window{768, 1024};
     void saveSpin(int y, int mo, int d, int h, int mi, int s) {
         store()->setIntegerForKey(keys::Year, y);
         store()->setIntegerForKey(keys::Month, mo);
@@ -742,6 +743,28 @@ TEST_F(BonusWheel, TheEmptySegmentSaysBetterLuckAndPaysNothing) {
     EXPECT_EQ(BridgeClass::getCoin(), coins);
     EXPECT_EQ(BridgeClass::getHint1(), h1);
     EXPECT_EQ(BridgeClass::getHint2(), h2);
+}
+
+// What the popup says stays inside it, above its buttons, at every window shape: one line
+// for no prize, two at most for a prize and its offer.
+TEST_F(BonusWheel, TheResultTextFitsThePopup) {
+    for (eng::Size size : {eng::Size(540, 960), eng::Size(1024, 768), eng::Size(1080, 2400)}) {
+        window = size;
+        for (auto want : {std::function<bool(int)>(wheel::isEmptySegment),
+                          std::function<bool(int)>([](int r) { return r >= 90 && r <= 179; })}) {
+            FortuneWheel* w = spinUntil(want);
+            ASSERT_NE(w, nullptr);
+            eng::Label* text = w->getPopupText();
+            const bool empty = text->getString() == "Better luck next time";
+            EXPECT_LE(text->getStringNumLines(), empty ? 1 : 2) << text->getString();
+            const eng::Rect box = text->getBoundingBox();
+            const eng::Size popup = w->getPopup()->getContentSize();
+            EXPECT_GE(box.getMinX(), 0) << text->getString();
+            EXPECT_LE(box.getMaxX(), popup.width) << text->getString();
+            EXPECT_GE(box.getMinY(), w->getCollectButton()->getBoundingBox().getMaxY()) << text->getString();
+            EXPECT_LE(box.getMaxY(), popup.height) << text->getString();
+        }
+    }
 }
 
 TEST_F(BonusWheel, ThePointerTicksOnTheRimDots) {
