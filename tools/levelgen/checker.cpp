@@ -26,10 +26,28 @@ CheckFault fault(std::string where, std::string rule, std::string message) {
     return CheckFault{false, std::move(where), std::move(rule), std::move(message)};
 }
 
-bool isUpperWord(const std::string& s, size_t minLen, size_t maxLen) {
+bool isUpperWord(const WordLists& lists, const std::string& s, size_t minLen, size_t maxLen) {
     if (s.size() < minLen || s.size() > maxLen) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    const std::string upper = toUpper(lists.lang.alphabet);
+    return std::all_of(s.begin(), s.end(), [&](char c) { return upper.find(c) != std::string::npos; });
 }
+
+// A JSON string in internal letters (n with tilde as one byte); other text unchanged.
+std::string internal(const rapidjson::Value& v) {
+    std::string s(v.GetString(), v.GetStringLength()), out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\xc3' && i + 1 < s.size() && (s[i + 1] == '\x91' || s[i + 1] == '\xb1')) {
+            out += s[i + 1] == '\x91' ? '\xd1' : '\xf1';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// The alphabet in a message.
+std::string letters(const WordLists& lists) { return lists.lang.code == "es" ? "A-Z and \u00d1" : "A-Z"; }
 
 bool layoutLess(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return a.size() < b.size();
@@ -116,13 +134,13 @@ ContentFigures measureContent(const WordLists& lists, const std::string& levelsT
         std::vector<std::string> board;
         for (const auto& v : spell->value.GetArray()) {
             if (!v.IsString()) return f;
-            const std::string w = toLower(std::string(v.GetString(), v.GetStringLength()));
+            const std::string w = toLower(internal(v));
             board.push_back(w);
             ++f.slots;
             words.insert(w);
             if (!lists.everyday(w)) ++rare[w];
         }
-        d.push_back(levelDifficulty(lists, wheel->value.GetString(), board));
+        d.push_back(levelDifficulty(lists, internal(wheel->value), board));
     }
     f.words = words.size();
     f.rareWords = rare.size();
@@ -130,7 +148,8 @@ ContentFigures measureContent(const WordLists& lists, const std::string& levelsT
     std::vector<std::pair<int, std::string>> byUse;
     for (const auto& [w, c] : rare) byUse.emplace_back(-c, w);
     std::sort(byUse.begin(), byUse.end());
-    for (size_t i = 0; i < byUse.size() && i < 10; ++i) f.rareSample.push_back(toUpper(byUse[i].second));
+    for (size_t i = 0; i < byUse.size() && i < 10; ++i)
+        f.rareSample.push_back(toUtf8(toUpper(byUse[i].second)));
     const std::vector<double> mean = neighbourMeans(d);
     for (size_t i = 0; i < d.size(); ++i) {
         const double ratio = d[i] / mean[i];
@@ -159,10 +178,12 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText, c
     std::unordered_set<std::string> extra;
     for (const auto& v : extraDoc["extra"].GetArray()) {
         if (!v.IsString()) return fault(extraName, "extra.format", "an entry is not a string");
-        std::string w(v.GetString(), v.GetStringLength());
-        if (!isLowerWord(w))
-            return fault(extraName, "extra.format", "'" + w + "' is not 3 to 8 lower-case letters a-z");
-        if (blocklist().count(w)) return fault(extraName, "extra.blocklist", "'" + w + "' is blocklisted");
+        std::string w = internal(v);
+        if (!lists.isWord(w))
+            return fault(extraName, "extra.format",
+                         "'" + toUtf8(w) + "' is not 3 to 8 lower-case letters " + toLower(letters(lists)));
+        if (lists.lang.block.count(w))
+            return fault(extraName, "extra.blocklist", "'" + w + "' is blocklisted");
         if (!lists.isValid(w)) return fault(extraName, "extra.valid", "'" + w + "' is not in the word lists");
         if (!extra.insert(w).second) return fault(extraName, "extra.duplicate", "'" + w + "' twice");
     }
@@ -202,9 +223,10 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText, c
         if (!lv.IsObject()) return fault(where, "levels.exist", "level is not an object");
         if (!lv.HasMember("WORDS") || !lv["WORDS"].IsString())
             return fault(where, "words.format", "\"WORDS\" missing or not a string");
-        const std::string wheel(lv["WORDS"].GetString(), lv["WORDS"].GetStringLength());
-        if (!isUpperWord(wheel, 3, 8))
-            return fault(where, "words.format", "\"WORDS\" '" + wheel + "' is not 3 to 8 letters A-Z");
+        const std::string wheel = internal(lv["WORDS"]);
+        if (!isUpperWord(lists, wheel, 3, 8))
+            return fault(where, "words.format",
+                         "\"WORDS\" '" + toUtf8(wheel) + "' is not 3 to 8 letters " + letters(lists));
         if (!lv.HasMember("SPELL") || !lv["SPELL"].IsArray())
             return fault(where, "spell.format", "\"SPELL\" missing or not an array");
         const auto& arr = lv["SPELL"].GetArray();
@@ -214,19 +236,21 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText, c
         std::vector<std::string> spell;
         for (const auto& v : arr) {
             if (!v.IsString()) return fault(where, "spell.format", "a word is not a string");
-            spell.emplace_back(v.GetString(), v.GetStringLength());
+            spell.push_back(internal(v));
         }
         std::set<std::string> seen;
         bool hasBase = false;
         for (const auto& w : spell) {
-            if (!isUpperWord(w, 3, 8))
-                return fault(where, "spell.format", "'" + w + "' is not 3 to 8 upper-case letters A-Z");
+            if (!isUpperWord(lists, w, 3, 8))
+                return fault(where, "spell.format",
+                             "'" + toUtf8(w) + "' is not 3 to 8 upper-case letters " + letters(lists));
             if (!canSpell(wheel, w))
                 return fault(where, "spell.letters", "'" + w + "' cannot be spelled from " + wheel);
             if (!seen.insert(w).second) return fault(where, "spell.repeat", "'" + w + "' twice");
             const std::string lw = toLower(w);
-            if (blocklist().count(lw)) return fault(where, "spell.blocklist", "'" + w + "' is blocklisted");
-            if (boardAvoidList().count(lw))
+            if (lists.lang.block.count(lw))
+                return fault(where, "spell.blocklist", "'" + w + "' is blocklisted");
+            if (lists.lang.avoid.count(lw))
                 return fault(where, "spell.common", "'" + w + "' is kept off boards");
             if (!lists.wamerican.count(lw))
                 return fault(where, "spell.common", "'" + w + "' is not in wamerican");

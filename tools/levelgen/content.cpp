@@ -344,7 +344,7 @@ static bool generatePass(const WordLists& lists, const std::vector<double>* refe
     for (const auto& w : eligible) boardByKey[letterKey(w)].push_back({w, *lists.grade(w)});
     std::unordered_map<std::string, std::vector<Candidate>> rarerByKey;
     for (const auto& w : lists.valid)
-        if (lists.boardEligible(w) && !lists.everyday(w) && !rareList().count(w))
+        if (lists.boardEligible(w) && !lists.everyday(w) && !lists.lang.rare.count(w))
             rarerByKey[letterKey(w)].push_back({w, *lists.grade(w), lists.tagCount(w)});
 
     // Pools of base keys per wheel length, commonest first.
@@ -504,10 +504,14 @@ std::string levelsJson(const Content& c) {
         w.StartObject();
         w.Key("SPELL");
         w.StartArray();
-        for (const auto& s : level.spell) w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size()));
+        for (const auto& word : level.spell) {
+            const std::string s = toUtf8(word);
+            w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size()));
+        }
         w.EndArray();
         w.Key("WORDS");
-        w.String(level.wheel.c_str(), static_cast<rapidjson::SizeType>(level.wheel.size()));
+        const std::string wheel = toUtf8(level.wheel);
+        w.String(wheel.c_str(), static_cast<rapidjson::SizeType>(wheel.size()));
         w.EndObject();
     }
     w.EndObject();
@@ -521,7 +525,10 @@ std::string extraJson(const Content& c) {
     w.StartObject();
     w.Key("extra");
     w.StartArray();
-    for (const auto& s : c.extra) w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size()));
+    for (const auto& word : c.extra) {
+        const std::string s = toUtf8(word);
+        w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size()));
+    }
     w.EndArray();
     w.EndObject();
     return std::string(sb.GetString(), sb.GetSize()) + "\n";

@@ -1,7 +1,7 @@
 // levelcheck: verifies level_2.json and extrawords.json against every content rule, and
 // that every board word has a bundled definition.
-//   levelcheck [--scowl DIR] [--wamerican FILE] [--wordnet DIR] --levels FILE [--extra FILE] [--definitions
-//   FILE]
+//   levelcheck [--lang en|fr|es] [--lang-dir DIR] [word-list options as levelgen's] --levels FILE
+//              [--extra FILE] [--definitions FILE]
 // At least one of --extra (the content rules) and --definitions is given.
 // Exit status: 0 all rules hold, 1 a rule fails (level and rule printed), 2 bad input.
 #include <cstdio>
@@ -15,10 +15,11 @@
 namespace {
 
 int usage() {
-    std::fprintf(
-        stderr,
-        "usage: levelcheck [--scowl DIR] [--wamerican FILE] [--wordnet DIR] --levels FILE [--extra FILE] "
-        "[--definitions FILE]\n");
+    std::fprintf(stderr,
+                 "usage: levelcheck [--lang en|fr|es] [--lang-dir DIR] [--scowl DIR] [--wamerican FILE] "
+                 "[--wordnet DIR] "
+                 "[--dictionary FILE] [--extra-dictionary FILE] [--counts FILE] --levels FILE [--extra FILE] "
+                 "[--definitions FILE]\n");
     return 2;
 }
 
@@ -29,7 +30,12 @@ int main(int argc, char** argv) {
     WordListPaths paths;
     std::string levelsPath, extraPath, definitionsPath;
     if (!parseOptions(argc, argv,
-                      {{"--scowl", &paths.scowlDir},
+                      {{"--lang", &paths.language},
+                       {"--lang-dir", &paths.langDir},
+                       {"--dictionary", &paths.dictionary},
+                       {"--extra-dictionary", &paths.extraDictionary},
+                       {"--counts", &paths.counts},
+                       {"--scowl", &paths.scowlDir},
                        {"--wamerican", &paths.wamerican},
                        {"--wordnet", &paths.wordnetDir},
                        {"--levels", &levelsPath},

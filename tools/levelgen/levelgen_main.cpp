@@ -1,13 +1,18 @@
-// levelgen: writes level_2.json and extrawords.json from Debian's word lists.
-//   levelgen [--scowl DIR] [--wamerican FILE] [--wordnet DIR] --out DIR [--report FILE] [--curve FILE]
+// levelgen: writes level_2.json and extrawords.json from Debian's word lists (French and
+// Spanish: level_2_fr.json, extrawords_fr.json, ...), after checking them as levelcheck does.
+//   levelgen [--lang en|fr|es] [--lang-dir DIR] [--scowl DIR] [--wamerican FILE] [--wordnet DIR]
+//            [--dictionary FILE] [--extra-dictionary FILE] [--counts FILE]
+//            --out DIR [--report FILE] [--curve FILE]
 // --curve writes each level's difficulty: a PNG picture when FILE ends in .png, else CSV.
-// Exit status: 0 written, 1 the lists cannot supply the levels, 2 bad input.
+// Exit status: 0 written, 1 the lists cannot supply the levels or the levels break a rule
+// (nothing written), 2 bad input.
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "checker.h"
 #include "content.h"
 #include "curveplot.h"
 #include "fileio.h"
@@ -18,8 +23,9 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: levelgen [--scowl DIR] [--wamerican FILE] [--wordnet DIR] --out DIR [--report FILE] "
-                 "[--curve FILE]\n");
+                 "usage: levelgen [--lang en|fr|es] [--lang-dir DIR] [--scowl DIR] [--wamerican FILE] "
+                 "[--wordnet DIR] [--dictionary FILE] [--extra-dictionary FILE] [--counts FILE] --out DIR "
+                 "[--report FILE] [--curve FILE]\n");
     return 2;
 }
 
@@ -31,7 +37,12 @@ int main(int argc, char** argv) {
     WordListPaths paths;
     std::string outDir, reportPath, curvePath;
     if (!parseOptions(argc, argv,
-                      {{"--scowl", &paths.scowlDir},
+                      {{"--lang", &paths.language},
+                       {"--lang-dir", &paths.langDir},
+                       {"--dictionary", &paths.dictionary},
+                       {"--extra-dictionary", &paths.extraDictionary},
+                       {"--counts", &paths.counts},
+                       {"--scowl", &paths.scowlDir},
                        {"--wamerican", &paths.wamerican},
                        {"--wordnet", &paths.wordnetDir},
                        {"--out", &outDir},
@@ -56,8 +67,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "levelgen: %s\n", error.c_str());
         return 1;
     }
-    if (!writeFile(outDir + "/level_2.json", levelsJson(content), error) ||
-        !writeFile(outDir + "/extrawords.json", extraJson(content), error)) {
+    if (!lists.undecided.empty())
+        std::fprintf(stderr, "levelgen: %zu review-queue words undecided, kept off boards (first '%s')\n",
+                     lists.undecided.size(), toUtf8(lists.undecided.front()).c_str());
+    // The rules levelcheck holds the files to, so a set it would refuse is never written.
+    const std::string levelsText = levelsJson(content), extraText = extraJson(content);
+    const CheckFault fault = checkContent(lists, levelsText, extraText);
+    if (!fault.ok) {
+        std::fprintf(stderr, "levelgen: the generated levels break a rule, nothing written: %s\n",
+                     fault.text().c_str());
+        return 1;
+    }
+    const std::string suffix = paths.language == "en" ? "" : "_" + paths.language;
+    if (!writeFile(outDir + "/level_2" + suffix + ".json", levelsText, error) ||
+        !writeFile(outDir + "/extrawords" + suffix + ".json", extraText, error)) {
         std::fprintf(stderr, "levelgen: %s\n", error.c_str());
         return 2;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -20,225 +21,12 @@ std::vector<std::string> wordListFiles(const WordListPaths& paths) {
     return files;
 }
 
-const std::set<std::string>& rareList() {
-    // Read through the grade-10 and grade-20 board words once, by hand.
-    static const std::set<std::string> words = {
-        // archaic or poetic
-        "alas",
-        "aye",
-        "ayes",
-        "doth",
-        "ere",
-        "ergo",
-        "hath",
-        "lo",
-        "nay",
-        "nays",
-        "oft",
-        "thee",
-        "thine",
-        "thou",
-        "thy",
-        "unto",
-        "wive",
-        "wot",
-        "yea",
-        "ye",
-        "yon",
-        "morn",
-        "morns",
-        // dialect, British or slang
-        "lager",
-        "motorway",
-        "mum",
-        "mums",
-        "punt",
-        "punts",
-        "wee",
-        "weer",
-        "bloke",
-        "telly",
-        "quid",
-        // technical or jargon
-        "baud",
-        "cosine",
-        "graffito",
-        "node",
-        "nodes",
-        "null",
-        "nulls",
-        "opus",
-        "opuses",
-        "parse",
-        "parsed",
-        "parses",
-        "pend",
-        "pended",
-        "pends",
-        "sine",
-        "sines",
-        "tome",
-        "tomes",
-        "onus",
-        "libel",
-        "sect",
-        "sects",
-        "rout",
-        "routs",
-        "dole",
-        "vend",
-        "vends",
-        "waked",
-        "mete",
-        "metes",
-        "mads",
-        "nit",
-        "nits",
-        "ting",
-        "tings",
-        "geed",
-        "ginned",
-        "cuing",
-    };
-    return words;
-}
-
 bool isLowerWord(const std::string& w) {
     if (w.size() < kMinWordLength || w.size() > kMaxWordLength) return false;
     return std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-const std::set<std::string>& blocklist() {
-    // Slurs and strong obscenities with their common inflections. Kept short
-    // and explicit on purpose: it is applied to board and extra words alike.
-    static const std::set<std::string> words = {
-        "arse",    "arses",   "arsehole", "asshole",  "assholes", "bastard",  "bastards", "bitch",
-        "bitched", "bitches", "bitchier", "bitching", "bitchy",   "blowjob",  "bollocks", "boner",
-        "boners",  "chink",   "chinks",   "clit",     "clits",    "coon",     "coons",    "crapper",
-        "cum",     "cums",    "cumming",  "cunt",     "cunts",    "dago",     "dagoes",   "dagos",
-        "darkie",  "darkies", "darky",    "dick",     "dicks",    "dickhead", "dildo",    "dildos",
-        "dyke",    "dykes",   "fag",      "fags",     "faggot",   "faggots",  "fagot",    "fagots",
-        "fuck",    "fucked",  "fucker",   "fuckers",  "fucking",  "fucks",    "gook",     "gooks",
-        "honkies", "honky",   "horny",    "jap",      "japs",     "jizz",     "kike",     "kikes",
-        "kraut",   "krauts",  "negro",    "negroes",  "nigga",    "niggas",   "nigger",   "niggers",
-        "paki",    "pakis",   "piss",     "pissed",   "pisser",   "pisses",   "pissing",  "porn",
-        "porno",   "pornos",  "prick",    "pricks",   "pussies",  "pussy",    "rape",     "raped",
-        "rapes",   "raping",  "rapist",   "rapists",  "retard",   "retarded", "retards",  "scrotum",
-        "shit",    "shits",   "shitted",  "shitter",  "shittier", "shitting", "shitty",   "slut",
-        "sluts",   "slutty",  "spic",     "spics",    "spastic",  "spaz",     "tits",     "titties",
-        "titty",   "tranny",  "twat",     "twats",    "wank",     "wanked",   "wanker",   "wankers",
-        "wanking", "wanks",   "wetback",  "wetbacks", "whore",    "whored",   "whores",   "wop",
-        "wops",
-    };
-    return words;
-}
-
 namespace {
-
-// A word kept off boards and the inflections it takes: n plural, v verb forms
-// (-s, -ed, -ing), r the doer (-er, -ers), a comparison and manner (-er, -est, -ly).
-// Only the kinds a stem really has: "butt" takes no -er, or BUTTER would go too.
-struct AvoidStem {
-    const char* word;
-    const char* kinds;
-};
-
-const AvoidStem kAvoidStems[] = {
-    // mild swearing, insults, sexual or anatomical words: fine as extras, not on a board
-    {"anal", ""},
-    {"anus", "n"},
-    {"ass", "n"},
-    {"boob", "n"},
-    {"booby", "n"},
-    {"breast", "n"},
-    {"butt", "n"},
-    {"crap", "nv"},
-    {"crappy", "a"},
-    {"crotch", "n"},
-    {"damn", "v"},
-    {"dope", "nvr"},
-    {"dopey", "a"},
-    {"dumb", "a"},
-    {"erotic", "a"},
-    {"fart", "nvr"},
-    {"gay", "na"},
-    {"hell", "n"},
-    {"homo", "n"},
-    {"hooker", "n"},
-    {"idiot", "n"},
-    {"moron", "n"},
-    {"nipple", "n"},
-    {"nude", "na"},
-    {"nudity", ""},
-    {"orgasm", "nv"},
-    {"orgy", "n"},
-    {"pee", "nv"},
-    {"penis", "n"},
-    {"pimp", "nv"},
-    {"poop", "nvr"},
-    {"poopy", "a"},
-    {"puke", "nv"},
-    {"queer", "nva"},
-    {"semen", ""},
-    {"sex", "nv"},
-    {"sexism", ""},
-    {"sexist", "n"},
-    {"sexual", "a"},
-    {"sexy", "a"},
-    {"sperm", "n"},
-    {"stupid", "a"},
-    {"suck", "vr"},
-    {"tit", "n"},
-    {"vagina", "n"},
-    {"vaginal", ""},
-    {"vomit", "nv"},
-    // drink and drugs
-    {"booze", "nvr"},
-    {"drug", "nv"},
-    {"drunk", "na"},
-    // violence
-    {"corpse", "n"},
-    {"gun", "nvr"},
-    {"kill", "nvr"},
-    {"murder", "nvr"},
-    {"slave", "nvr"},
-    {"slavery", ""},
-    {"stab", "nvr"},
-    // read as contractions (he's, she's, we'd, ...) or as abbreviations
-    {"hes", ""},
-    {"shes", ""},
-    {"hed", ""},
-    {"ive", ""},
-    {"cant", ""},
-    {"wont", ""},
-    {"dont", ""},
-    {"isnt", ""},
-    {"aint", ""},
-    {"shant", ""},
-    {"youd", ""},
-    {"youll", ""},
-    {"youre", ""},
-    {"youve", ""},
-    {"theyd", ""},
-    {"theyll", ""},
-    {"theyre", ""},
-    {"weve", ""},
-    {"whos", ""},
-    {"whats", ""},
-    {"thats", ""},
-    {"theres", ""},
-    {"heres", ""},
-    {"wheres", ""},
-    {"hows", ""},
-    {"itll", ""},
-    {"etc", ""},
-    {"ids", ""},
-    {"ors", ""},
-    {"ands", ""},
-    {"ifs", ""},
-    {"buts", ""},
-    {"nos", ""},
-};
 
 bool isVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
 
@@ -317,27 +105,6 @@ std::set<std::string> inflections(const std::string& stem, const std::string& ki
     return out;
 }
 
-const std::vector<std::pair<std::string, std::string>>& boardAvoidStems() {
-    static const std::vector<std::pair<std::string, std::string>> stems = [] {
-        std::vector<std::pair<std::string, std::string>> v;
-        for (const auto& s : kAvoidStems) v.emplace_back(s.word, s.kinds);
-        return v;
-    }();
-    return stems;
-}
-
-const std::set<std::string>& boardAvoidList() {
-    static const std::set<std::string> words = [] {
-        std::set<std::string> all;
-        for (const auto& s : kAvoidStems) {
-            auto forms = inflections(s.word, s.kinds);
-            all.insert(forms.begin(), forms.end());
-        }
-        return all;
-    }();
-    return words;
-}
-
 namespace {
 
 bool readLines(const std::string& path, std::vector<std::string>& out, std::string& error) {
@@ -358,7 +125,227 @@ bool readLines(const std::string& path, std::vector<std::string>& out, std::stri
     return true;
 }
 
+// A list file's entries: '#' starts a comment, blank lines are skipped, each entry is
+// split at spaces.
+bool readEntries(const std::string& path, std::vector<std::vector<std::string>>& out, std::string& error) {
+    std::vector<std::string> lines;
+    if (!readLines(path, lines, error)) return false;
+    for (auto line : lines) {
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::vector<std::string> fields;
+        size_t at = 0;
+        while (at < line.size()) {
+            const size_t sp = line.find_first_of(" \t", at);
+            const size_t end = sp == std::string::npos ? line.size() : sp;
+            if (end > at) fields.push_back(line.substr(at, end - at));
+            at = end + 1;
+        }
+        if (!fields.empty()) out.push_back(std::move(fields));
+    }
+    return true;
+}
+
 }  // namespace
+
+namespace {
+
+bool hasUpper(const std::string& utf8) {
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 'A' && c <= 'Z') return true;
+        if (c == 0xC3 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) <= 0x9E) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+#ifndef LA_LEVELGEN_LANG_DIR
+#define LA_LEVELGEN_LANG_DIR "tools/levelgen/lang"
+#endif
+
+std::string defaultLangDir() { return LA_LEVELGEN_LANG_DIR; }
+
+std::string toUtf8(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool foldWord(const std::string& utf8, bool keepEnye, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 'a' && c <= 'z') {
+            out += static_cast<char>(c);
+            continue;
+        }
+        if (c >= 'A' && c <= 'Z') {
+            out += static_cast<char>(c - 'A' + 'a');
+            continue;
+        }
+        if (i + 1 >= utf8.size()) return false;
+        const unsigned char d = static_cast<unsigned char>(utf8[i + 1]);
+        ++i;
+        if (c == 0xC5 && (d == 0x92 || d == 0x93)) {  // oe ligature
+            out += "oe";
+            continue;
+        }
+        if (c != 0xC3 || d < 0x80 || d > 0xBF) return false;
+        unsigned char l = static_cast<unsigned char>(0xC0 | (d & 0x3F));  // Latin-1
+        if (l >= 0xC0 && l <= 0xDE && l != 0xD7) l = static_cast<unsigned char>(l + 0x20);
+        static const char* const kFold = "aaaaaaeceeeeiiiidnooooo/ouuuuyty";  // 0xE0..0xFF
+        if (l < 0xE0) return false;
+        if (l == 0xE6) {
+            out += "ae";
+            continue;
+        }
+        if (l == 0xF1 && keepEnye) {
+            out += static_cast<char>(0xF1);
+            continue;
+        }
+        const char f = kFold[l - 0xE0];
+        if (f == '/' || f == 'd' || f == 't') return false;
+        out += f;
+    }
+    return true;
+}
+
+bool LangLists::load(const std::string& dir, const std::string& langCode, std::string& error) {
+    *this = LangLists{};
+    code = langCode;
+    if (code == "es") alphabet += static_cast<char>(0xF1);
+    auto word = [&](const std::string& utf8, const std::string& file, std::string& out) {
+        if (!foldWord(utf8, code == "es", out) || out.empty() || hasUpper(utf8)) {
+            error = "list '" + file + "': '" + utf8 + "' is not a lower-case word";
+            return false;
+        }
+        return true;
+    };
+    std::vector<std::vector<std::string>> entries;
+    for (const char* name : {"block.txt", "rare.txt"}) {
+        entries.clear();
+        const std::string file = dir + "/" + name;
+        if (!readEntries(file, entries, error)) return false;
+        for (const auto& e : entries) {
+            std::string w;
+            if (!word(e[0], file, w)) return false;
+            (name[0] == 'b' ? block : rare).insert(w);
+        }
+    }
+    entries.clear();
+    const std::string inflectFile = dir + "/inflect.txt";
+    std::ifstream probe(inflectFile);
+    if (probe) {
+        if (!readEntries(inflectFile, entries, error)) return false;
+        for (const auto& e : entries) {
+            // "kind drop ending..." ('-' drops nothing, '0' is the empty ending)
+            if (e.size() < 3 || e[0].size() != 1) {
+                error = "list '" + inflectFile + "': a line must read 'kind drop ending...'";
+                return false;
+            }
+            std::vector<std::string> endings;
+            for (size_t i = 2; i < e.size(); ++i) {
+                std::string f;
+                if (e[i] == "0") {
+                    endings.emplace_back();
+                    continue;
+                }
+                if (!word(e[i], inflectFile, f)) return false;
+                endings.push_back(f);
+            }
+            std::string drop;
+            if (e[1] != "-" && !word(e[1], inflectFile, drop)) return false;
+            inflect[e[0][0]].emplace_back(drop, endings);
+        }
+    }
+    entries.clear();
+    const std::string avoidFile = dir + "/avoid.txt";
+    if (!readEntries(avoidFile, entries, error)) return false;
+    for (const auto& e : entries) {
+        std::string w;
+        if (!word(e[0], avoidFile, w)) return false;
+        const std::string kinds = e.size() > 1 ? e[1] : "";
+        for (char k : kinds)
+            if (code == "en" ? std::string("nvra").find(k) == std::string::npos : !inflect.count(k)) {
+                error = "list '" + avoidFile + "': '" + e[0] + "' takes an unknown kind '" + k + "'";
+                return false;
+            }
+        avoidStems.emplace_back(w, kinds);
+        const auto f = forms(w, kinds);
+        avoid.insert(f.begin(), f.end());
+    }
+    entries.clear();
+    const std::string reviewFile = dir + "/review.txt";
+    std::ifstream probeReview(reviewFile);
+    if (probeReview) {
+        if (!readEntries(reviewFile, entries, error)) return false;
+        for (const auto& e : entries) {
+            std::string w;
+            if (!word(e[0], reviewFile, w)) return false;
+            if (e.size() < 2 || (e[1] != "+" && e[1] != "-")) {
+                error = "list '" + reviewFile + "': '" + e[0] + "' needs '+' (a board word) or '-'";
+                return false;
+            }
+            review[w] = e[1] == "+";
+        }
+    }
+    if (block.empty()) {
+        error = "list '" + dir + "/block.txt' holds no words";
+        return false;
+    }
+    return true;
+}
+
+std::set<std::string> LangLists::forms(const std::string& stem, const std::string& kinds) const {
+    if (code == "en") return inflections(stem, kinds);
+    std::set<std::string> out = {stem};
+    for (char k : kinds) {
+        auto it = inflect.find(k);
+        if (it == inflect.end()) continue;
+        for (const auto& [drop, endings] : it->second) {
+            if (stem.size() < drop.size() || stem.compare(stem.size() - drop.size(), drop.size(), drop) != 0)
+                continue;
+            const std::string root = stem.substr(0, stem.size() - drop.size());
+            for (const auto& e : endings) out.insert(root + e);
+        }
+    }
+    return out;
+}
+
+const LangLists& englishLists() {
+    static const LangLists lists = [] {
+        LangLists l;
+        std::string error;
+        if (!l.load(defaultLangDir() + "/en", "en", error)) {
+            std::fprintf(stderr, "levelgen: %s\n", error.c_str());
+            std::exit(2);
+        }
+        return l;
+    }();
+    return lists;
+}
+
+const std::vector<std::pair<std::string, std::string>>& boardAvoidStems() {
+    return englishLists().avoidStems;
+}
+const std::set<std::string>& boardAvoidList() { return englishLists().avoid; }
+const std::set<std::string>& blocklist() { return englishLists().block; }
+const std::set<std::string>& rareList() { return englishLists().rare; }
+
+bool WordLists::isWord(const std::string& w) const {
+    if (w.size() < kMinWordLength || w.size() > kMaxWordLength) return false;
+    return std::all_of(w.begin(), w.end(),
+                       [&](char c) { return lang.alphabet.find(c) != std::string::npos; });
+}
 
 bool WordLists::load(const WordListPaths& paths, std::string& error) {
     scowlGrade.clear();
@@ -366,6 +353,18 @@ bool WordLists::load(const WordListPaths& paths, std::string& error) {
     valid.clear();
     validSet.clear();
     validByKey.clear();
+    lemmaTags.clear();
+    irregularBases.clear();
+    queued.clear();
+    undecided.clear();
+    if (paths.language != "en" && paths.language != "fr" && paths.language != "es") {
+        error = "unknown language '" + paths.language + "' (en, fr or es)";
+        return false;
+    }
+    if (!lang.load(paths.langDir.empty() ? defaultLangDir() + "/" + paths.language : paths.langDir,
+                   paths.language, error))
+        return false;
+    if (paths.language != "en") return loadCounted(paths, error);
     std::vector<std::string> lines;
     for (int g : kScowlGrades) {
         for (const char* kind : {"english-words.", "american-words."}) {
@@ -426,13 +425,104 @@ bool WordLists::load(const WordListPaths& paths, std::string& error) {
         }
     }
 
-    const auto& blocked = blocklist();
+    const auto& blocked = lang.block;
     std::set<std::string> all;
     for (const auto& [w, g] : scowlGrade) all.insert(w);
     for (const auto& w : wamerican) all.insert(w);
     for (const auto& w : all) {
         if (blocked.count(w)) continue;
         valid.push_back(w);
+    }
+    validSet.insert(valid.begin(), valid.end());
+    for (const auto& w : valid) validByKey[letterKey(w)].push_back(w);
+    return true;
+}
+
+namespace {
+
+// Rank bounds of the grades given to counted words (commonest first), matching the
+// sizes of scowl's grades 10, 20 and 35 for 3 to 8 letters; a grade-35 word up to
+// kEverydayRank counts as met often enough to be everyday.
+constexpr size_t kRankGrade10 = 3000, kRankGrade20 = 7500, kRankGrade35 = 20000, kEverydayRank = 12000;
+// Under this share of lower-case uses a word goes to the review queue.
+constexpr double kLowerShare = 0.25;
+
+}  // namespace
+
+bool WordLists::loadCounted(const WordListPaths& paths, std::string& error) {
+    const bool keepEnye = lang.code == "es";
+    std::vector<std::string> lines;
+    if (paths.dictionary.empty() || paths.counts.empty()) {
+        error = "language '" + lang.code + "' needs --dictionary and --counts";
+        return false;
+    }
+    if (!readLines(paths.dictionary, lines, error)) return false;
+    std::set<std::string> dict;  // lower-case entries, folded
+    std::string f;
+    for (const auto& l : lines) {
+        if (l.empty() || hasUpper(l)) continue;  // proper names, acronyms
+        if (foldWord(l, keepEnye, f) && isWord(f)) dict.insert(f);
+    }
+    if (dict.empty()) {
+        error = "word list '" + paths.dictionary + "' holds no usable words";
+        return false;
+    }
+    std::set<std::string> all = dict;
+    if (!paths.extraDictionary.empty()) {
+        lines.clear();
+        if (!readLines(paths.extraDictionary, lines, error)) return false;
+        for (const auto& l : lines)
+            if (!l.empty() && !hasUpper(l) && foldWord(l, keepEnye, f) && isWord(f)) all.insert(f);
+    }
+    // onboard's model: "\\1-grams:" then "count word" lines, any case.
+    lines.clear();
+    if (!readLines(paths.counts, lines, error)) return false;
+    std::unordered_map<std::string, double> lowerUses, allUses;
+    bool unigrams = false;
+    for (const auto& l : lines) {
+        if (!l.empty() && l[0] == '\\') {
+            unigrams = l == "\\1-grams:";
+            continue;
+        }
+        if (!unigrams) continue;
+        const size_t sp = l.find(' ');
+        if (sp == std::string::npos || sp + 1 >= l.size()) continue;
+        const std::string w = l.substr(sp + 1);
+        if (!foldWord(w, keepEnye, f) || !dict.count(f)) continue;
+        const double n = std::atof(l.c_str());
+        allUses[f] += n;
+        if (!hasUpper(w)) lowerUses[f] += n;
+    }
+    if (allUses.empty()) {
+        error = "word counts '" + paths.counts + "' hold no counts of dictionary words";
+        return false;
+    }
+    std::vector<std::pair<double, std::string>> ranked;
+    for (const auto& w : dict) {
+        auto it = allUses.find(w);
+        if (it == allUses.end()) continue;
+        const double lower = lowerUses.count(w) ? lowerUses.at(w) : 0;
+        if (lower < kLowerShare * it->second) {
+            queued.push_back(w);
+            auto r = lang.review.find(w);
+            if (r == lang.review.end()) undecided.push_back(w);
+            if (r == lang.review.end() || !r->second) continue;
+        }
+        ranked.emplace_back(-lower, w);
+    }
+    std::sort(ranked.begin(), ranked.end());
+    for (size_t i = 0; i < ranked.size(); ++i) {
+        const std::string& w = ranked[i].second;
+        if (-ranked[i].first <= 0) break;
+        const int g = i < kRankGrade10 ? 10 : i < kRankGrade20 ? 20 : i < kRankGrade35 ? 35 : 50;
+        scowlGrade[w] = g;
+        wamerican.insert(w);
+        if (i < kEverydayRank) lemmaTags[w] = kEverydayMinTags;
+    }
+    for (const auto& w : all) {
+        if (lang.block.count(w)) continue;
+        valid.push_back(w);
+        if (!scowlGrade.count(w)) scowlGrade[w] = 70;
     }
     validSet.insert(valid.begin(), valid.end());
     for (const auto& w : valid) validByKey[letterKey(w)].push_back(w);
@@ -480,7 +570,7 @@ int WordLists::tagCount(const std::string& w) const {
 }
 
 bool WordLists::everyday(const std::string& w) const {
-    if (!boardEligible(w) || rareList().count(w)) return false;
+    if (!boardEligible(w) || lang.rare.count(w)) return false;
     const auto g = grade(w);
     if (*g <= 20) return true;
     // A grade-35 word met often itself, a form of a common word met often, or the
@@ -497,7 +587,7 @@ bool WordLists::everyday(const std::string& w) const {
     for (const auto& b : bases) {
         const auto bg = grade(b);
         const bool plural = w == b + "s" || w == b + "es";
-        if (isValid(b) && bg && (*bg <= 20 || plural) && tags(b) >= kEverydayMinTags && !rareList().count(b))
+        if (isValid(b) && bg && (*bg <= 20 || plural) && tags(b) >= kEverydayMinTags && !lang.rare.count(b))
             return true;
     }
     return false;
@@ -513,7 +603,7 @@ bool WordLists::boardEligible(const std::string& w, int maxGrade) const {
     if (!isValid(w) || !wamerican.count(w)) return false;
     auto g = grade(w);
     if (!g || *g > maxGrade) return false;
-    return boardAvoidList().count(w) == 0;
+    return lang.avoid.count(w) == 0;
 }
 
 std::string letterKey(const std::string& w) {
@@ -545,13 +635,19 @@ bool canSpell(const std::string& wheel, const std::string& word) {
 
 std::string toUpper(std::string s) {
     for (auto& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (c == '\xf1')
+            c = '\xd1';
     return s;
 }
 
 std::string toLower(std::string s) {
     for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        else if (c == '\xd1')
+            c = '\xf1';
     return s;
 }
 
