@@ -28,7 +28,7 @@
 #include "engine/backend/sdl/SdlView.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
-#include "engine/nodes/Texture2D.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/UserDefault.h"

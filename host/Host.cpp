@@ -19,7 +19,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/nodes/Label.h"
-#include "engine/nodes/Texture2D.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/nodes/Texture2D.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/Log.h"
 #include "platform/BridgeClass.h"
 #include "platform/VideoAdHandler.h"

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "engine/nodes/Label.h"
-#include "engine/nodes/Texture2D.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
 #include "model/GameGlobals.h"

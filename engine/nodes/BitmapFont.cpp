@@ -6,6 +6,7 @@
 
 #include "engine/core/Renderer.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 

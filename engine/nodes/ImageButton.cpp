@@ -4,6 +4,7 @@
 #include "engine/core/Renderer.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/ScrollView.h"
+#include "engine/nodes/TextureCache.h"
 
 namespace eng {
 

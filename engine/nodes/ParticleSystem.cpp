@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/core/Renderer.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Renderer.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/Log.h"
 
 namespace eng {

@@ -17,7 +17,7 @@
 #include "engine/backend/sdl/SdlView.h"
 #include "engine/backend/web/WebPlatform.h"
 #include "engine/core/Director.h"
-#include "engine/nodes/Texture2D.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/JniHelper.h"

@@ -13,6 +13,7 @@
 #include "engine/core/Actions.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/FileUtils.h"
 #include "tests/support/TempDir.h"
 

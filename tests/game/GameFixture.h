@@ -12,7 +12,7 @@
 
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/nodes/Label.h"
-#include "engine/nodes/Texture2D.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/JniHelper.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"

@@ -10,6 +10,7 @@
 #include "PuzzleFixture.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/FileUtils.h"
 #include "model/LevelData.h"
 #include "model/StoreKeys.h"

@@ -15,7 +15,7 @@
 #include "ShopScreen.h"
 #include "SplashScreen.h"
 #include "app/NativeCallbacks.h"
-#include "engine/nodes/Texture2D.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"

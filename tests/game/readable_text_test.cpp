@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/FileUtils.h"
 #include "model/PuzzleTables.h"
 #include "ui/UiHelpers.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "GameFixture.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
 #include "ui/ScreenImages.h"

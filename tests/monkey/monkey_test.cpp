@@ -20,7 +20,7 @@
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
-#include "engine/nodes/Texture2D.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/AppSettings.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"

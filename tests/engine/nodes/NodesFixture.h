@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Texture2D.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
 #include "tests/support/TempDir.h"

@@ -12,6 +12,7 @@
 #include "SdlFixture.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/TextureCache.h"
 #include "engine/services/Log.h"
 
 using namespace sdltest;
