@@ -28,6 +28,7 @@
 #include "engine/services/UserDefault.h"
 #include "host/HostMethods.h"
 #include "host/Settings.h"
+#include "model/StoreKeys.h"
 #include "ui/GameScreen.h"
 #include "ui/ScreenImages.h"
 
@@ -36,9 +37,9 @@ EM_JS(void, la_page_call, (const char* name), {
     var f = Module[UTF8ToString(name)];
     if (typeof f === "function") { try { f(); } catch (e) { console.error(e); } }
 });
-// The page may forbid saving (its own second-tab check); without a hook, saving is allowed.
+// The page forbids saving while another tab has the game; without a hook, saving is allowed.
+// (Storage that could not be read is guarded where it is written: pre.js writes nothing over it.)
 EM_JS(int, la_may_save, (), {
-    if (Module.laStoreUnreadable) return 0;
     return typeof Module.laMaySave === "function" ? (Module.laMaySave() ? 1 : 0) : 1;
 });
 EM_JS(void, la_sync_store, (), { Module.laSyncStore(); });
@@ -72,6 +73,7 @@ struct WebHost {
     bool restIn = false;
     bool exited = false;
     bool firstFrameTold = false;
+    bool hidden = false;  // the page is hidden or being left
     double lastTime = 0, owed = 0;
 };
 
@@ -171,6 +173,26 @@ std::string jsonString(const std::string& s) {
 // Called by the page (pre.js wraps them as Module.laBack and friends).
 extern "C" {
 
+// The page hidden or left (1), or shown again (0). A hidden page gets no frames, so whatever
+// waits for one (the coins' half-second save) is saved now, and the store is written through
+// to IndexedDB even when nothing changed since a write that failed.
+EMSCRIPTEN_KEEPALIVE void la_visibility(int hidden) {
+    WebHost& h = g_host;
+    if (!h.app || h.exited) {
+        if (hidden) la_sync_store();
+        return;
+    }
+    if (hidden && !h.hidden) {
+        h.hidden = true;
+        h.app->applicationDidEnterBackground();
+    } else if (!hidden && h.hidden) {
+        h.hidden = false;
+        h.lastTime = 0;  // no catching up on the time away
+        h.app->applicationWillEnterForeground();
+    }
+    if (hidden) la_sync_store();
+}
+
 EMSCRIPTEN_KEEPALIVE void la_back() {
     if (g_host.exited || !g_host.restIn) return;
     Director::getInstance()->handleKey(kBackKey, true);
@@ -197,13 +219,16 @@ EMSCRIPTEN_KEEPALIVE const char* la_state() {
         if (cssW > 0 && frame.width > 0) toCss = float(cssW) / frame.width;
     }
     char buf[512];
-    std::snprintf(buf, sizeof buf,
-                  ",\"frame\":%u,\"popup\":%s,\"window\":[%g,%g],\"view\":[%g,%g,%g,%g],\"restLoaded\":%s,"
-                  "\"exited\":%s,\"memory\":%zu}",
-                  d->getTotalFrames(), popup ? "true" : "false", double(win.width), double(win.height),
-                  double(vp.origin.x * toCss), double(vp.origin.y * toCss), double(vp.size.width * toCss),
-                  double(vp.size.height * toCss), g_host.restIn ? "true" : "false",
-                  g_host.exited ? "true" : "false", emscripten_get_heap_size());
+    // Coins as the game holds them, saved or not (reading does not save).
+    int coins = UserDefault::getInstance()->getIntegerForKey(keys::TotalCoin, 0);
+    std::snprintf(
+        buf, sizeof buf,
+        ",\"coins\":%d,\"frame\":%u,\"popup\":%s,\"window\":[%g,%g],\"view\":[%g,%g,%g,%g],\"restLoaded\":%s,"
+        "\"exited\":%s,\"memory\":%zu}",
+        coins, d->getTotalFrames(), popup ? "true" : "false", double(win.width), double(win.height),
+        double(vp.origin.x * toCss), double(vp.origin.y * toCss), double(vp.size.width * toCss),
+        double(vp.size.height * toCss), g_host.restIn ? "true" : "false", g_host.exited ? "true" : "false",
+        emscripten_get_heap_size());
     out = "{\"scene\":" + jsonString(name) + buf;
     return out.c_str();
 }
@@ -222,6 +247,9 @@ int main() {
     host::SettingsResult settings = host::Settings::load("", env);
     for (const auto& w : settings.warnings) logLevel(LogLevel::Warn, "settings", "%s", w.c_str());
     AppSettings::setAll(settings.values);
+    // The browser's console is the terminal: developer lines only when asked for.
+    LogLevel level = LogLevel::Info;
+    if (Log::parseLevel(AppSettings::get("log", "info"), level)) Log::setTerminalLevel(level);
 
     FileUtils::getInstance()->setWritablePath(kDataDir);
     FileUtils::getInstance()->addSearchPath(kResources);

@@ -29,6 +29,47 @@ DESIGN_W, DESIGN_H = 768, 1024
 CONSOLE = []
 
 
+IDB_READ = """
+var done = arguments[arguments.length - 1], name = arguments[0], storeName = arguments[1];
+var req = indexedDB.open(name);
+req.onupgradeneeded = function () { req.transaction.abort(); };
+req.onerror = function (e) { e.preventDefault(); done(null); };
+req.onsuccess = function () {
+  var db = req.result, out = {};
+  if (!db.objectStoreNames.contains(storeName)) { db.close(); return done(null); }
+  var tx = db.transaction([storeName], "readonly"), c = tx.objectStore(storeName).openCursor();
+  c.onsuccess = function () {
+    var cur = c.result;
+    if (!cur) return;
+    var v = cur.value;
+    if (v && !Array.isArray(v) && v.contents instanceof Uint8Array)
+      out[String(cur.key)] = { kind: "file", text: new TextDecoder().decode(v.contents), hasTime: v.timestamp instanceof Date };
+    else
+      out[String(cur.key)] = { kind: "other", json: JSON.stringify(v) };
+    cur.continue();
+  };
+  tx.oncomplete = function () { db.close(); done(out); };
+};
+"""
+
+IDB_PUT = """
+var done = arguments[arguments.length - 1], name = arguments[0], version = arguments[1],
+    storeName = arguments[2], key = arguments[3], value = eval("(" + arguments[4] + ")");
+var req = indexedDB.open(name, version);
+req.onupgradeneeded = function () {
+  var s = req.result.createObjectStore(storeName);
+  s.createIndex("timestamp", "timestamp", { unique: false });
+};
+req.onerror = function (e) { e.preventDefault(); done("open: " + req.error); };
+req.onsuccess = function () {
+  var db = req.result, tx = db.transaction([storeName], "readwrite");
+  tx.objectStore(storeName).put(value, key);
+  tx.oncomplete = function () { db.close(); done("ok"); };
+  tx.onabort = function () { db.close(); done("put: " + tx.error); };
+};
+"""
+
+
 class Stuck(AssertionError):
     pass
 
@@ -73,7 +114,8 @@ class Browser:
     """One chromium with a fresh profile directory, removed at quit unless kept; `profile`
     reuses a kept one on purpose."""
 
-    def __init__(self, shots, width=768, height=1024, dpr=1, mobile=False, profile=None, keep_profile=False):
+    def __init__(self, shots, width=768, height=1024, dpr=1, mobile=False, profile=None, keep_profile=False,
+                 init_script=None):
         self.shots = shots
         self.own_profile = profile is None and not keep_profile
         self.profile = profile or tempfile.mkdtemp(prefix="la-web-profile-")
@@ -94,7 +136,14 @@ class Browser:
         opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=opts)
         self.console = []
+        self.driver.set_script_timeout(TIMEOUT)
         self.emulate(width, height, dpr, mobile)
+        if init_script:
+            self.init_script(init_script)
+
+    def init_script(self, source):
+        """Runs `source` in this tab before any page script, at every load from now on."""
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": source})
 
     def emulate(self, width, height, dpr=1, mobile=False):
         self.size = (width, height, dpr, mobile)
@@ -172,6 +221,23 @@ class Browser:
 
     def next_frame(self):
         return self.wait_frames(1)
+
+    def idb(self, name, store):
+        """Every record of an IndexedDB object store of the page's origin, by key: a file record
+        as {"kind": "file", "text": ...}, anything else as {"kind": "other", "json": ...}.
+        None when the database or the store is not there (nothing is created)."""
+        return self.driver.execute_async_script(IDB_READ, name, store)
+
+    def idb_put(self, name, version, store, key, value_js):
+        """Puts the value of the expression `value_js` at `key`, making the store as the game's
+        storage does (with its timestamp index) when it is not there."""
+        return self.driver.execute_async_script(IDB_PUT, name, version, store, key, value_js)
+
+    def store_in_storage(self):
+        """The store as the browser's storage holds it (not as the game holds it in memory)."""
+        records = self.idb("/data", "FILE_DATA") or {}
+        r = records.get("/data/store.json")
+        return json.loads(r["text"]) if r and r["kind"] == "file" else None
 
     # ---- design coordinates (768 x 1024 portrait, y up) to page CSS pixels
 

@@ -3,7 +3,14 @@
 #include <emscripten.h>
 
 // clang-format off
-EM_JS(void, la_alert, (const char* text), { alert(UTF8ToString(text)); });
+// The page's own styled box; never the browser's alert, which stops the game and looks foreign.
+EM_JS(void, la_message, (const char* title, const char* text), {
+    var t = UTF8ToString(title), m = UTF8ToString(text);
+    if (typeof Module.laMessage === "function") {
+        try { Module.laMessage(t, m); return; } catch (e) { console.error(e); }
+    }
+    console.warn(t ? t + ": " + m : m);
+});
 // A new tab that cannot reach back into the game's page.
 EM_JS(int, la_open_url, (const char* url), {
     try { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); return 1; } catch (e) { return 0; }
@@ -21,7 +28,7 @@ EM_JS(int, la_copy_text, (const char* text), {
 namespace eng {
 
 void WebPlatform::messageBox(const std::string& msg, const std::string& title) {
-    la_alert((title.empty() ? msg : title + "\n\n" + msg).c_str());
+    la_message(title.c_str(), msg.c_str());
 }
 
 bool WebPlatform::openURL(const std::string& url) { return la_open_url(url.c_str()) != 0; }
