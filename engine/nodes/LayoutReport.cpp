@@ -173,6 +173,10 @@ void LayoutReport::walk(const Node* node, const AffineTransform& parentWorld, ui
 
 void LayoutReport::add(LayoutItem item, const std::optional<Rect>& clip) {
     if (clip) item.rect = *intersect(clip, item.rect);
+    // A transform gone wrong (a scale of NaN or infinity) places nothing anywhere.
+    const Rect& r = item.rect;
+    for (float v : {r.origin.x, r.origin.y, r.size.width, r.size.height, item.fontPx})
+        if (!std::isfinite(v) || std::fabs(v) > 1e9f) return;
     if (item.rect.isEmpty()) return;
     _items.push_back(std::move(item));
 }

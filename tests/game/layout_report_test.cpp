@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,9 @@ TEST_F(LayoutReports, TheJsonIsWellFormedWhateverTheTextsHold) {
     eng::Label* l = eng::Label::createWithTTF(hostile, "CALIBRIB.TTF", 30);
     l->setPosition(300, 300);
     m->addChild(l);
+    // A scale gone wrong must not write a number JSON cannot hold.
+    m->getShopButton()->setScale(std::nanf(""));
+    m->getSettingsButton()->setScaleX(std::numeric_limits<float>::infinity());
     driver->step();
     const std::string json = layoutReportJson();
     rapidjson::Document doc;
@@ -222,4 +226,6 @@ TEST_F(LayoutReports, TheJsonIsWellFormedWhateverTheTextsHold) {
         }
     }
     EXPECT_TRUE(found);
+    EXPECT_EQ(json.find("btn_shop.png"), std::string::npos);
+    EXPECT_EQ(json.find("btn_default_setting.png"), std::string::npos);
 }
