@@ -163,8 +163,7 @@ void DictionaryClass::onTap(Touch*, Event*) {
     if (hits(closeButton, true)) {
         tapFeedback(closeButton);
         *open = false;
-        runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.5f, Vec2(0, 1024))),
-                                   RemoveSelf::create(), nullptr));
+        runAction(popupExit(1024));
     }
     const int last = static_cast<int>(words.size()) - 1;
     if (hits(nextArrow, true) && nextArrow->isVisible() && currentIndex < last) {

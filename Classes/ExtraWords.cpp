@@ -64,8 +64,7 @@ void ExtraWords::setWords(std::vector<std::string> list) {
 void ExtraWords::onTap(Touch*, Event*) {
     if (!hits(btnClose, true)) return;
     tapFeedback(btnClose);
-    runAction(
-        Sequence::create(EaseBackIn::create(MoveTo::create(0.5f, Vec2(0, -1024))), RemoveSelf::create(true)));
+    runAction(popupExit(-1024));
 }
 
 // ---- Registration

@@ -175,7 +175,7 @@ float LevelComplite::payExtraWords() {
         coin->setScale(0);
         coin->runAction(Sequence::create(
             DelayTime::create(kNextButtonDelay + 0.2f * float(i)), ScaleTo::create(0.1f, hr),
-            Spawn::create(BezierTo::create(1.0f, curve), SoundAction::create(kCoinSound, kCoinSoundLength)),
+            Spawn::create(flight(1.0f, curve), SoundAction::create(kCoinSound, kCoinSoundLength)),
             RemoveSelf::create(true)));
         BridgeClass::AddCoin(1);
     }
@@ -219,19 +219,18 @@ void LevelComplite::openChest() {
     curve.controlPoint_1 = designPoint(452, 639);
     curve.controlPoint_2 = designPoint(684, 828);
     curve.endPosition = designPoint(kCoinEndX, kCoinEndY);
-    chest->runAction(
-        Sequence::create(ImageChange::create("chest_5.png", 0), CallFunc::create([this, curve] {
-                             for (int i = 0; i < kChestCoins; ++i) {
-                                 Sprite* coin = createSprite(this, "coin.png", designPoint(452, 639), 0, 100);
-                                 coin->setScale(horizontalRatio());
-                                 coin->runAction(Sequence::create(
-                                     DelayTime::create(0.2f * float(i)),
-                                     Spawn::create(BezierTo::create(1.0f, curve),
-                                                   SoundAction::create(kCoinSound, kCoinSoundLength)),
-                                     RemoveSelf::create(true)));
-                                 BridgeClass::AddCoin(1);
-                             }
-                         })));
+    chest->runAction(Sequence::create(
+        ImageChange::create("chest_5.png", 0), CallFunc::create([this, curve] {
+            for (int i = 0; i < kChestCoins; ++i) {
+                Sprite* coin = createSprite(this, "coin.png", designPoint(452, 639), 0, 100);
+                coin->setScale(horizontalRatio());
+                coin->runAction(Sequence::create(
+                    DelayTime::create(0.2f * float(i)),
+                    Spawn::create(flight(1.0f, curve), SoundAction::create(kCoinSound, kCoinSoundLength)),
+                    RemoveSelf::create(true)));
+                BridgeClass::AddCoin(1);
+            }
+        })));
     runAction(Sequence::create(DelayTime::create(0.1f), SoundAction::create(kCoinSound, kCoinSoundLength)));
     showNextButton(1.4f);
     // The last of the ten coins lands 0.2 * 9 + 1.0 s after the tap.
@@ -256,7 +255,7 @@ void LevelComplite::interstitialAfter(float seconds) {
 
 void LevelComplite::runCommonAnimations(int progress) {
     const float hr = horizontalRatio();
-    banner->runAction(EaseBackOut::create(MoveBy::create(1.0f, Vec2(0, -400 * verticalRatio()))));
+    moveIn(banner, Vec2(0, -400 * verticalRatio()), 1.0f);
     frame->runAction(Sequence::create(DelayTime::create(1.0f), ScaleTo::create(0.2f, 1.0f)));
     fill->runAction(Sequence::create(DelayTime::create(1.0f), FadeIn::create(0.2f), DelayTime::create(0.1f),
                                      ProgressTo::create(0.5f, static_cast<float>(progress))));

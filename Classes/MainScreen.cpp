@@ -128,7 +128,7 @@ void MainScreen::buildLayout() {
 
 void MainScreen::startAnimations() {
     float h = horizontalRatio();
-    titleBanner->runAction(EaseBackOut::create(MoveBy::create(1.0f, Vec2(0, -500 * verticalRatio()))));
+    moveIn(titleBanner, Vec2(0, -500 * verticalRatio()), 1.0f);
     popIn(btnDailyPuzzle, 0.6f, 1.5f);
     btnGame->runAction(
         RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 1.1f * h), ScaleTo::create(0.3f, h))));

@@ -2,6 +2,7 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "model/Options.h"
 #include "platform/BridgeClass.h"
 #include "ui/ScreenImages.h"
 #include "ui/ScreenRegistry.h"
@@ -76,12 +77,13 @@ void ShopScreen::onTap(Touch*, Event*) {
     playEffect(kClickSound);
     detachAdListeners();
     ScaleInOutEffectOnce(btnBack);
-    runAction(
-        Sequence::create(EaseBackOut::create(MoveTo::create(0.5f, Vec2(0, 1024))), RemoveSelf::create(true)));
+    runAction(popupExit(1024, false));
 }
 
 void ShopScreen::onVideoReward() {
     BridgeClass::AddCoin(kVideoReward);
+    // A burst flies across the screen: the counter alone tells the reward with reduced motion.
+    if (options::reducedMotion()) return;
     Node* burst = AddParticle(scroll, "coin_plist.plist", btnVideo->getPosition(), false, true, kBurstZOrder);
     burst->setScale(horizontalRatio());
 }

@@ -26,6 +26,12 @@ inline constexpr const char* Timer = "timer";
 // The settings popup's switches, remembered across starts; missing means on.
 inline constexpr const char* IsSound = "isSound";
 inline constexpr const char* IsMusic = "isMusic";
+// The player's other options (model/Options.h); missing means off.
+inline constexpr const char* OptLargerText = "optLargerText";
+inline constexpr const char* OptReducedMotion = "optReducedMotion";
+inline constexpr const char* OptColourSafe = "optColourSafe";
+inline constexpr const char* OptHaptics = "optHaptics";
+inline constexpr const char* OptLeftHanded = "optLeftHanded";
 // The day ("%d-%d-%d") the stored sudoku grids were made for.
 inline constexpr const char* SudokuGridsDay = "sudoku_day";
 

@@ -9,8 +9,10 @@
 #include "engine/core/Director.h"
 #include "engine/nodes/TextureCache.h"
 #include "engine/services/Log.h"
+#include "model/Options.h"
 #include "platform/BridgeClass.h"
 #include "platform/VideoAdHandler.h"
+#include "ui/PhoneLayout.h"
 #include "ui/ScreenImages.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
@@ -188,8 +190,15 @@ bool GameScreen::openPopup(eng::Node* popup, float startY) {
         eng::logLevel(eng::LogLevel::Warn, "screen", "a popup is open or opening: another one is not opened");
         return false;
     }
-    popup->setPosition(0, startY);
     addChild(popup, kPopupZOrder, kPopupTag);
+    if (options::reducedMotion()) {
+        // A fade in place: no flight across the screen.
+        popup->setPosition(0, 0);
+        popup->setOpacity(0);
+        popup->runAction(eng::FadeIn::create(0.25f));
+        return true;
+    }
+    popup->setPosition(0, startY);
     popup->runAction(eng::EaseBackOut::create(eng::MoveTo::create(0.5f, eng::Vec2(0, 0))));
     return true;
 }
@@ -199,17 +208,22 @@ bool GameScreen::hits(const eng::Node* button, bool idle) const { return hits(bu
 bool GameScreen::hits(const eng::Node* button, const eng::Vec2& point, bool idle) const {
     if (!button) return false;
     if (idle && button->getNumberOfRunningActions() != 0) return false;
-    return button->getBoundingBox().containsPoint(point) && stayedOn(button);
+    return touchArea(button).containsPoint(point) && stayedOn(button);
 }
 
 bool GameScreen::stayedOn(const eng::Node* button) const {
     if (!tapReleasing) return true;  // a screen's own test outside a tap: the point alone
     const eng::Node* parent = button->getParent();
     if (!parent) return false;
-    const eng::Rect box = button->getBoundingBox();
+    const eng::Rect box = touchArea(button);
     for (const eng::Vec2& gl : tapPath)
         if (!box.containsPoint(parent->convertToNodeSpace(gl))) return false;
     return true;
+}
+
+eng::Rect GameScreen::touchArea(const eng::Node* node) const {
+    if (!node) return {};
+    return phoneTouchAreas ? phone::touchBox(node) : node->getBoundingBox();
 }
 
 void GameScreen::tapFeedback(eng::Node* button) {

@@ -57,6 +57,11 @@ public:
     // Adds the popup with tag and z-order 5000 at (0, startY) and slides it to (0, 0).
     // Refused (false, the popup let go) while another popup is open or opening: one at a time.
     bool openPopup(eng::Node* popup, float startY);
+    // The screen's buttons take taps in at least 44 CSS px each way (ui/PhoneLayout.h),
+    // however small their art; the layout report shows the same areas.
+    void setPhoneTouchAreas(bool on) { phoneTouchAreas = on; }
+    // The area where the node takes this screen's taps, in its parent's space.
+    eng::Rect touchArea(const eng::Node* node) const;
     // Button hit by the touch point; `idle` also asks that the button runs no action.
     bool hits(const eng::Node* button, bool idle = false) const;
     bool hits(const eng::Node* button, const eng::Vec2& point, bool idle = false) const;
@@ -128,6 +133,7 @@ private:
     bool stayedOn(const eng::Node* button) const;
     void endTouch(eng::Touch* touch, eng::Event* event, bool cancelled);
 
+    bool phoneTouchAreas = false;
     bool opening = false;
     float openingWaited = 0;
     // The followed finger: its touch, whether its press reached the screen, whether its

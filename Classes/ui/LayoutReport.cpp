@@ -30,7 +30,7 @@ void addTapAreas(eng::LayoutReport& report, const GameScreen& screen) {
             if (!own || own->opacity == 0) continue;
         }
         report.addTarget(eng::LayoutReport::nameOf(a.node),
-                         report.toWindow(where->world, a.node->getBoundingBox()), a.enabled);
+                         report.toWindow(where->world, screen.touchArea(a.node)), a.enabled);
     }
 }
 

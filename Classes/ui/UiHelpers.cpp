@@ -7,6 +7,7 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/services/Random.h"
 #include "engine/services/SimpleAudioEngine.h"
+#include "model/Options.h"
 
 Ratios ratiosFor(const eng::Size& w) {
     Ratios r;
@@ -109,6 +110,33 @@ void ScaleInOutEffectOnce(eng::Node* node) {
     float r = horizontalRatio();
     node->runAction(
         eng::Sequence::create(eng::ScaleTo::create(0.25f, 1.1f * r), eng::ScaleTo::create(0.25f, 1.0f * r)));
+}
+
+eng::Action* popupExit(float y, bool easeIn) {
+    if (options::reducedMotion())
+        return eng::Sequence::create(eng::FadeOut::create(0.25f), eng::RemoveSelf::create(true));
+    eng::ActionInterval* move = eng::MoveTo::create(0.5f, eng::Vec2(0, y));
+    eng::ActionInterval* eased = easeIn ? static_cast<eng::ActionInterval*>(eng::EaseBackIn::create(move))
+                                        : static_cast<eng::ActionInterval*>(eng::EaseBackOut::create(move));
+    return eng::Sequence::create(eased, eng::RemoveSelf::create(true));
+}
+
+void moveIn(eng::Node* node, const eng::Vec2& by, float seconds) {
+    if (!node) return;
+    if (options::reducedMotion()) {
+        node->setPosition(node->getPosition() + by);
+        node->setOpacity(0);
+        node->runAction(eng::FadeIn::create(seconds));
+        return;
+    }
+    node->runAction(eng::EaseBackOut::create(eng::MoveBy::create(seconds, by)));
+}
+
+eng::ActionInterval* flight(float seconds, const eng::BezierConfig& curve) {
+    if (options::reducedMotion())
+        return eng::Sequence::create(eng::Place::create(curve.endPosition), eng::FadeIn::create(seconds / 2),
+                                     eng::FadeOut::create(seconds / 2));
+    return eng::BezierTo::create(seconds, curve);
 }
 
 float fgRangeRand(float min, float max) {

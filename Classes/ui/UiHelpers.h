@@ -3,6 +3,7 @@
 // Layouts are written for a 768 x 1024 portrait design space.
 #include <string>
 
+#include "engine/core/Actions.h"
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
 #include "engine/nodes/Label.h"
@@ -43,6 +44,15 @@ eng::Node* AddParticle(eng::Node* parent, const std::string& plist, const eng::V
                        bool removeWhenFinished, int zOrder);
 // The tap effect: to 1.1 and back to 1.0 times the horizontal ratio, 0.25 s each.
 void ScaleInOutEffectOnce(eng::Node* node);
+// A popup leaving: a 0.5 s move to (0, y) eased back-in (or back-out), then removed; with
+// reduced motion a 0.25 s fade where it stands instead.
+eng::Action* popupExit(float y, bool easeIn = true);
+// An entrance by a move of `by` in `seconds` eased back-out; with reduced motion the node
+// is put where the move ends and fades in over that time.
+void moveIn(eng::Node* node, const eng::Vec2& by, float seconds);
+// A coin's (or a star's) flight along the curve; with reduced motion it shows where the
+// curve ends and fades there in the same time.
+eng::ActionInterval* flight(float seconds, const eng::BezierConfig& curve);
 // min + (max - min) * r, r in [0, 1).
 float fgRangeRand(float min, float max);
 // Sound effects the game plays: no loop, pitch 1, pan 0, gain 1.

@@ -57,4 +57,9 @@ bool Platform::openURL(const std::string& url) {
 
 bool Platform::setClipboardText(const std::string& text) { return backend()->setClipboardText(text); }
 
+void Platform::vibrate(int milliseconds) {
+    if (milliseconds <= 0) return;
+    backend()->vibrate(milliseconds > 1000 ? 1000 : milliseconds);
+}
+
 }  // namespace eng

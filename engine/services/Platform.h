@@ -18,6 +18,8 @@ public:
     // characters are passed on; anything else is refused with a warning.
     static bool openURL(const std::string& url);
     static bool setClipboardText(const std::string& text);
+    // Kept between 1 and 1000 ms: a feel, never a buzz that goes on.
+    static void vibrate(int milliseconds);
 
     static bool isSafeURL(const std::string& url);
 };

@@ -13,6 +13,8 @@ public:
     virtual bool openURL(const std::string& url) = 0;
     // False when there is no clipboard to put it on.
     virtual bool setClipboardText(const std::string& text) = 0;
+    // A short vibration; a host without a vibrator (a desktop) does nothing.
+    virtual void vibrate(int /*milliseconds*/) {}
 };
 
 // Used until a host sets its own: the headless recorder (backend/headless), so tests and

@@ -13,6 +13,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/FileUtils.h"
+#include "model/Options.h"
 
 class CustomActions : public GameFixture {
 protected:
@@ -117,4 +118,25 @@ TEST_F(CustomActions, ShakeStaysWithinStrengthAndRestores) {
     }
     auto* copy = FShake::create(0.3f, 2, 4)->clone();
     EXPECT_FLOAT_EQ(copy->getDuration(), 0.3f);
+}
+
+// Reduced motion: the shake never moves its target; it dims and gives the opacity back, even
+// when it is stopped halfway.
+TEST_F(CustomActions, ShakeWithReducedMotionFadesInPlace) {
+    options::set(options::Option::ReducedMotion, true);
+    for (bool stopEarly : {false, true}) {
+        auto* n = node();
+        n->setPosition(100, 100);
+        n->setOpacity(200);
+        n->runAction(FShake::create(0.25f, 5));
+        uint8_t least = 255;
+        for (int f = 0; f < (stopEarly ? 7 : 20); ++f) {
+            driver->step();
+            ASSERT_EQ(n->getPosition(), eng::Vec2(100, 100));
+            least = std::min(least, n->getOpacity());
+        }
+        EXPECT_LT(least, 200 * 0.7);
+        if (stopEarly) n->stopAllActions();
+        EXPECT_EQ(n->getOpacity(), 200) << stopEarly;
+    }
 }

@@ -117,11 +117,19 @@ TEST_F(LayoutReports, APopupsItemsComeWithTheScreenWhoseTargetsItStops) {
     EXPECT_TRUE(close[0].enabled);
     auto* settings = dynamic_cast<SettingScreen*>(m->getChildByTag(GameScreen::kPopupTag));
     ASSERT_NE(settings, nullptr);
-    eng::ImageButton* closeButton = settings->getButton(SettingScreen::kClose);
-    // The popup scales its buttons by the mean of the two ratios.
-    const float mean = (1080.f / 768 + 2400.f / 1024) / 2;
-    expectNear(close[0].rect, expectedAt(600.5f, 727.5f, closeButton->getContentSize(), mean, {1080, 2400}));
-    EXPECT_EQ(itemsNamed(l.report, Kind::Target, "on.png").size(), 2u);
+    // The close button's touch area: 44 CSS px each way (132 window px on a 1080-wide phone),
+    // centred on its art.
+    eng::Node* closeButton = settings->getButton(SettingScreen::kClose);
+    eng::Rect art = closeButton->getBoundingBox();
+    eng::Vec2 centre = settings->getPanel()->convertToWorldSpace({art.getMidX(), art.getMidY()});
+    EXPECT_NEAR(close[0].rect.size.width, 132, 0.5f);
+    EXPECT_NEAR(close[0].rect.size.height, 132, 0.5f);
+    EXPECT_NEAR(close[0].rect.getMidX(), centre.x, 0.5f);
+    EXPECT_NEAR(close[0].rect.getMidY(), 2400 - centre.y, 0.5f);
+    // Sound, music and the five options, each a whole row.
+    for (const char* row : {"SOUND", "MUSIC", "LARGER TEXT", "REDUCED MOTION", "COLOUR-SAFE COLOURS",
+                            "VIBRATION", "LEFT-HANDED"})
+        EXPECT_EQ(itemsNamed(l.report, Kind::Target, std::string("switch ") + row).size(), 1u) << row;
     auto play = itemsNamed(l.report, Kind::Target, "btn_play.png");
     ASSERT_EQ(play.size(), 1u);
     EXPECT_FALSE(play[0].enabled);

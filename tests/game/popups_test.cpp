@@ -13,6 +13,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/SimpleAudioEngine.h"
 #include "host/HostMethods.h"
+#include "model/Options.h"
 #include "platform/BridgeClass.h"
 #include "plugins/DesktopAdNetwork.h"
 #include "ui/GameScreen.h"
@@ -376,27 +377,48 @@ TEST_F(Popups, ShopOfferVisibleOnATallPhone) {
 
 // ---- Settings
 
-TEST_F(Popups, SettingsSwitchesFlipStateVolumeAndImage) {
+namespace {
+// The switch rows, top to bottom, with what each one switches.
+const int kSwitchRows[] = {SettingScreen::kSound,      SettingScreen::kMusic,
+                           SettingScreen::kLargerText, SettingScreen::kReducedMotion,
+                           SettingScreen::kColourSafe, SettingScreen::kHaptics,
+                           SettingScreen::kLeftHanded};
+}  // namespace
+
+class Settings : public Popups {
+protected:
+    // A press and a release at a world point (window points), a frame after each.
+    void tapAt(eng::Vec2 gl) {
+        driver->touchBeganGL(gl);
+        driver->step();
+        driver->touchEndedGL(gl);
+        driver->step();
+    }
+    void tapButton(SettingScreen* s, int tag) {
+        eng::Rect b = worldBox(s->getButton(tag));
+        tapAt({b.getMidX(), b.getMidY()});
+    }
+};
+
+TEST_F(Settings, SoundAndMusicFlipStateVolumeAndImage) {
     openHost();
     auto* s = openPopup<SettingScreen>(1024);
     auto& audio = driver->audio();
     struct Step {
         int tag;
-        eng::Vec2 at;
         bool sound, music;
         float effects, musicVolume;
         const char *soundImage, *musicImage;
     };
-    const eng::Vec2 soundAt{498, 626}, musicAt{499.59f, 542.5f};
     const Step steps[] = {
-        {SettingScreen::kSound, soundAt, false, true, 0.0f, 1.0f, "off.png", "on.png"},
-        {SettingScreen::kMusic, musicAt, false, false, 0.0f, 0.0f, "off.png", "off.png"},
-        {SettingScreen::kMusic, musicAt, false, true, 0.0f, 0.1f, "off.png", "on.png"},
-        {SettingScreen::kSound, soundAt, true, true, 1.0f, 0.1f, "on.png", "on.png"},
+        {SettingScreen::kSound, false, true, 0.0f, 1.0f, "off.png", "on.png"},
+        {SettingScreen::kMusic, false, false, 0.0f, 0.0f, "off.png", "off.png"},
+        {SettingScreen::kMusic, false, true, 0.0f, 0.1f, "off.png", "on.png"},
+        {SettingScreen::kSound, true, true, 1.0f, 0.1f, "on.png", "on.png"},
     };
     for (const auto& st : steps) {
         driver->clearRecords();
-        tapOn(s->getButton(st.tag), st.at);
+        tapButton(s, st.tag);
         EXPECT_EQ(audio.effectFiles(), std::vector<std::string>{"btn_click.mp3"});
         EXPECT_EQ(isSound, st.sound);
         EXPECT_EQ(isMusic, st.music);
@@ -407,41 +429,80 @@ TEST_F(Popups, SettingsSwitchesFlipStateVolumeAndImage) {
     }
 }
 
-TEST_F(Popups, SettingsRebuiltShowTheCurrentState) {
+// A row takes its tap anywhere across it, on release: a thumb that slides off to another
+// row or out of the panel switches nothing.
+TEST_F(Settings, RowActsOnReleaseInsideWhatWasPressed) {
+    ASSERT_TRUE(haveResources);
+    openHost({1080, 2400});
+    auto* s = openPopup<SettingScreen>(1024 * 2400.f / 1024);
+    eng::Rect row = worldBox(s->getButton(SettingScreen::kReducedMotion));
+    // Near the row's left end, on its name, far from the switch.
+    tapAt({row.getMinX() + 10, row.getMidY()});
+    EXPECT_TRUE(options::reducedMotion());
+    eng::Rect next = worldBox(s->getButton(SettingScreen::kColourSafe));
+    driver->touchBeganGL({row.getMidX(), row.getMidY()});
+    driver->step();
+    driver->touchEndedGL({next.getMidX(), next.getMidY()});
+    driver->step();
+    EXPECT_TRUE(options::reducedMotion());
+    EXPECT_FALSE(options::colourSafe());
+    // Nothing was pressed: a release alone does nothing either.
+    driver->touchEndedGL({row.getMidX(), row.getMidY()});
+    driver->step();
+    EXPECT_TRUE(options::reducedMotion());
+}
+
+TEST_F(Settings, RebuiltShowTheCurrentState) {
     struct Case {
-        bool sound, music;
-        const char *soundImage, *musicImage;
+        bool sound, music, option;
     };
-    for (auto c : {Case{true, true, "on.png", "on.png"}, Case{false, true, "off.png", "on.png"},
-                   Case{true, false, "on.png", "off.png"}, Case{false, false, "off.png", "off.png"}}) {
+    for (auto c : {Case{true, true, false}, Case{false, true, true}, Case{true, false, true}}) {
         openHost();
         isSound = c.sound;
         isMusic = c.music;
+        for (options::Option o : options::kAll) options::set(o, c.option);
         auto* s = openPopup<SettingScreen>(1024);
-        EXPECT_EQ(s->getSwitchImage(SettingScreen::kSound), c.soundImage);
-        EXPECT_EQ(s->getSwitchImage(SettingScreen::kMusic), c.musicImage);
-        for (int tag = 1; tag <= 5; ++tag) EXPECT_EQ(s->getButton(tag)->getTag(), tag);
+        EXPECT_EQ(s->getSwitchImage(SettingScreen::kSound), c.sound ? "on.png" : "off.png");
+        EXPECT_EQ(s->getSwitchImage(SettingScreen::kMusic), c.music ? "on.png" : "off.png");
+        for (int tag : kSwitchRows)
+            if (tag != SettingScreen::kSound && tag != SettingScreen::kMusic) {
+                EXPECT_EQ(s->getSwitchImage(tag), c.option ? "on.png" : "off.png") << tag;
+            }
     }
 }
 
-// The switches are remembered: the next start (a new process, launched as the game is)
-// begins with them as they were left; a store from before they were kept starts with both on.
-TEST_F(Popups, SettingsSwitchesAreRememberedAcrossStarts) {
+// Every switch is remembered: the next start (a new process, launched as the game is) begins
+// with them as they were left; a store from before they were kept starts with sound and
+// music on and every other option off.
+TEST_F(Settings, SwitchesAreRememberedAcrossStarts) {
+    using options::Option;
     struct Case {
         std::vector<int> taps;
         bool sound, music;
+        std::vector<Option> on;
     };
-    const Case cases[] = {{{}, true, true},
-                          {{SettingScreen::kSound}, false, true},
-                          {{SettingScreen::kMusic}, true, false},
-                          {{SettingScreen::kSound, SettingScreen::kMusic}, false, false},
-                          {{SettingScreen::kMusic, SettingScreen::kMusic}, true, true}};
+    const Case cases[] = {
+        {{}, true, true, {}},
+        {{SettingScreen::kSound}, false, true, {}},
+        {{SettingScreen::kMusic}, true, false, {}},
+        {{SettingScreen::kSound, SettingScreen::kMusic}, false, false, {}},
+        {{SettingScreen::kMusic, SettingScreen::kMusic}, true, true, {}},
+        {{SettingScreen::kLargerText, SettingScreen::kHaptics},
+         true,
+         true,
+         {Option::LargerText, Option::Haptics}},
+        {{SettingScreen::kReducedMotion, SettingScreen::kColourSafe, SettingScreen::kLeftHanded},
+         true,
+         true,
+         {Option::ReducedMotion, Option::ColourSafe, Option::LeftHanded}},
+        {{SettingScreen::kLeftHanded, SettingScreen::kLeftHanded}, true, true, {}},
+    };
     for (const Case& c : cases) {
         std::filesystem::remove(dir + "/store.json");
         isSound = isMusic = true;
         openHost();
         auto* s = openPopup<SettingScreen>(1024);
-        for (int tag : c.taps) s->callBackFun(s->getButton(tag));
+        for (int tag : c.taps) s->press(tag);
         // The process ends; a new one starts with the globals' defaults.
         isSound = isMusic = true;
         start({768, 1024});
@@ -451,13 +512,29 @@ TEST_F(Popups, SettingsSwitchesAreRememberedAcrossStarts) {
         EXPECT_EQ(isMusic, c.music) << c.taps.size();
         EXPECT_FLOAT_EQ(driver->audio().effectsVolume(), c.sound ? 1.0f : 0.0f);
         EXPECT_FLOAT_EQ(driver->audio().music().volume, c.music ? 0.1f : 0.0f);
+        for (Option o : options::kAll)
+            EXPECT_EQ(options::isOn(o), std::find(c.on.begin(), c.on.end(), o) != c.on.end())
+                << options::keyOf(o) << " after " << c.taps.size() << " taps";
         eng::RefPtr<SettingScreen> again(SettingScreen::create());
         EXPECT_EQ(again->getSwitchImage(SettingScreen::kSound), c.sound ? "on.png" : "off.png");
         EXPECT_EQ(again->getSwitchImage(SettingScreen::kMusic), c.music ? "on.png" : "off.png");
     }
 }
 
-TEST_F(Popups, SettingsShareRateAndClose) {
+// Haptics: the switch itself gives a taste once on; nothing vibrates with it off, and
+// a host is never asked for a vibration outside 1..1000 ms.
+TEST_F(Settings, VibrationOnlyWithHapticsAndInBounds) {
+    openHost();
+    auto* s = openPopup<SettingScreen>(1024);
+    options::buzz(30);
+    EXPECT_TRUE(driver->platform().vibrations().empty());
+    s->press(SettingScreen::kHaptics);
+    EXPECT_EQ(driver->platform().vibrations(), std::vector<int>{40});
+    for (int ms : {0, -5, 30, 5000}) options::buzz(ms);
+    EXPECT_EQ(driver->platform().vibrations(), (std::vector<int>{40, 30, 1000}));
+}
+
+TEST_F(Settings, ShareRateAndClose) {
     openHost();
     int shared = 0;
     eng::JniHelper::registerStaticMethod(AppActivityClassName, "ShareAppLinkAndroidJNI", "()V", [&](auto&) {
@@ -467,14 +544,34 @@ TEST_F(Popups, SettingsShareRateAndClose) {
     eng::AppSettings::set("store_page_url", "https://play.google.com/store/apps/details");
     eng::AppSettings::set("package_id", "org.letteratlas.game");
     auto* s = openPopup<SettingScreen>(1024);
-    tapOn(s->getButton(SettingScreen::kShare), {384, 446});
+    for (int tag : {SettingScreen::kShare, SettingScreen::kRate, SettingScreen::kClose})
+        standInSize(s->getButton(tag));
+    tapButton(s, SettingScreen::kShare);
     EXPECT_EQ(shared, 1);
-    tapOn(s->getButton(SettingScreen::kRate), {384, 361});
+    tapButton(s, SettingScreen::kRate);
     EXPECT_EQ(driver->platform().urls(),
               std::vector<std::string>{"https://play.google.com/store/apps/details?id=org.letteratlas.game"});
-    tapOn(s->getButton(SettingScreen::kClose), {600.5f, 727.5f});
+    tapButton(s, SettingScreen::kClose);
     driver->stepSeconds(0.3f);
     EXPECT_TRUE(popupOpen());
+    driver->stepSeconds(0.3f);
+    EXPECT_FALSE(popupOpen());
+}
+
+// With reduced motion the popup fades in and out where it stands.
+TEST_F(Settings, ReducedMotionFadesInsteadOfFlying) {
+    openHost();
+    options::set(options::Option::ReducedMotion, true);
+    SettingScreen* s = SettingScreen::create();
+    host->openPopup(s, 1024);
+    EXPECT_EQ(s->getPosition(), eng::Vec2(0, 0));
+    EXPECT_EQ(s->getOpacity(), 0);
+    driver->stepSeconds(0.3f);
+    EXPECT_EQ(s->getOpacity(), 255);
+    s->press(SettingScreen::kClose);
+    driver->stepSeconds(0.1f);
+    EXPECT_EQ(s->getPosition(), eng::Vec2(0, 0));
+    EXPECT_LT(s->getOpacity(), 255);
     driver->stepSeconds(0.3f);
     EXPECT_FALSE(popupOpen());
 }
@@ -492,10 +589,11 @@ TEST(SettingsStorePage, IdIsOneQueryValue) {
     }
 }
 
-TEST_F(Popups, SettingsRateWithoutStorePageOpensNothing) {
+TEST_F(Settings, RateWithoutStorePageOpensNothing) {
     openHost();
     auto* s = openPopup<SettingScreen>(1024);
-    tapOn(s->getButton(SettingScreen::kRate), {384, 361});
+    standInSize(s->getButton(SettingScreen::kRate));
+    tapButton(s, SettingScreen::kRate);
     EXPECT_TRUE(driver->platform().urls().empty());
     EXPECT_EQ(driver->audio().effectFiles(), std::vector<std::string>{"btn_click.mp3"});
 }

@@ -197,7 +197,8 @@ void toggle(Canvas& c, bool on) {
     setColor(cr, pal::white);
     cairo_fill(cr);
     PathFn inner = [&](cairo_t* k) { roundRect(k, 7, 7, w - 6, h - 6, h / 2 - 3); };
-    glossy(c, inner, on ? pal::green : rgb(0x9A93A8), -0.05, -0.2, 1.5, false);
+    // Dark enough for the white ON/OFF (4.5:1); the knob's side tells the state without colour.
+    glossy(c, inner, on ? rgb(0x1C7A3E) : rgb(0x67607A), -0.05, -0.2, 1.5, false);
     double kx = on ? 4 + w - h / 2 : 4 + h / 2;
     PathFn knob = [&](cairo_t* k) { circle(k, kx, 4 + h / 2, h / 2 - 5); };
     shadow(c, knob, 0, 2, 3, kShadow);
@@ -206,7 +207,7 @@ void toggle(Canvas& c, bool on) {
     cairo_fill(cr);
     TextStyle t;
     t.font = Font::Display;
-    t.size = 19;
+    t.size = 27;
     t.fill = pal::white;
     drawText(c, on ? "ON" : "OFF", on ? 4 + (w - h) / 2 + 2 : 4 + h + (w - h) / 2 - 2, 4 + h / 2, t);
 }

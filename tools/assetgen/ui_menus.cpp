@@ -74,10 +74,8 @@ void addMenuPainters(const Register& add) {
         cairo_fill(cr);
     });
     add("bg_setting.png", [](Canvas& c, const Item&) {
+        // The rows' names are the game's text, drawn by the popup: they follow the larger-text option.
         panel(c, 6, 6, c.w() - 12, c.h() - 18, pal::purple, "SETTINGS");
-        TextStyle t = darkText(34);
-        drawText(c, "SOUND", 150, 136, t);
-        drawText(c, "MUSIC", 150, 219.5, t);
     });
     add("btn_share.png", [](Canvas& c, const Item&) { pillButton(c, pal::blue, "SHARE", icon::share); });
     add("btn_rate.png",

@@ -23,6 +23,10 @@ EM_JS(int, la_copy_text, (const char* text), {
         return 1;
     } catch (e) { return 0; }
 });
+// The Vibration API where the browser has it (not in every one).
+EM_JS(void, la_vibrate, (int ms), {
+    try { if (navigator.vibrate) navigator.vibrate(ms); } catch (e) {}
+});
 // clang-format on
 
 namespace eng {
@@ -34,5 +38,7 @@ void WebPlatform::messageBox(const std::string& msg, const std::string& title) {
 bool WebPlatform::openURL(const std::string& url) { return la_open_url(url.c_str()) != 0; }
 
 bool WebPlatform::setClipboardText(const std::string& text) { return la_copy_text(text.c_str()) != 0; }
+
+void WebPlatform::vibrate(int milliseconds) { la_vibrate(milliseconds); }
 
 }  // namespace eng

@@ -9,6 +9,7 @@ public:
     void messageBox(const std::string& msg, const std::string& title) override;
     bool openURL(const std::string& url) override;
     bool setClipboardText(const std::string& text) override;
+    void vibrate(int milliseconds) override;
 };
 
 }  // namespace eng
