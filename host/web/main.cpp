@@ -60,9 +60,9 @@ constexpr const char* kCacheDir = "/cache";       // memory only: the page is it
 constexpr int kBackKey = 6;
 constexpr double kFrameSeconds = 1.0 / 60;
 
-// When the host reports its resources unpacked, in game time: the splash shows its logo
-// first, as on the desktop.
-constexpr double kUnpackReportSeconds = 1.5;
+// When the host reports its resources unpacked, in game time: nothing is unpacked here, so
+// the splash leaves once its logo has popped in, on every start.
+constexpr double kUnpackReportSeconds = 0.4;
 
 struct WebHost {
     AppDelegate* app = nullptr;
@@ -116,7 +116,7 @@ void frame() {
         h.reported = true;
         reportUnpacked();
     }
-    // The rest downloads once the menu is up, so nothing competes with the first screens.
+    // The page fetches the rest from the first frame on; the loader joins once the menu is up.
     if (!h.restRequested) {
         GameScreen* screen = runningScreen();
         if (screen && screen->screenName() != "SplashScreen") {

@@ -291,11 +291,14 @@ Module.laSyncStore = function () { Module.laSaves.sync(); };
 
 // The second package: everything past the menu, fetched while the splash and menu show.
 Module.laLoadRest = function () {
+  // A page that fetches the data itself (web/index.html) adds the loader once the bytes are in.
+  if (typeof Module.laFetchRest === "function" && !Module.laRestBytesIn) return Module.laFetchRest();
   if (Module.laRestRequested) return;
   Module.laRestRequested = true;
   var script = document.createElement("script");
   script.src = (Module.laRestScript || "letter-atlas-rest.js");
   script.onerror = function () {
+    script.remove();
     console.error("letter-atlas: the game's data could not be downloaded");
     if (typeof Module.laRestFailed === "function") Module.laRestFailed();
   };

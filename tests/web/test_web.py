@@ -483,6 +483,30 @@ def test_the_local_server_outlives_idle_connections(server, shots):
         resource.setrlimit(resource.RLIMIT_NOFILE, (soft, hard))
 
 
+def test_a_dropped_download_resumes_by_itself(server, shots):
+    """The link drops while the rest of the game downloads: a note says so, and once the link is
+    back the download goes on by itself and the game plays; no reload."""
+    b = Browser(shots, 768, 1024)
+    try:
+        b.cdp("Network.enable")
+        slow = {"offline": False, "latency": 20, "downloadThroughput": 400 * 1024, "uploadThroughput": -1}
+        b.cdp("Network.emulateNetworkConditions", slow)
+        b.open(server.url)
+        b.wait(lambda: (p := b.page()) and p["state"] == "running" and 0 < p["rest"] < 0.5, "the rest to be coming")
+        b.cdp("Network.emulateNetworkConditions", dict(slow, offline=True))
+        b.wait(lambda: b.page().get("restDrops"), "the page to see the drop")
+        assert "connection dropped" in note_text(b), note_text(b)
+        b.shot("download-dropped")
+        assert not b.state()["restLoaded"]
+        b.cdp("Network.emulateNetworkConditions",
+              {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        menu_ready(b)
+        assert b.page()["state"] == "running"
+        go(b, "MapView", PLAY)
+    finally:
+        b.quit()
+
+
 def test_screens_at_phone_tablet_and_desktop_sizes(server, shots):
     for w, h, dpr, mobile in ((390, 844, 3, True), (768, 1024, 2, True), (1280, 800, 1, False)):
         b = Browser(shots, w, h, dpr, mobile)
