@@ -325,7 +325,7 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText, c
             w += info[static_cast<size_t>(n)].words;
             has7 |= info[static_cast<size_t>(n)].letters == 7;
             has8 |= info[static_cast<size_t>(n)].letters == 8;
-            has20 |= info[static_cast<size_t>(n)].words == kMaxBoardWords;
+            has20 |= info[static_cast<size_t>(n)].words == lists.lang.maxWords;
         }
         l /= 100;
         w /= 100;
@@ -336,7 +336,9 @@ CheckFault checkContent(const WordLists& lists, const std::string& levelsText, c
         prevWords = w;
     }
     if (!has7 || !has8 || !has20)
-        return fault("curve", "curve.reach", "the levels never reach 7- and 8-letter wheels and 20 words");
+        return fault("curve", "curve.reach",
+                     "the levels never reach 7- and 8-letter wheels and " +
+                         std::to_string(lists.lang.maxWords) + " words");
     if (CheckFault f = checkCurve(difficulty); !f.ok) return f;
     if (CheckFault f = checkVocabulary(lists, boards); !f.ok) return f;
     // Board words spread over the game, so that every level feels new.

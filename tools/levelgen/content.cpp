@@ -69,7 +69,7 @@ bool isStageFinale(int level) {
     return false;
 }
 
-int targetWords(int level) {
+int targetWords(int level, int maxWords) {
     const Segment& s = segmentOf(level);
     if (s.last == s.first) return s.wordsHi;
     const double pos = static_cast<double>(level - s.first) / static_cast<double>(s.last - s.first);
@@ -77,7 +77,7 @@ int targetWords(int level) {
     // a stage ends on a board of one word more (a small "stage boss"), kept as hard
     // as its neighbours by shorter words
     if (isStageFinale(level)) t += 1;
-    return std::clamp(t, kMinBoardWords, kMaxBoardWords);
+    return std::clamp(t, kMinBoardWords, maxWords);
 }
 
 double wordCost(const WordLists& lists, const std::string& w) {
@@ -323,8 +323,9 @@ std::vector<double> referenceCurve(const WordLists& lists, const std::vector<Lev
         int count = 0;
         for (int j = std::max(0, i - kSmoothing / 2); j <= std::min(n - 1, i + kSmoothing / 2); ++j)
             sum += perWord[static_cast<size_t>(j)], ++count;
-        ref[static_cast<size_t>(i)] = sum / count * (targetWords(i + 1) - (isStageFinale(i + 1) ? 1 : 0)) +
-                                      kWheelLetterCost * lettersFor(i + 1);
+        ref[static_cast<size_t>(i)] =
+            sum / count * (targetWords(i + 1, lists.lang.maxWords) - (isStageFinale(i + 1) ? 1 : 0)) +
+            kWheelLetterCost * lettersFor(i + 1);
     }
     return ref;
 }
@@ -393,7 +394,7 @@ static bool generatePass(const WordLists& lists, const std::vector<double>* refe
     for (int n = 1; n <= kLevelCount; ++n) {
         const Segment& seg = segmentOf(n);
         const int letters = lettersFor(n);
-        const int target = targetWords(n);
+        const int target = targetWords(n, lists.lang.maxWords);
         auto& pool = pools[letters];
         Level level;
         level.number = n;

@@ -42,8 +42,8 @@ struct Segment {
 const std::vector<Segment>& curve();
 const Segment& segmentOf(int level);
 int lettersFor(int level);
-int targetWords(int level);
-bool isStageFinale(int level);  // a stage's last level: one board word more
+int targetWords(int level, int maxWords = kMaxBoardWords);  // maxWords: the language's cap
+bool isStageFinale(int level);                              // a stage's last level: one board word more
 
 struct Level {
     int number = 0;

@@ -2,7 +2,8 @@
 // Spanish: level_2_fr.json, extrawords_fr.json, ...), after checking them as levelcheck does.
 //   levelgen [--lang en|fr|es] [--lang-dir DIR] [--scowl DIR] [--wamerican FILE] [--wordnet DIR]
 //            [--dictionary FILE] [--extra-dictionary FILE] [--counts FILE]
-//            --out DIR [--report FILE] [--curve FILE]
+//            --out DIR [--report FILE] [--curve FILE] [--queue FILE]
+// --queue writes the review-queue words the lists do not decide yet, one a line.
 // --curve writes each level's difficulty: a PNG picture when FILE ends in .png, else CSV.
 // Exit status: 0 written, 1 the lists cannot supply the levels or the levels break a rule
 // (nothing written), 2 bad input.
@@ -25,7 +26,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: levelgen [--lang en|fr|es] [--lang-dir DIR] [--scowl DIR] [--wamerican FILE] "
                  "[--wordnet DIR] [--dictionary FILE] [--extra-dictionary FILE] [--counts FILE] --out DIR "
-                 "[--report FILE] [--curve FILE]\n");
+                 "[--report FILE] [--curve FILE] [--queue FILE]\n");
     return 2;
 }
 
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     using namespace levelgen;
     const auto start = std::chrono::steady_clock::now();
     WordListPaths paths;
-    std::string outDir, reportPath, curvePath;
+    std::string outDir, reportPath, curvePath, queuePath;
     if (!parseOptions(argc, argv,
                       {{"--lang", &paths.language},
                        {"--lang-dir", &paths.langDir},
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
                        {"--wordnet", &paths.wordnetDir},
                        {"--out", &outDir},
                        {"--report", &reportPath},
-                       {"--curve", &curvePath}}))
+                       {"--curve", &curvePath},
+                       {"--queue", &queuePath}}))
         return usage();
     if (outDir.empty()) return usage();
 
@@ -62,14 +64,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "levelgen: %s\n", error.c_str());
         return 2;
     }
+    if (!queuePath.empty()) {
+        std::string text;
+        for (const auto& w : lists.undecided) text += toUtf8(w) + "\n";
+        if (!writeFile(queuePath, text, error)) {
+            std::fprintf(stderr, "levelgen: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!lists.undecided.empty())
+        std::fprintf(stderr, "levelgen: %zu review-queue words undecided, kept off boards (first '%s')\n",
+                     lists.undecided.size(), toUtf8(lists.undecided.front()).c_str());
     Content content;
     if (!generate(lists, content, error)) {
         std::fprintf(stderr, "levelgen: %s\n", error.c_str());
         return 1;
     }
-    if (!lists.undecided.empty())
-        std::fprintf(stderr, "levelgen: %zu review-queue words undecided, kept off boards (first '%s')\n",
-                     lists.undecided.size(), toUtf8(lists.undecided.front()).c_str());
     // The rules levelcheck holds the files to, so a set it would refuse is never written.
     const std::string levelsText = levelsJson(content), extraText = extraJson(content);
     const CheckFault fault = checkContent(lists, levelsText, extraText);

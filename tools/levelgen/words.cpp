@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "hunspell.h"
+
 namespace levelgen {
 
 std::vector<std::string> wordListFiles(const WordListPaths& paths) {
@@ -298,6 +300,20 @@ bool LangLists::load(const std::string& dir, const std::string& langCode, std::s
             review[w] = e[1] == "+";
         }
     }
+    entries.clear();
+    const std::string settingsFile = dir + "/settings.txt";
+    std::ifstream probeSettings(settingsFile);
+    if (probeSettings) {
+        if (!readEntries(settingsFile, entries, error)) return false;
+        for (const auto& e : entries) {
+            const int n = e.size() == 2 ? std::atoi(e[1].c_str()) : 0;
+            if (e[0] != "most_board_words" || n < 10 || n > 20) {
+                error = "list '" + settingsFile + "': a line must read 'most_board_words N' (10 to 20)";
+                return false;
+            }
+            maxWords = n;
+        }
+    }
     if (block.empty()) {
         error = "list '" + dir + "/block.txt' holds no words";
         return false;
@@ -443,7 +459,7 @@ namespace {
 // Rank bounds of the grades given to counted words (commonest first), matching the
 // sizes of scowl's grades 10, 20 and 35 for 3 to 8 letters; a grade-35 word up to
 // kEverydayRank counts as met often enough to be everyday.
-constexpr size_t kRankGrade10 = 3000, kRankGrade20 = 7500, kRankGrade35 = 20000, kEverydayRank = 12000;
+constexpr size_t kRankGrade10 = 3000, kRankGrade20 = 7500, kRankGrade35 = 20000, kEverydayRank = 16000;
 // Under this share of lower-case uses a word goes to the review queue.
 constexpr double kLowerShare = 0.25;
 
@@ -456,7 +472,12 @@ bool WordLists::loadCounted(const WordListPaths& paths, std::string& error) {
         error = "language '" + lang.code + "' needs --dictionary and --counts";
         return false;
     }
-    if (!readLines(paths.dictionary, lines, error)) return false;
+    const std::string& d = paths.dictionary;
+    if (d.size() > 4 && d.compare(d.size() - 4, 4, ".dic") == 0) {
+        if (!expandHunspell(d, d.substr(0, d.size() - 4) + ".aff", lines, error)) return false;
+    } else if (!readLines(d, lines, error)) {
+        return false;
+    }
     std::set<std::string> dict;  // lower-case entries, folded
     std::string f;
     for (const auto& l : lines) {
@@ -498,27 +519,26 @@ bool WordLists::loadCounted(const WordListPaths& paths, std::string& error) {
         return false;
     }
     std::vector<std::pair<double, std::string>> ranked;
-    for (const auto& w : dict) {
-        auto it = allUses.find(w);
-        if (it == allUses.end()) continue;
-        const double lower = lowerUses.count(w) ? lowerUses.at(w) : 0;
-        if (lower < kLowerShare * it->second) {
+    for (const auto& [w, n] : lowerUses)
+        if (n > 0) ranked.emplace_back(-n, w);
+    std::sort(ranked.begin(), ranked.end());
+    for (size_t i = 0; i < ranked.size(); ++i) {
+        const std::string& w = ranked[i].second;
+        // Mostly written with a capital: a name as often as a word (the queue counts only
+        // words common enough for a board; the rest never reach one).
+        if (i < kRankGrade35 && -ranked[i].first < kLowerShare * allUses.at(w)) {
             queued.push_back(w);
             auto r = lang.review.find(w);
             if (r == lang.review.end()) undecided.push_back(w);
             if (r == lang.review.end() || !r->second) continue;
         }
-        ranked.emplace_back(-lower, w);
-    }
-    std::sort(ranked.begin(), ranked.end());
-    for (size_t i = 0; i < ranked.size(); ++i) {
-        const std::string& w = ranked[i].second;
-        if (-ranked[i].first <= 0) break;
         const int g = i < kRankGrade10 ? 10 : i < kRankGrade20 ? 20 : i < kRankGrade35 ? 35 : 50;
         scowlGrade[w] = g;
         wamerican.insert(w);
         if (i < kEverydayRank) lemmaTags[w] = kEverydayMinTags;
     }
+    std::sort(queued.begin(), queued.end());
+    std::sort(undecided.begin(), undecided.end());
     for (const auto& w : all) {
         if (lang.block.count(w)) continue;
         valid.push_back(w);

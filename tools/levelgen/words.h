@@ -35,6 +35,9 @@ struct LangLists {
     // review.txt: words mostly written with a capital, decided by hand ('+' fits a board).
     std::map<std::string, bool> review;
     std::string alphabet = "abcdefghijklmnopqrstuvwxyz";  // lower case, one byte per letter
+    // settings.txt "most_board_words N": the largest board, where the language's short
+    // words are too few to pack twenty on five rows.
+    int maxWords = 20;
 
     // Reads dir's files (block, avoid and rare required; inflect and review optional).
     bool load(const std::string& dir, const std::string& code, std::string& error);

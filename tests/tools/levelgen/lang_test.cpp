@@ -1,13 +1,17 @@
 // The per-language lists read from tools/levelgen/lang, and levelgen refusing to write a
 // level set the checker would refuse.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "checker.h"
 #include "common.h"
 #include "words.h"
 
@@ -128,4 +132,116 @@ TEST(LangLists, LevelgenRefusesASetTheCheckerWouldRefuse) {
     EXPECT_NE(err.find("break a rule, nothing written: LEVEL_"), std::string::npos) << err;
     EXPECT_NE(err.find("rule curve."), std::string::npos) << err;
     EXPECT_TRUE(fs::is_empty(out));
+}
+
+namespace {
+
+// The shipped French or Spanish lists, loaded once per language.
+const WordLists& langLists(const std::string& code) {
+    static std::map<std::string, WordLists> loaded;
+    auto it = loaded.find(code);
+    if (it != loaded.end()) return it->second;
+    WordListPaths p;
+    p.language = code;
+    p.dictionary = std::string(LA_TEST_HUNSPELL_DIR) + (code == "fr" ? "/fr.dic" : "/es_ES.dic");
+    p.counts = std::string(LA_TEST_ONBOARD_MODELS) + (code == "fr" ? "/fr_FR.lm" : "/es_ES.lm");
+    if (code == "es") p.extraDictionary = LA_TEST_WSPANISH;
+    WordLists w;
+    std::string error;
+    if (!w.load(p, error)) throw std::runtime_error(error);
+    return loaded.emplace(code, std::move(w)).first->second;
+}
+
+}  // namespace
+
+TEST(Languages, EachShipsAThousandLevelsThatPassEveryRule) {
+    for (const std::string code : {"fr", "es"}) {
+        const WordLists& l = langLists(code);
+        EXPECT_TRUE(l.undecided.empty())
+            << code << ": review.txt leaves " << l.undecided.size() << " queue words undecided, first '"
+            << toUtf8(l.undecided.front()) << "'";
+        CheckStats stats;
+        const auto levels = testing_levelgen::shipped("level_2_" + code + ".json");
+        const CheckFault f =
+            checkContent(l, levels, testing_levelgen::shipped("extrawords_" + code + ".json"), &stats);
+        EXPECT_TRUE(f.ok) << code << ": " << f.text();
+        EXPECT_EQ(stats.levels, 1000) << code;
+        // No avoided word nor any of its forms on a board, whatever the checker lets through.
+        rapidjson::Document doc;
+        doc.Parse(levels.c_str(), levels.size());
+        ASSERT_TRUE(doc.IsObject()) << code;
+        size_t slots = 0;
+        for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m)
+            for (const auto& v : m->value["SPELL"].GetArray()) {
+                std::string w;
+                ASSERT_TRUE(foldWord(std::string(v.GetString(), v.GetStringLength()), code == "es", w));
+                EXPECT_FALSE(l.lang.avoid.count(w)) << code << " " << v.GetString();
+                EXPECT_FALSE(l.lang.block.count(w)) << code << " " << v.GetString();
+                ++slots;
+            }
+        EXPECT_GT(slots, 10000u) << code;
+    }
+}
+
+TEST(Languages, AvoidListsCoverTheFormsOfEachWord) {
+    const struct {
+        const char* code;
+        const char* word;
+        bool avoided;
+    } cases[] = {
+        {"fr", "tuer", true},   {"fr", "tuons", true},    {"fr", "tuee", true},     {"fr", "sein", true},
+        {"fr", "seins", true},  {"fr", "nazie", true},    {"fr", "vomis", true},    {"fr", "tue", true},
+        {"fr", "cacao", false}, {"fr", "gerbe", false},   {"fr", "seine", false},   {"es", "matar", true},
+        {"es", "mato", true},   {"es", "matando", true},  {"es", "seno", true},     {"es", "senos", true},
+        {"es", "arma", true},   {"es", "armas", true},    {"es", "ano", true},      {"es", "a\xf1o", false},
+        {"es", "negro", false}, {"es", "conocer", false}, {"es", "conozco", false}, {"es", "armar", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(langLists(c.code).lang.avoid.count(c.word) != 0, c.avoided) << c.code << " " << c.word;
+    // Blocked words are not even extra words; NEGRO the colour is a board word.
+    EXPECT_FALSE(langLists("es").isValid("puta"));
+    EXPECT_FALSE(langLists("fr").isValid("putain"));
+    EXPECT_TRUE(langLists("es").boardEligible("negro"));
+}
+
+TEST(Languages, SpanishKeepsEnyeOnWheelsBoardsAndExtras) {
+    // AÑO and ANO are two words: the wheel, the board and the extra list keep them apart.
+    const auto levels = testing_levelgen::shipped("level_2_es.json");
+    const auto extra = testing_levelgen::shipped("extrawords_es.json");
+    EXPECT_NE(levels.find("\"A\xc3\x91O\""), std::string::npos);
+    EXPECT_NE(levels.find("\xc3\x91"), std::string::npos);
+    EXPECT_EQ(levels.find("\"ANO\""), std::string::npos);  // on the avoid list
+    EXPECT_NE(extra.find("\"a\xc3\xb1o\""), std::string::npos);
+    EXPECT_NE(extra.find("\"ano\""), std::string::npos);
+    // Every letter is A-Z or Ñ: the one non-ASCII sequence is Ñ's (ñ in the extra list).
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (static_cast<unsigned char>(levels[i]) >= 0x80) {
+            ASSERT_EQ(levels.compare(i, 2, "\xc3\x91"), 0) << "at " << i;
+            ++i;
+        }
+    // French folds every accent: plain A-Z.
+    const auto fr = testing_levelgen::shipped("level_2_fr.json");
+    EXPECT_TRUE(
+        std::all_of(fr.begin(), fr.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    const WordLists& es = langLists("es");
+    EXPECT_TRUE(es.boardEligible("a\xf1o"));
+    EXPECT_TRUE(es.isWord("ni\xf1o"));
+    EXPECT_FALSE(langLists("fr").isWord("ni\xf1o"));
+}
+
+TEST(Languages, CheckerRefusesLettersOutsideTheLanguage) {
+    // A French board with Ñ, and a Spanish one with a letter neither alphabet has.
+    const WordLists& fr = langLists("fr");
+    std::string levels = testing_levelgen::shipped("level_2_fr.json");
+    const size_t at = levels.find("\"WORDS\": \"") + 10;
+    levels.replace(at, 1, "\xc3\x91");
+    const CheckFault f = checkContent(fr, levels, testing_levelgen::shipped("extrawords_fr.json"));
+    EXPECT_EQ(f.rule, "words.format") << f.text();
+    EXPECT_NE(f.message.find("letters A-Z"), std::string::npos) << f.message;
+    std::string es = testing_levelgen::shipped("level_2_es.json");
+    const size_t at2 = es.find("\"WORDS\": \"") + 10;
+    es.replace(at2, 1, "\xc3\x87");  // Ç
+    const CheckFault g = checkContent(langLists("es"), es, testing_levelgen::shipped("extrawords_es.json"));
+    EXPECT_EQ(g.rule, "words.format") << g.text();
+    EXPECT_NE(g.message.find("A-Z and \xc3\x91"), std::string::npos) << g.message;
 }
