@@ -60,7 +60,7 @@ struct WordListPaths {
     // list (plus wspanish for es) and word counts.
     std::string language = "en";
     std::string langDir;          // empty: defaultLangDir() + "/" + language
-    std::string dictionary;       // fr, es: unmunched hunspell words, UTF-8
+    std::string dictionary;       // fr, es: a hunspell .dic (its .aff beside) or a word list
     std::string extraDictionary;  // es: wspanish (validity only)
     std::string counts;           // fr, es: onboard's 1-gram counts ("count word" lines)
     std::string scowlDir = "/usr/share/dict/scowl";

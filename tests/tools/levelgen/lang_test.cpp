@@ -13,6 +13,7 @@
 
 #include "checker.h"
 #include "common.h"
+#include "hunspell.h"
 #include "words.h"
 
 using namespace levelgen;
@@ -52,6 +53,7 @@ TEST(LangLists, BadListFilesAreRefusedWithTheFileNamed) {
         {"avoid.txt", "kill x\n", "'kill' takes an unknown kind 'x'"},
         {"inflect.txt", "n\n", "a line must read 'kind drop ending...'"},
         {"review.txt", "vaca ?\n", "'vaca' needs '+' (a board word) or '-'"},
+        {"settings.txt", "most_board_words 30\n", "a line must read 'most_board_words N' (10 to 20)"},
         {"avoid.txt", nullptr, "cannot read word list"},
     };
     for (const auto& c : cases) {
@@ -244,4 +246,28 @@ TEST(Languages, CheckerRefusesLettersOutsideTheLanguage) {
     const CheckFault g = checkContent(langLists("es"), es, testing_levelgen::shipped("extrawords_es.json"));
     EXPECT_EQ(g.rule, "words.format") << g.text();
     EXPECT_NE(g.message.find("A-Z and \xc3\x91"), std::string::npos) << g.message;
+}
+
+TEST(Hunspell, ExpandsStemsWithTheirAffixRules) {
+    // Two-letter flags, a condition with a set, a stem that needs an affix, one level of
+    // continuation, a cross-product prefix, and the elision prefix that is left out.
+    const std::string dir = tmpDir("hun");
+    put(dir + "/t.aff",
+        "SET UTF-8\nFLAG long\nNEEDAFFIX ()\nFORBIDDENWORD {}\n"
+        "SFX S. Y 2\nSFX S. 0 0 .\nSFX S. 0 s [^sxz]\n"
+        "SFX v1 Y 3\nSFX v1 er e er\nSFX v1 er ons er\nSFX v1 er \xc3\xa9/S. er\n"
+        "PFX re Y 1\nPFX re 0 re .\n"
+        "PFX L' Y 1\nPFX L' 0 l' .\n");
+    put(dir + "/t.dic", "5\nchat/S.()L'\nnez/S.()\nchanter/v1re\ncase\nmauvais/{}\n");
+    std::vector<std::string> words;
+    std::string error;
+    ASSERT_TRUE(expandHunspell(dir + "/t.dic", dir + "/t.aff", words, error)) << error;
+    const std::set<std::string> got(words.begin(), words.end());
+    const std::set<std::string> want = {"chat",      "chats",    "nez",           "chanter",
+                                        "chante",    "chantons", "chant\xc3\xa9", "chant\xc3\xa9s",
+                                        "rechanter", "rechante", "rechantons",    "rechant\xc3\xa9",
+                                        "case"};
+    EXPECT_EQ(got, want);
+    EXPECT_FALSE(expandHunspell(dir + "/none.dic", dir + "/t.aff", words, error));
+    EXPECT_NE(error.find("none.dic"), std::string::npos) << error;
 }
