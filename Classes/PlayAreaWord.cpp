@@ -132,7 +132,13 @@ bool PlayAreaWord::init() {
     buildButtons();
 
     // The first level's tutorial, then the coin counter.
-    if (!PuzzleSave::tutorialSeen()) startTutorial();
+    // A line says what to do: the swipe on the first visit, then one more tip a visit.
+    if (!PuzzleSave::tutorialSeen()) {
+        startTutorial();
+        showTip(PuzzleSave::Tip::Swipe);
+    } else if (PuzzleSave::Tip tip; PuzzleSave::nextTip(tip)) {
+        showTip(tip);
+    }
     startCoinCounter(coinCountLabel);
     // Every word restored: the game stopped between the last word and the level-complete
     // screen. The level ends as it would have, instead of waiting on a full board.
@@ -152,6 +158,7 @@ bool PlayAreaWord::init() {
     setTapAreas([this](std::vector<TapArea>& out) {
         const bool live = !session.done() && session.holder() != puzzle::Holder::Keyboard;
         const bool free = live && !session.hintMode();
+        if (tipPanel && tipPanel->isVisible()) out.push_back({tipPanel, true});
         out.push_back({btnShop, live});
         for (Node* b : {btnBack, btnLevel, btnDictionary, btnSetting, btnHint1, btnExtra})
             out.push_back({b, free});
@@ -195,6 +202,11 @@ void PlayAreaWord::onTap(Touch* touch, Event*) {
     // The typed word holds the wheel until it is released.
     if (session.holder() == puzzle::Holder::Keyboard) return;
 
+    // A tap on the tutorial's line skips it, and does nothing else.
+    if (tipPanel && tipPanel->isVisible() && hits(tipPanel)) {
+        hideTip(true);
+        return;
+    }
     // Buttons, in the order of their table; the guarded ones rest while a letter is being picked.
     const bool free = !session.hintMode();
     if (hits(btnShop)) openShop();
@@ -225,6 +237,7 @@ void PlayAreaWord::onTap(Touch* touch, Event*) {
 void PlayAreaWord::update(float) {
     updateCoinCounter();
     updateHintData();
+    updateTip();
 }
 
 // The found words stay saved until the level-complete screen records the completion (it
@@ -296,11 +309,12 @@ std::vector<std::string> playAreaWordImages() {
     const int stage = chosenStage();
     out.push_back(formatInt("%d.jpg", stage >= 1 && stage <= 100 ? stage : 1));
     add(out,
-        {"overlay.png",        "bg_1.png",        "hand.png",        "box 2.png",       "level_name_bg.png",
-         "btn_hint1.png",      "btn_hint1_2.png", "btn_hint2.png",   "btn_hint2_2.png", "btn_extra.png",
-         "btn_dictionary.png", "btn_level.png",   "btn_back.png",    "btn_setting.png", "btn_shop.png",
-         "btn_safal.png",      "video_btn.png",   "word_box.png",    "word_box1.png",   "word_box2.png",
-         "word_box3.png",      "word_blank.png",  "word_select.png", "ellipse.png",     "coin.png"});
+        {"overlay.png",        "bg_1.png",        "hand.png",      "box 2.png",          "level_name_bg.png",
+         "btn_hint1.png",      "btn_hint1_2.png", "btn_hint2.png", "btn_hint2_2.png",    "btn_extra.png",
+         "btn_dictionary.png", "btn_level.png",   "btn_back.png",  "btn_setting.png",    "btn_shop.png",
+         "btn_safal.png",      "video_btn.png",   "tip_bg.png",    "word_hint_mark.png", "word_box.png",
+         "word_box1.png",      "word_box2.png",   "word_box3.png", "word_blank.png",     "word_select.png",
+         "ellipse.png",        "coin.png"});
     // A found word's praise, drawn at random: seven frames decoded in that word's frame.
     for (int r = 1; r <= 4; ++r)
         for (int f = 1; f <= 7; ++f) {

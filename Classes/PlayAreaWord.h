@@ -11,6 +11,7 @@
 #include "engine/core/Types.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
+#include "model/PuzzleSave.h"
 #include "platform/VideoAdHandler.h"
 #include "rules/PuzzleRules.h"
 #include "rules/PuzzleSession.h"
@@ -59,6 +60,9 @@ public:
     // each, so the swipe follows the letters when the wheel is shuffled.
     int tutorialLetters[3] = {-1, -1, -1};
     eng::Vec2 tutorialOffsets[3];
+    // The tutorial's line of text, while one shows; a tap on it skips it.
+    eng::Sprite* tipPanel = nullptr;
+    PuzzleSave::Tip tipShown = PuzzleSave::Tip::Swipe;
     eng::Sprite *btnBack = nullptr, *btnLevel = nullptr, *btnDictionary = nullptr, *btnSetting = nullptr,
                 *btnShuffle = nullptr, *btnHint1 = nullptr, *btnHint2 = nullptr, *btnExtra = nullptr,
                 *btnShop = nullptr;
@@ -90,6 +94,9 @@ private:
     void showFoundLevelWord(int index, int coins);
     void showFoundExtraWord(const std::string& word);
     void showNotice();
+    // A box a hint showed: half-transparent, and a corner mark so it differs from a found
+    // one by more than its opacity.
+    void markHinted(eng::Sprite* box);
 
     // Wheel, bubble and input (PlayAreaWordWheel.cpp).
     void buildWheel();
@@ -125,6 +132,12 @@ private:
     // Where the hand's swipe point `k` is when every letter stands in `slotOf` (letter → slot).
     eng::Vec2 tutorialPoint(int k, const std::vector<int>& slotOf) const;
     void runTutorialHand(const std::vector<int>& slotOf);
+    // The line that says what to do; `text` "" takes the tip's own. Marked done at once.
+    void showTip(PuzzleSave::Tip tip, const std::string& text = "");
+    // The line goes; `skipped` (a tap on it) also ends the swipe's tutorial.
+    void hideTip(bool skipped);
+    // Out of the way while a word is spelled or a notice shows.
+    void updateTip();
 
     // Buttons, leaving and popups (PlayAreaWord.cpp).
     void buildButtons();

@@ -37,10 +37,10 @@ void PlayAreaWord::buildBoard() {
             // A word found or a letter a hint showed in an earlier visit shows from the start.
             const puzzle::BoxState state = session.box({i, static_cast<int>(j)});
             box->setVisible(state != puzzle::BoxState::Hidden);
-            if (state == puzzle::BoxState::Hinted) box->setOpacity(150);
             Size bs = box->getContentSize();
             createLabel(box, std::string(1, word[j]), kFont, bs.width / 2, bs.height / 2, 60, Color3B::WHITE,
                         0);
+            if (state == puzzle::BoxState::Hinted) markHinted(box);
             boxes.push_back(box);
             x += 82;
         }
@@ -110,8 +110,9 @@ void PlayAreaWord::showFoundLevelWord(int index, int coins) {
         Sprite* box = boxes[j];
         box->setVisible(true);
         box->setScale(0);
-        // A box a hint showed half-transparent becomes opaque.
+        // A box a hint showed half-transparent becomes opaque, its mark gone.
         box->setOpacity(255);
+        box->removeChildByName("hintMark");
         box->runAction(Sequence::create(DelayTime::create(0.05f * j),
                                         EaseBounceOut::create(ScaleTo::create(0.3f, 1.2f)),
                                         CallFunc::create([this, box] { addParticle(box->getPosition()); }),
@@ -155,6 +156,7 @@ void PlayAreaWord::showFoundLevelWord(int index, int coins) {
 void PlayAreaWord::showFoundExtraWord(const std::string& word) {
     PuzzleSave::saveExtraWords(session);
     playEffect("word_extra.mp3");
+    if (!PuzzleSave::tipDone(PuzzleSave::Tip::Extra)) showTip(PuzzleSave::Tip::Extra);
     extraWordCount = static_cast<int>(session.foundExtraWords().size());
     // Leaves from the bubble in the game's display font, white outlined in the theme colour,
     // at the bubble's scale on every window size.
@@ -185,6 +187,14 @@ void PlayAreaWord::showNotice() {
     // Back to the notice's own scale: on large windows a plain 1.0 would shrink it.
     notice->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, mr)),
                                        DelayTime::create(0.5f), RemoveSelf::create(), nullptr));
+}
+
+void PlayAreaWord::markHinted(Sprite* box) {
+    box->setOpacity(150);
+    if (box->getChildByName("hintMark")) return;
+    const Size bs = box->getContentSize();
+    Sprite* mark = createSprite(box, "word_hint_mark.png", Vec2(bs.width - 13, bs.height - 13), 0, 2);
+    mark->setName("hintMark");
 }
 
 void PlayAreaWord::addParticle(const Vec2& position) {

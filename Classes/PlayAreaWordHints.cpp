@@ -48,7 +48,7 @@ void PlayAreaWord::useHint1() {
         Vec2 target = box->getPosition();
         box->setPosition(wordContainer->convertToNodeSpace(btnHint1->getPosition()));
         box->setLocalZOrder(1000);
-        box->setOpacity(150);
+        markHinted(box);
         box->setVisible(true);
         box->runAction(
             Sequence::create(ScaleTo::create(0.1f, 1.2f),
@@ -72,6 +72,9 @@ void PlayAreaWord::useHint2() {
     session.toggleHintMode();
     ScaleInOutEffectOnce(btnHint2);
     hintOverlay->setVisible(session.hintMode());
+    // The dimming alone does not say what to do.
+    if (session.hintMode() && !PuzzleSave::tipDone(PuzzleSave::Tip::Lettered))
+        showTip(PuzzleSave::Tip::Lettered, "Tap the box to reveal its letter");
     updateHintData();
 }
 
@@ -87,9 +90,10 @@ bool PlayAreaWord::pickHintLetter(Touch* touch) {
     playEffect("hint_thunder.mp3");
     box->setVisible(true);
     box->setScale(0);
-    box->setOpacity(150);
+    markHinted(box);
     box->runAction(Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.0f), nullptr));
     hintOverlay->setVisible(false);
+    if (tipPanel && tipShown == PuzzleSave::Tip::Lettered) hideTip(false);
     // The hint was chosen while it could be paid; a wallet emptied since pays nothing.
     chargeHint(2);
     PuzzleSave::saveHintedBoxes(session, picked.word);

@@ -1,5 +1,6 @@
 // The first visit's tutorial: the backdrop and a hand that shows the swipe the player
 // must make, following its letters when the wheel is shuffled.
+#include <algorithm>
 #include <utility>
 
 #include "PlayAreaWord.h"
@@ -69,4 +70,83 @@ void PlayAreaWord::runTutorialHand(const std::vector<int>& slotOf) {
     tutorialHand->setOpacity(0);
     tutorialHand->setPosition(p[0]);
     tutorialHand->runAction(handLoop(p[0], p[1], p[2]));
+}
+
+// ---- The tutorial's lines
+
+namespace {
+constexpr int kTipZ = 1500;           // above the board, under the notice and popups
+constexpr float kTipSeconds = 7.0f;   // a tip that waits on nothing goes by itself
+constexpr float kTipTextWidth = 520;  // in the card's own units
+constexpr float kTipMinWidth = 420;
+const char* tipText(PuzzleSave::Tip tip) {
+    switch (tip) {
+        case PuzzleSave::Tip::Swipe:
+            return "Swipe the letters to spell a word";
+        case PuzzleSave::Tip::Extra:
+            return "A word not on the board is an extra word: it fills the meter";
+        case PuzzleSave::Tip::Bulb:
+            return "Stuck? The bulb shows a letter";
+        case PuzzleSave::Tip::Lettered:
+            break;
+    }
+    return "The lettered hint: tap it, then tap the box to reveal";
+}
+}  // namespace
+
+void PlayAreaWord::showTip(PuzzleSave::Tip tip, const std::string& text) {
+    if (tipPanel) hideTip(false);
+    PuzzleSave::markTipDone(tip);
+    tipShown = tip;
+    // Over the bubble's place; while a box is picked the wheel rests, and the line stands on
+    // it, clear of the boxes.
+    const bool picking = tip == PuzzleSave::Tip::Lettered && session.hintMode();
+    tipPanel = createSprite(this, "tip_bg.png", designPoint(384, picking ? 272.62f : 522), 0, kTipZ);
+    tipPanel->setName("tutorialTip");
+    const Size card = tipPanel->getContentSize();
+    Label* line =
+        createLabel(tipPanel, text.empty() ? tipText(tip) : text, kFont, 0, 0, 30, Color3B::WHITE, 0);
+    line->setMaxLineWidth(kTipTextWidth - 90);
+    line->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    Label* skip = createLabel(tipPanel, "Skip", kFont, 0, 0, 26, Color3B(255, 214, 92), 0);
+    const Size ls = line->getContentSize(), ss = skip->getContentSize();
+    // The card is stretched around its text: one line or two, the Skip at its right end.
+    const float w = std::max(kTipMinWidth, ls.width + ss.width + 96);
+    const float h = std::max(100.f, ls.height + 44);
+    tipPanel->setScale(meanRatio() * w / card.width, meanRatio() * h / card.height);
+    // The labels undo the card's stretch, so the text keeps its shape.
+    const float sx = card.width / w, sy = card.height / h;
+    line->setScale(sx, sy);
+    line->setAnchorPoint({0.5f, 0.5f});
+    line->setPosition({(36 + ls.width / 2) * sx, card.height / 2});
+    skip->setScale(sx, sy);
+    skip->setAnchorPoint({1, 0.5f});
+    skip->setPosition({(w - 28) * sx, card.height / 2});
+    tipPanel->setOpacity(0);
+    tipPanel->runAction(FadeIn::create(0.25f));
+    if (tip != PuzzleSave::Tip::Swipe && !picking)
+        scheduleOnce([this](float) { hideTip(false); }, kTipSeconds, "tipTimeout");
+    updateTip();
+}
+
+void PlayAreaWord::hideTip(bool skipped) {
+    if (!tipPanel) return;
+    unschedule("tipTimeout");
+    tipPanel->stopAllActions();
+    tipPanel->runAction(Sequence::create(FadeOut::create(0.2f), RemoveSelf::create(), nullptr));
+    tipPanel = nullptr;
+    if (skipped && tipShown == PuzzleSave::Tip::Swipe && session.tutorialStep() != 0) {
+        session.endTutorial();
+        showTutorialStep();
+    }
+}
+
+void PlayAreaWord::updateTip() {
+    if (!tipPanel) return;
+    // The swipe's line stays until its tutorial is over; the pick's while a box is picked.
+    if (tipShown == PuzzleSave::Tip::Swipe && session.tutorialStep() == 0) return hideTip(false);
+    if (tipShown == PuzzleSave::Tip::Lettered && !isScheduled("tipTimeout") && !session.hintMode())
+        return hideTip(false);
+    const bool spelling = session.holder() != puzzle::Holder::Free || bubbleBusy();
+    tipPanel->setVisible(!spelling);
 }

@@ -96,3 +96,36 @@ bool PuzzleSave::coinsPaid(int level) { return store()->getBoolForKey(keys::isCo
 bool PuzzleSave::tutorialSeen() { return store()->getBoolForKey(keys::IsHintEnable, false); }
 
 void PuzzleSave::markTutorialSeen() { store()->setBoolForKey(keys::IsHintEnable, true); }
+
+namespace {
+const char* tipKey(PuzzleSave::Tip tip) {
+    switch (tip) {
+        case PuzzleSave::Tip::Swipe:
+            return keys::TipSwipe;
+        case PuzzleSave::Tip::Extra:
+            return keys::TipExtra;
+        case PuzzleSave::Tip::Bulb:
+            return keys::TipBulb;
+        case PuzzleSave::Tip::Lettered:
+            break;
+    }
+    return keys::TipLettered;
+}
+}  // namespace
+
+bool PuzzleSave::tipDone(Tip tip) {
+    if (tip == Tip::Swipe && tutorialSeen()) return true;
+    return store()->getBoolForKey(tipKey(tip), false);
+}
+
+void PuzzleSave::markTipDone(Tip tip) { store()->setBoolForKey(tipKey(tip), true); }
+
+bool PuzzleSave::nextTip(Tip& out) {
+    for (int i = 0; i < kTipCount; ++i) {
+        const Tip tip = static_cast<Tip>(i);
+        if (tipDone(tip)) continue;
+        out = tip;
+        return true;
+    }
+    return false;
+}

@@ -8,6 +8,11 @@
 
 class PuzzleSave {
 public:
+    // The lines that tell a new player what to do, each shown once: how to swipe, what an
+    // extra word does, the bulb, and the lettered hint's pick.
+    enum class Tip { Swipe, Extra, Bulb, Lettered };
+    static constexpr int kTipCount = 4;
+
     // What earlier visits saved, where it fits the level as it is now: a word saved while
     // another level was open, or before the level's words changed, is left out (and its
     // key removed), so such a level starts over instead of showing what is not there.
@@ -24,4 +29,12 @@ public:
     static bool tutorialSeen();
     // Not flushed: it reaches the disk with the next flush (the first word found).
     static void markTutorialSeen();
+    // A player who has seen the swipe's hand before the tips existed has swiped already.
+    static bool tipDone(Tip tip);
+    // Not flushed, as the tutorial's mark: it reaches the disk with the next flush (a word
+    // found, a hint used, the level's end).
+    static void markTipDone(Tip tip);
+    // The tip a visit opens with: the swipe on the first visit, then one of the others per
+    // visit in their order; none once all are done.
+    static bool nextTip(Tip& out);
 };

@@ -16,6 +16,11 @@ inline constexpr const char* CurrentSelectedWhichView = "currentSelectedWhichVie
 inline constexpr const char* IsBoxHint = "isBoxHint";
 inline constexpr const char* IsRate = "isRate";
 inline constexpr const char* IsHintEnable = "isHintEnable";
+// The puzzle's spoken tips, each true once it has been shown; missing means not yet.
+inline constexpr const char* TipSwipe = "tip_swipe";
+inline constexpr const char* TipExtra = "tip_extra";
+inline constexpr const char* TipBulb = "tip_bulb";
+inline constexpr const char* TipLettered = "tip_lettered";
 inline constexpr const char* Year = "Year";
 inline constexpr const char* Month = "Month";
 inline constexpr const char* Day = "Day";

@@ -65,6 +65,8 @@ public:
     void setCoinWord(int index);
     // The first visit's tutorial: step 1, then on to a step the player can still do.
     void startTutorial();
+    // The player skipped it: every letter starts a swipe again.
+    void endTutorial() { _tutorialStep = 0; }
     // The level is over: every move is refused from now on.
     void finish() { _done = true; }
 

@@ -847,3 +847,56 @@ TEST_F(Puzzle, HintButtonsFollowTheWallet) {
         EXPECT_EQ(badge(play->btnHint2), c.badge2) << what.str();
     }
 }
+
+// The tutorial's lines: each once, in its order, a tap on it skips it, and the store keeps
+// what was shown across visits.
+TEST_F(Puzzle, TipsShowOnceEachAndATapSkipsThem) {
+    ASSERT_TRUE(open(1, false));
+    ASSERT_TRUE(play->tipPanel);
+    EXPECT_EQ(play->tipShown, PuzzleSave::Tip::Swipe);
+    EXPECT_TRUE(store()->getBoolForKey(keys::TipSwipe, false));
+    // A tap on the line skips it and the hand's tutorial with it: any letter starts now.
+    const eng::Vec2 at = toDesign(play->tipPanel->getPosition());
+    driver->tap(at);
+    driver->step();
+    EXPECT_FALSE(play->tipPanel);
+    EXPECT_EQ(play->session.tutorialStep(), 0);
+    EXPECT_TRUE(play->session.selection().empty()) << "the skip's tap starts nothing";
+
+    // Next visits: one tip each, in order, then none.
+    const PuzzleSave::Tip order[] = {PuzzleSave::Tip::Extra, PuzzleSave::Tip::Bulb,
+                                     PuzzleSave::Tip::Lettered};
+    for (PuzzleSave::Tip tip : order) {
+        ASSERT_TRUE(openPuzzle(1));
+        ASSERT_TRUE(play->tipPanel);
+        EXPECT_EQ(play->tipShown, tip);
+    }
+    ASSERT_TRUE(openPuzzle(1));
+    EXPECT_FALSE(play->tipPanel);
+}
+
+TEST_F(Puzzle, TipsThatWaitOnTheirMoment) {
+    // A player from before the tips (the hand seen) is not told how to swipe.
+    ASSERT_TRUE(open(1));
+    EXPECT_EQ(play->tipShown, PuzzleSave::Tip::Extra);
+    store()->setBoolForKey(keys::TipExtra, true);
+    store()->setBoolForKey(keys::TipBulb, true);
+    ASSERT_TRUE(openPuzzle(1));
+    EXPECT_EQ(play->tipShown, PuzzleSave::Tip::Lettered);
+    // The start's lettered tip goes by itself; the pick mode brings its own line until a box is picked.
+    store()->setBoolForKey(keys::TipLettered, false);
+    driver->stepSeconds(8);
+    EXPECT_FALSE(play->tipPanel);
+    wallet(500, 1, 1);
+    driver->tap(toDesign(play->btnHint2->getPosition()));
+    driver->step();
+    ASSERT_TRUE(play->session.hintMode());
+    ASSERT_TRUE(play->tipPanel);
+    driver->stepSeconds(8);
+    EXPECT_TRUE(play->tipPanel) << "stays while a box is picked";
+    driver->tap(box(0, 0));
+    driver->step();
+    EXPECT_FALSE(play->session.hintMode());
+    EXPECT_FALSE(play->tipPanel);
+    EXPECT_TRUE(play->wordBoxes[0][0]->getChildByName("hintMark")) << "a hinted box carries its mark";
+}

@@ -27,11 +27,12 @@ void addBoardPainters(const Register& add) {
     add("word_box.png", [](Canvas& c, const Item&) { tintTile(c, 3, 16); });
     add("word_blank.png", [](Canvas& c, const Item&) {
         cairo_t* cr = c.cr();
+        // Dark enough to stand out from a pale sky, ringed in white for a dark one.
         roundRect(cr, 4, 4, c.w() - 8, c.h() - 8, 16);
-        linearV(cr, 4, c.h() - 4, Color{0.18, 0.08, 0.32, 0.42}, Color{0.18, 0.08, 0.32, 0.28});
+        linearV(cr, 4, c.h() - 4, Color{0.16, 0.06, 0.30, 0.78}, Color{0.16, 0.06, 0.30, 0.66});
         cairo_fill_preserve(cr);
-        cairo_set_line_width(cr, 2.5);
-        setColor(cr, Color{1, 1, 1, 0.55});
+        cairo_set_line_width(cr, 3.5);
+        setColor(cr, Color{1, 1, 1, 0.9});
         cairo_stroke(cr);
     });
     add("word_select.png", [](Canvas& c, const Item&) {
@@ -69,6 +70,34 @@ void addBoardPainters(const Register& add) {
         shadow(c, pill, 0, 3, 5, Color{0, 0, 0, 0.35});
         pill(cr);
         linearV(cr, 6, c.h() - 8, kTintFaceTop, kTintFaceBottom);
+        cairo_fill(cr);
+    });
+    // The tutorial's line: a dark card, tinted a little at run time, white text on it.
+    add("tip_bg.png", [](Canvas& c, const Item&) {
+        cairo_t* cr = c.cr();
+        PathFn card = [&](cairo_t* k) { roundRect(k, 8, 6, c.w() - 16, c.h() - 16, 30); };
+        shadow(c, card, 0, 4, 6, Color{0, 0, 0, 0.4});
+        card(cr);
+        linearV(cr, 6, c.h() - 10, rgb(0x3A3A44), rgb(0x24242C));
+        cairo_fill(cr);
+        card(cr);
+        cairo_set_line_width(cr, 3);
+        setColor(cr, Color{1, 1, 1, 0.85});
+        cairo_stroke(cr);
+    });
+    // The corner mark of a box a hint showed: a white disc with a dark dot, so it differs
+    // from a found box by more than its transparency.
+    add("word_hint_mark.png", [](Canvas& c, const Item&) {
+        cairo_t* cr = c.cr();
+        double r = c.w() / 2.0;
+        circle(cr, r, r, r - 1.5);
+        setColor(cr, rgb(0xFFFFFF));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 2.5);
+        setColor(cr, rgb(0x2A1050));
+        cairo_stroke(cr);
+        circle(cr, r, r, r * 0.38);
+        setColor(cr, rgb(0x2A1050));
         cairo_fill(cr);
     });
     add("ellipse.png", [](Canvas& c, const Item&) {
