@@ -78,16 +78,22 @@ bool PlayAreaWord::init() {
     AddParticle(this, whichView == 0 ? "bgParticle1.plist" : "bgParticle.plist", designPoint(384, 1100),
                 false, false, 0)
         ->setScale(hr);
-    createSprite(this, "level_name_bg.png", designPoint(384, 985), 0, 0)->setScale(hr);
-    Vec2 tp = designPoint(384, 990);
+    createSprite(this, "level_name_bg.png", topBarPoint(384, 985), 0, 0)->setScale(hr);
+    Vec2 tp = topBarPoint(384, 990);
     createLabelWithBMFont(this, formatInt("level %d", whichLevel), "font.fnt", tp.x, tp.y, 30, 0)
         ->setScale(hr);
 
     // Word container and the overlay shown while a hint letter is picked.
-    wordContainer = createSprite(this, "box 2.png", designPoint(384, 739), 0, 201);
+    boardGlow = createSprite(this, "box 2.png", designPoint(384, 739), 0, 199);
+    wordContainer = Node::create();
+    wordContainer->setContentSize(boardGlow->getContentSize());
+    wordContainer->setAnchorPoint({0.5f, 0.5f});
+    wordContainer->setPosition(designPoint(384, 739));
     wordContainer->setScale(mr);
+    addChild(wordContainer, 201);
     hintOverlay = createSprite(this, "overlay.png", designPoint(384, 512), 0, 200);
-    hintOverlay->setScale(mr);
+    // The pick mode dims the whole window, whatever its shape.
+    hintOverlay->setScale(hr, vr);
     hintOverlay->setVisible(false);
 
     // Shop button with the coin counter.
@@ -159,11 +165,11 @@ bool PlayAreaWord::init() {
         const bool live = !session.done() && session.holder() != puzzle::Holder::Keyboard;
         const bool free = live && !session.hintMode();
         if (tipPanel && tipPanel->isVisible()) out.push_back({tipPanel, true});
-        out.push_back({btnShop, live});
+        out.push_back({pad(btnShop), live, nullptr, true});
         for (Node* b : {btnBack, btnLevel, btnDictionary, btnSetting, btnHint1, btnExtra})
-            out.push_back({b, free});
-        out.push_back({btnShuffle, free && btnShuffle->getNumberOfRunningActions() == 0});
-        out.push_back({btnHint2, live && btnHint2->getNumberOfRunningActions() == 0});
+            out.push_back({pad(b), free, nullptr, true});
+        out.push_back({pad(btnShuffle), free && btnShuffle->getNumberOfRunningActions() == 0, nullptr, true});
+        out.push_back({pad(btnHint2), live && btnHint2->getNumberOfRunningActions() == 0, nullptr, true});
         // A swipe starts on a letter; a picked hint goes to a box not yet shown.
         for (Sprite* h : letterHighlights) out.push_back({h, free, wheel, true});
         const std::vector<puzzle::BoxRef> hidden = session.hiddenBoxes();
@@ -178,23 +184,63 @@ bool PlayAreaWord::init() {
     return true;
 }
 
+namespace {
+// The least side of a touch area: 44 CSS pixels of a phone 360 wide, and a little to spare.
+constexpr float kThumbCss = 46;
+// Design units from the top edge to the top bar's centre: its areas stay inside the window.
+constexpr float kTopBarDrop = 52;
+}  // namespace
+
+Vec2 PlayAreaWord::topBarPoint(float x, float y) const {
+    const Size win = Director::getInstance()->getWinSize();
+    // The design's own places on a 3:4 window; on a taller one the bar stays at the top.
+    return {x * horizontalRatio(), win.height - (1024 - y + (kTopBarDrop - 44)) * horizontalRatio()};
+}
+
+Node* PlayAreaWord::addPad(Sprite* button, const std::string& name) {
+    const float side = kThumbCss * Director::getInstance()->getWinSize().width / 360;
+    const Size art = button->getBoundingBox().size;
+    Node* p = Node::create();
+    p->setContentSize({std::max(art.width, side), std::max(art.height, side)});
+    p->setAnchorPoint({0.5f, 0.5f});
+    p->setPosition(button->getPosition());
+    p->setVisible(false);
+    p->setName(name);
+    addChild(p, button->getLocalZOrder());
+    _pads[button] = p;
+    return p;
+}
+
+const Node* PlayAreaWord::pad(const Node* button) const {
+    auto it = _pads.find(button);
+    return it == _pads.end() ? button : it->second;
+}
+
+bool PlayAreaWord::hitsButton(const Node* button, bool idle) const {
+    if (!button || (idle && button->getNumberOfRunningActions() != 0)) return false;
+    return hits(pad(button));
+}
+
 void PlayAreaWord::buildButtons() {
     const float hr = horizontalRatio();
-    auto button = [&](const char* file, float x, float y, int z) {
-        Sprite* b = createSprite(this, file, designPoint(x, y), 0, z);
+    auto button = [&](const char* file, Vec2 at, int z) {
+        Sprite* b = createSprite(this, file, at, 0, z);
         b->setScale(hr);
+        addPad(b, file);
         return b;
     };
-    btnBack = button("btn_back.png", 42, 980, 0);
-    btnLevel = button("btn_level.png", 115.5f, 980, 0);
-    btnDictionary = button("btn_dictionary.png", 653.5f, 980, 0);
-    btnSetting = button("btn_setting.png", 726.5f, 980, 0);
-    btnShuffle = button("btn_safal.png", 53, 403.5f, 0);
-    btnHint1 = button("btn_hint1.png", 715, 404.5f, 0);
-    btnHint2 = button("btn_hint2.png", 715, 261.5f, 200);
-    btnExtra = button("btn_extra.png", 53, 139.5f, 0);
-    extraCountLabel = createLabel(btnExtra, formatInt("%d", extraWordCount), kFont, 41.33f, 47.38f, 20,
-                                  Color3B(170, 65, 233), 0);
+    // The top bar's pairs stand a thumb's width apart, so their areas never overlap.
+    btnBack = button("btn_back.png", topBarPoint(50, 980), 0);
+    btnLevel = button("btn_level.png", topBarPoint(150, 980), 0);
+    btnDictionary = button("btn_dictionary.png", topBarPoint(618, 980), 0);
+    btnSetting = button("btn_setting.png", topBarPoint(718, 980), 0);
+    btnShuffle = button("btn_safal.png", designPoint(53, 403.5f), 0);
+    btnHint1 = button("btn_hint1.png", designPoint(715, 404.5f), 0);
+    btnHint2 = button("btn_hint2.png", designPoint(715, 261.5f), 200);
+    btnExtra = button("btn_extra.png", designPoint(53, 139.5f), 0);
+    addPad(btnShop, "btn_shop.png");
+    extraCountLabel = createLabel(btnExtra, formatInt("%d", extraWordCount), kFont, 41.33f, 47.38f, 28,
+                                  Color3B(120, 40, 180), 0);
 }
 
 void PlayAreaWord::onTap(Touch* touch, Event*) {
@@ -209,25 +255,25 @@ void PlayAreaWord::onTap(Touch* touch, Event*) {
     }
     // Buttons, in the order of their table; the guarded ones rest while a letter is being picked.
     const bool free = !session.hintMode();
-    if (hits(btnShop)) openShop();
-    if (free && hits(btnBack)) {
+    if (hitsButton(btnShop)) openShop();
+    if (free && hitsButton(btnBack)) {
         tapFeedback(btnBack);
         leaveScene();
         Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MainScreen::createScene()));
         return;
     }
-    if (free && hits(btnLevel)) {
+    if (free && hitsButton(btnLevel)) {
         tapFeedback(btnLevel);
         detachAdListeners();
         Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MapSubView::createScene()));
         return;
     }
-    if (free && hits(btnDictionary)) openDictionary();
-    if (free && hits(btnSetting)) openSettings();
-    if (free && hits(btnShuffle, true)) shuffle();
-    if (free && hits(btnHint1)) useHint1();
-    if (hits(btnHint2, true)) useHint2();
-    if (free && hits(btnExtra)) openExtraWords();
+    if (free && hitsButton(btnDictionary)) openDictionary();
+    if (free && hitsButton(btnSetting)) openSettings();
+    if (free && hitsButton(btnShuffle, true)) shuffle();
+    if (free && hitsButton(btnHint1)) useHint1();
+    if (hitsButton(btnHint2, true)) useHint2();
+    if (free && hitsButton(btnExtra)) openExtraWords();
 
     if (session.hintMode() && !isBlocked()) pickHintLetter(touch);
 }

@@ -5,6 +5,7 @@
 // end of the level, popups), PlayAreaWordBoard.cpp (word rows, judging's show),
 // PlayAreaWordWheel.cpp (wheel, bubble, swipes, keyboard, shuffle), PlayAreaWordHints.cpp
 // and PlayAreaWordTutorial.cpp.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,10 @@ public:
     int stageNumber = 1;
     std::vector<eng::Vec2> letterSlots;
 
-    eng::Sprite* wordContainer = nullptr;
+    // The rows' node; the tray's soft glow behind them is a sprite of its own, kept inside
+    // the window.
+    eng::Node* wordContainer = nullptr;
+    eng::Sprite* boardGlow = nullptr;
     eng::Sprite* hintOverlay = nullptr;
     eng::Sprite* wheel = nullptr;
     std::vector<eng::Sprite*> letterHighlights;
@@ -90,6 +94,12 @@ private:
     // Centres the laid-out rows in the space between the top bar and the word bubble and
     // lets a small board grow into it (or a board wider than the window shrink to fit).
     void fitBoard(float ruleScale);
+    // Fits the rows into the band between `top` and `bottom` (window points) and lays the
+    // glow behind them. The pick mode's band reaches down over the resting wheel, so the
+    // boxes grow to a fingertip's size.
+    void placeBoard(float top, float bottom);
+    void zoomBoardForPick(bool on);
+    float _boardRuleScale = 1;
     void showRelease(const puzzle::Release& r);
     void showFoundLevelWord(int index, int coins);
     void showFoundExtraWord(const std::string& word);
@@ -141,6 +151,14 @@ private:
 
     // Buttons, leaving and popups (PlayAreaWord.cpp).
     void buildButtons();
+    // A design point of the top bar: it keeps its distance from the window's top edge.
+    eng::Vec2 topBarPoint(float x, float y) const;
+    // The area that takes a button's taps: its art, grown to a thumb's width where the art
+    // is smaller (an unseen node over it, named as the art).
+    eng::Node* addPad(eng::Sprite* button, const std::string& name);
+    const eng::Node* pad(const eng::Node* button) const;
+    // The tap lies on the button's area and, while it acts (`idle`), the button is still.
+    bool hitsButton(const eng::Node* button, bool idle = false) const;
     void leaveScene();
     void openShop();
     void openDictionary();
@@ -153,4 +171,5 @@ private:
     // What the hint buttons showed last, so they are rebuilt only on a change.
     int _hintShown[2] = {-2, -2};
     std::string _hintImage[2];
+    std::map<const eng::Node*, eng::Node*> _pads;
 };

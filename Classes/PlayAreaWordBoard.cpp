@@ -8,6 +8,7 @@
 #include "actions/SoundAction.h"
 #include "actions/StringChange.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Director.h"
 #include "engine/services/Random.h"
 #include "model/GameGlobals.h"
 #include "model/PuzzleSave.h"
@@ -50,6 +51,11 @@ void PlayAreaWord::buildBoard() {
 }
 
 void PlayAreaWord::fitBoard(float ruleScale) {
+    _boardRuleScale = ruleScale;
+    placeBoard(topBarPoint(0, 935).y, 540 * verticalRatio());
+}
+
+void PlayAreaWord::placeBoard(float top, float bottom) {
     // The rows' own box in the container: the rule starts every row at one x, so with
     // rows of unequal width (and the gaps between words) the rows are not centred on
     // the container's art; the container is anchored on the rows instead.
@@ -67,16 +73,29 @@ void PlayAreaWord::fitBoard(float ruleScale) {
     Size cs = wordContainer->getContentSize();
     if (!any || cs.width <= 0 || cs.height <= 0 || maxX <= minX || maxY <= minY) return;
     wordContainer->setAnchorPoint({(minX + maxX) / 2 / cs.width, (minY + maxY) / 2 / cs.height});
-    // The free band: 24 points from the sides, below the top bar, above the word bubble;
-    // the container stands at its middle (design y 739).
-    const float bandW = 720 * horizontalRatio(),
-                bandH = 2 * std::min(935 - 739.f, 739 - 540.f) * verticalRatio();
-    const float base = ruleScale * meanRatio();
+    // The free band: 24 points from the sides, below the top bar, above the word bubble.
+    const float bandW = 720 * horizontalRatio(), bandH = top - bottom;
+    wordContainer->setPositionY((top + bottom) / 2);
+    const float base = _boardRuleScale * meanRatio();
     const float fit = std::min(bandW / ((maxX - minX) * base), bandH / ((maxY - minY) * base));
     // Never larger than the rule lays a board out at its biggest (scale 1); a board the
     // window cannot hold shrinks until it can.
-    boardFit = std::min(fit, std::max(1.f, 1 / ruleScale));
+    boardFit = std::min(fit, std::max(1.f, 1 / _boardRuleScale));
     wordContainer->setScale(base * boardFit);
+    // The glow: the rows and a margin, no wider than the window.
+    const float scale = base * boardFit, winW = Director::getInstance()->getWinSize().width;
+    const Size art = boardGlow->getContentSize();
+    const float w = std::min((maxX - minX) * scale + 60 * horizontalRatio(), winW - 2),
+                h = std::min((maxY - minY) * scale + 60 * horizontalRatio(), bandH + 40 * verticalRatio());
+    boardGlow->setPosition(wordContainer->getPosition());
+    boardGlow->setScale(w / art.width, h / art.height);
+}
+
+void PlayAreaWord::zoomBoardForPick(bool on) {
+    // Over the resting wheel, clear of the hint buttons' column and the bottom row.
+    const float pickBottom = (261.5f + 52) * verticalRatio();
+    placeBoard(topBarPoint(0, 935).y,
+               on ? std::min(pickBottom, 540 * verticalRatio()) : 540 * verticalRatio());
 }
 
 // What a judged word does, in the order the player sees and hears it.

@@ -72,6 +72,7 @@ void PlayAreaWord::useHint2() {
     session.toggleHintMode();
     ScaleInOutEffectOnce(btnHint2);
     hintOverlay->setVisible(session.hintMode());
+    zoomBoardForPick(session.hintMode());
     // The dimming alone does not say what to do.
     if (session.hintMode() && !PuzzleSave::tipDone(PuzzleSave::Tip::Lettered))
         showTip(PuzzleSave::Tip::Lettered, "Tap the box to reveal its letter");
@@ -93,6 +94,7 @@ bool PlayAreaWord::pickHintLetter(Touch* touch) {
     markHinted(box);
     box->runAction(Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.0f), nullptr));
     hintOverlay->setVisible(false);
+    zoomBoardForPick(false);
     if (tipPanel && tipShown == PuzzleSave::Tip::Lettered) hideTip(false);
     // The hint was chosen while it could be paid; a wallet emptied since pays nothing.
     chargeHint(2);

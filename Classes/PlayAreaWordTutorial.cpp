@@ -101,7 +101,7 @@ void PlayAreaWord::showTip(PuzzleSave::Tip tip, const std::string& text) {
     // Over the bubble's place; while a box is picked the wheel rests, and the line stands on
     // it, clear of the boxes.
     const bool picking = tip == PuzzleSave::Tip::Lettered && session.hintMode();
-    tipPanel = createSprite(this, "tip_bg.png", designPoint(384, picking ? 272.62f : 522), 0, kTipZ);
+    tipPanel = createSprite(this, "tip_bg.png", designPoint(384, picking ? 250 : 522), 0, kTipZ);
     tipPanel->setName("tutorialTip");
     const Size card = tipPanel->getContentSize();
     Label* line =
@@ -113,7 +113,8 @@ void PlayAreaWord::showTip(PuzzleSave::Tip tip, const std::string& text) {
     // The card is stretched around its text: one line or two, the Skip at its right end.
     const float w = std::max(kTipMinWidth, ls.width + ss.width + 96);
     const float h = std::max(100.f, ls.height + 44);
-    tipPanel->setScale(meanRatio() * w / card.width, meanRatio() * h / card.height);
+    // At the width's scale: the line keeps clear of the side buttons on a tall window.
+    tipPanel->setScale(horizontalRatio() * w / card.width, horizontalRatio() * h / card.height);
     // The labels undo the card's stretch, so the text keeps its shape.
     const float sx = card.width / w, sy = card.height / h;
     line->setScale(sx, sy);

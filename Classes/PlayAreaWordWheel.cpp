@@ -22,7 +22,8 @@ void PlayAreaWord::buildWheel() {
         letterSlots.push_back({s.x, s.y});
     for (std::size_t i = 0; i < letters.size() && i < letterSlots.size(); ++i) {
         Sprite* h = createSprite(wheel, "word_select.png", letterSlots[i], 0, 100);
-        h->setScale(0.89f);
+        // A thumb's width even on a tablet's wheel; neighbouring letters still stand apart.
+        h->setScale(1.0f);
         h->setVisible(false);
         h->setColor(themeColour);
         letterHighlights.push_back(h);

@@ -217,11 +217,14 @@ TEST_F(Puzzle, BoardsSitCentredBetweenTheTopBarAndTheBubble) {
                 }
             SCOPED_TRACE(testing::Message() << window.width << "x" << window.height << " " << c.what);
             EXPECT_NEAR((minX + maxX) / 2, 384, 0.5) << "margins " << minX << " and " << 768 - maxX;
-            EXPECT_NEAR((minY + maxY) / 2, 739, 0.5);
+            // The top bar keeps its distance from the window's top: the band's top follows it.
+            const float hr = driver->horizontalRatio(), vr = driver->verticalRatio();
+            const float top = (window.height - (1024 - 935 + 8) * hr) / vr;
+            EXPECT_NEAR((minY + maxY) / 2, (top + 540) / 2, 0.5);
             EXPECT_GE(minX, 23.9f);
             EXPECT_LE(maxX, 744.1f);
             EXPECT_GE(minY, 539.9f) << "clear of the word bubble";
-            EXPECT_LE(maxY, 935.1f) << "clear of the top bar";
+            EXPECT_LE(maxY, top + 0.1f) << "clear of the top bar";
             // A board grows at most to the rule's largest size.
             EXPECT_LE(
                 play->wordContainer->getScale(),

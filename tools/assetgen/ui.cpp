@@ -77,17 +77,18 @@ void hintButton(Canvas& c, Color base, const Icon& ic, int price, const char* le
         drawIcon(c, ic, cx, cy - (price > 0 ? 2 : 0), 44);
     }
     if (price > 0) {
-        PathFn tag = [&](cairo_t* k) { roundRect(k, 12, 70, c.w() - 24, 24, 12); };
+        // The price must read on a phone: the tag takes the button's width.
+        PathFn tag = [&](cairo_t* k) { roundRect(k, 3, 64, c.w() - 6, 31, 15.5); };
         shadow(c, tag, 0, 2, 3, kShadow);
         tag(cr);
         setColor(cr, pal::ink);
         cairo_fill(cr);
-        coin(c, 25, 82, 9);
+        coin(c, 17, 79.5, 10);
         TextStyle t;
         t.font = Font::Display;
-        t.size = 17;
+        t.size = 26;
         t.fill = pal::white;
-        drawText(c, std::to_string(price), c.w() / 2.0 + 8, 82, t);
+        drawText(c, std::to_string(price), c.w() / 2.0 + 8, 79.5, t);
     }
 }
 

@@ -100,7 +100,7 @@ void addButtonPainters(const Register& add) {
         PathFn st = [&](cairo_t* k) { star(k, 68, 16, 15, 7, 5); };
         shadow(c, st, 0, 2, 3, kShadow);
         glossy(c, st, pal::yellow, 0.3, -0.1, 1.5, false);
-        TextStyle t = labelStyle(11, shade(pal::violet, -0.5));
+        TextStyle t = labelStyle(13.5, shade(pal::violet, -0.5));
         drawText(c, "EXTRA", cx, c.h() - 8, t);
     });
     add("hintcount.png", [](Canvas& c, const Item&) { badgeDisc(c, pal::red); });
