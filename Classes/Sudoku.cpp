@@ -25,9 +25,13 @@ using namespace eng;
 namespace {
 constexpr const char* kFont = "AmsiPro-Ultra.ttf";
 constexpr const char* kEnterSound = "button 2.mp3";
-const Color3B kGivenColor(71, 0, 114);
-const Color3B kEnteredColor(170, 65, 233);
-const Color3B kWrongColor(255, 0, 0);
+const Color3B kGivenColor = Sudoku::kGivenColour;
+const Color3B kEnteredColor = Sudoku::kEnteredColour;
+const Color3B kWrongColor = Sudoku::kWrongColour;
+// A given letter stands on a shaded cell, an entry on the board's white: told apart without
+// its colour. A wrong letter is also ringed.
+const Color3B kGivenShade(208, 192, 236);
+constexpr const char* kWrongRing = "sudoku_sel_1.png";
 const Vec2 kOffScreen(5000, 5000);
 // In the date banner's own space: the month on its upper band, the weekday on its plate.
 constexpr float kMonthY = 78, kWeekdayY = 28;
@@ -168,15 +172,50 @@ void Sudoku::printSudoku() {
             int given = generator.mat[i][j];
             int entered = generator.board[i][j];
             Label* l;
-            if (given != 0)
+            if (given != 0) {
                 l = createLabel(boardSprite, latter[given], kFont, c.x, c.y, 40, kGivenColor, kFixedTag);
-            else if (entered != 0)
+                shadeGiven(i, j);
+            } else if (entered != 0)
                 l = createLabel(boardSprite, latter[entered], kFont, c.x, c.y, 40, kEnteredColor,
                                 kEditableTag);
             else
                 l = createLabel(boardSprite, "", kFont, c.x, c.y, 40, kGivenColor, kEditableTag);
             cellLabel[i][j] = l;
         }
+}
+
+void Sudoku::shadeGiven(int row, int col) {
+    Sprite* box = cellBox[row][col];
+    box->setColor(kGivenShade);
+    box->setVisible(true);
+}
+
+void Sudoku::markWrong(int row, int col, bool on) {
+    Sprite* box = cellBox[row][col];
+    Node* ring = box->getChildByName(kWrongRing);
+    if (!on) {
+        if (ring) box->removeChild(ring);
+        return;
+    }
+    if (ring) return;
+    Size s = box->getContentSize();
+    Sprite* r = createSprite(box, kWrongRing, s.width / 2, s.height / 2);
+    r->setName(kWrongRing);
+    r->setColor(kWrongColor);
+    r->setScale(s.width / r->getContentSize().width);
+    // The ring shows on the hidden box of an entry: the box is drawn, clear, to carry it.
+    box->setOpacity(0);
+    box->setCascadeOpacityEnabled(false);
+    box->setVisible(true);
+}
+
+bool Sudoku::isMarkedWrong(int row, int col) const {
+    return row >= 0 && row < 9 && col >= 0 && col < 9 && cellBox[row][col]->getChildByName(kWrongRing);
+}
+
+bool Sudoku::isShadedGiven(int row, int col) const {
+    return row >= 0 && row < 9 && col >= 0 && col < 9 && cellBox[row][col]->isVisible() &&
+           cellBox[row][col]->getOpacity() != 0;
 }
 
 void Sudoku::showFinished() {
@@ -263,6 +302,7 @@ void Sudoku::tapCell(int row, int col) {
     generator.board[row][col] = value;
     l->setString(latter[value]);
     l->setColor(kEnteredColor);
+    markWrong(row, col, false);
     save().saveCell(row, col, value);
     // Paid the moment it is solved: leaving during the celebration must not lose the day.
     if (generator.isValid()) recordSolve();
@@ -283,7 +323,10 @@ void Sudoku::runCheck() {
         return;
     }
     BridgeClass::DeductCoin(sudoku::kCheckPrice);
-    for (int cell : result.wrongCells) cellLabel[cell / 9][cell % 9]->setColor(kWrongColor);
+    for (int cell : result.wrongCells) {
+        cellLabel[cell / 9][cell % 9]->setColor(kWrongColor);
+        markWrong(cell / 9, cell % 9, true);
+    }
     showNotice(result.message);
 }
 
@@ -357,6 +400,8 @@ void Sudoku::showHint() {
     l->setString(latter[generator.board[row][col]]);
     l->setColor(kGivenColor);
     l->setTag(kFixedTag);
+    markWrong(row, col, false);
+    shadeGiven(row, col);
     AddParticle(boardSprite, "box.plist", l->getPosition(), false, true, 0);
     playEffect("hint_thunder.mp3");
     if (generator.isValid()) completion();

@@ -15,6 +15,10 @@ public:
     static constexpr int kEditableTag = 0;
     static constexpr int kEraserOnTag = 10;
     static constexpr const char* kNoticeName = "sudokuNotice";
+    // Letters on the board's white and on the given cells' shade, each at least 4.5:1.
+    static constexpr eng::Color3B kGivenColour{71, 0, 114};
+    static constexpr eng::Color3B kEnteredColour{112, 34, 178};
+    static constexpr eng::Color3B kWrongColour{192, 0, 0};
 
     static eng::Scene* createScene() { return sceneWith<Sudoku>(); }
     ENG_CREATE_FUNC(Sudoku)
@@ -45,6 +49,9 @@ public:
     eng::Label* getCellLabel(int row, int col) const { return cellLabel[row][col]; }
     eng::Sprite* getCellBox(int row, int col) const { return cellBox[row][col]; }
     bool isDone() const { return done; }
+    // Told without colour: a wrong letter is ringed, a given one stands on a shaded cell.
+    bool isMarkedWrong(int row, int col) const;
+    bool isShadedGiven(int row, int col) const;
 
 protected:
     void onTap(eng::Touch* touch, eng::Event* event) override;
@@ -64,6 +71,8 @@ private:
     void runCheck();
     void showNotice(const std::string& text);
     void pulse(eng::Node* node, float to, float back);
+    void shadeGiven(int row, int col);
+    void markWrong(int row, int col, bool on);
 
     int day = 1, monthNumber = 1, year = 1970, weekday = 0;
     eng::Sprite* boardSprite = nullptr;

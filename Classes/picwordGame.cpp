@@ -19,6 +19,8 @@ using namespace eng;
 
 namespace {
 constexpr const char* kFont = "AmsiPro-Ultra.ttf";
+// Dark letters on the orange tiles: 5.6:1, where white gave 2.3:1.
+const Color3B kTileLetter(90, 35, 0);
 }  // namespace
 
 bool picwordGame::init() {
@@ -83,7 +85,7 @@ void picwordGame::buildPuzzle(int puzzle) {
         slot->setScale(h);
         Size s = slot->getContentSize();
         Label* letter = createLabel(slot, std::string(1, answer[i]), kFont, s.width / 2, s.height / 2, 40,
-                                    Color3B::WHITE, 0);
+                                    kTileLetter, 0);
         letter->setVisible(false);
         slots[i] = slot;
         slotTaken[i] = false;
@@ -91,15 +93,16 @@ void picwordGame::buildPuzzle(int puzzle) {
     tileLetters = getRandomAnswer(answer);
     for (int k = 0; k < picword::kTileCount; ++k) {
         picword::Point p = picword::tileHome(k);
-        createSprite(this, "option_box_1.png", designPoint(p.x, p.y), 0, 0)->setScale(h);
+        createSprite(this, "option_box_1.png", designPoint(p.x, p.y), 0, 0)
+            ->setScale(picword::kTileScale * h);
     }
     for (int k = 0; k < picword::kTileCount; ++k) {
         picword::Point p = picword::tileHome(k);
         Sprite* tile = createSprite(this, "option_box.png", designPoint(p.x, p.y), kHomeTag, 0);
-        tile->setScale(h);
+        tile->setScale(picword::kTileScale * h);
         Size s = tile->getContentSize();
         char c = k < static_cast<int>(tileLetters.size()) ? tileLetters[k] : ' ';
-        createLabel(tile, std::string(1, c), kFont, s.width / 2, s.height / 2, 40, Color3B::WHITE,
+        createLabel(tile, std::string(1, c), kFont, s.width / 2, s.height / 2, 40, kTileLetter,
                     static_cast<unsigned char>(c));
         tiles[k] = tile;
     }
@@ -142,7 +145,7 @@ void picwordGame::onTap(Touch*, Event*) {
                     slots[slot]->setTag(static_cast<unsigned char>(tileLetters[k]));
                     tile->setTag(kPlacedTag);
                     tile->setName(std::to_string(slot));
-                    moveTile(tile, slots[slot]->getPosition());
+                    moveTile(tile, slots[slot]->getPosition(), 1);
                 }
             } else {
                 playEffect("letter_deselect_1.mp3");
@@ -154,7 +157,7 @@ void picwordGame::onTap(Touch*, Event*) {
                     slots[slot]->setTag(kEmptySlotTag);
                 }
                 picword::Point home = picword::tileHome(k);
-                moveTile(tile, designPoint(home.x, home.y));
+                moveTile(tile, designPoint(home.x, home.y), picword::kTileScale);
                 tile->setTag(kHomeTag);
             }
             break;
@@ -172,11 +175,12 @@ void picwordGame::requestHint(Sprite* button, int kind) {
     BridgeClass::showVideoButtonAds(1);
 }
 
-void picwordGame::moveTile(Sprite* tile, const Vec2& to) {
+void picwordGame::moveTile(Sprite* tile, const Vec2& to, float scale) {
+    // A placed tile fits its answer slot; at home it is thumb-sized.
     float h = horizontalRatio();
     tile->runAction(Sequence::create(ScaleTo::create(0.1f, 1.2f * h),
                                      EaseSineOut::create(MoveTo::create(0.3f, to)),
-                                     EaseElasticIn::create(ScaleTo::create(0.1f, h), 0.3f)));
+                                     EaseElasticIn::create(ScaleTo::create(0.1f, scale * h), 0.3f)));
 }
 
 void picwordGame::checkWin() {

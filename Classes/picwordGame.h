@@ -48,7 +48,7 @@ protected:
 private:
     void buildPuzzle(int puzzle);
     void requestHint(eng::Sprite* button, int kind);
-    void moveTile(eng::Sprite* tile, const eng::Vec2& to);
+    void moveTile(eng::Sprite* tile, const eng::Vec2& to, float scale);
 
     std::string answer;
     std::string tileLetters;

@@ -46,8 +46,8 @@ Point slotPosition(int i, int length) {
 }
 
 Point tileHome(int k) {
-    if (k < 7) return {153.0f + 76.0f * static_cast<float>(k), 235.0f};
-    return {153.0f + 76.0f * static_cast<float>(k - 7), 149.0f};
+    const float x = 384.0f + kTileStep * static_cast<float>(k % 7 - 3);
+    return {x, k < 7 ? kTileRowY[0] : kTileRowY[1]};
 }
 
 bool isSolved(const std::vector<int>& slotTags, const std::string& answer) {

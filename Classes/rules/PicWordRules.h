@@ -22,7 +22,12 @@ struct Point {
 };
 // Answer slot i of an answer of `length` letters, centred on x = 384 (design units).
 Point slotPosition(int i, int length);
-// Home of tile k (0 to 13): two rows of seven.
+// The tiles' rows: seven tiles a row, each 44 CSS px wide when the game is shown 360 CSS px
+// wide (the tile art at kTileScale of the width's ratio), with a gap between neighbours.
+inline constexpr float kTileStep = 100;
+inline constexpr float kTileScale = 1.45f;
+inline constexpr float kTileRowY[2] = {252, 142};
+// Home of tile k (0 to 13): two rows of seven, centred on x = 384.
 Point tileHome(int k);
 
 // The fourteen tile letters: 14 - L distinct fillers from a shuffled alphabet, then the

@@ -163,11 +163,12 @@ TEST_F(LayoutReports, SudokuCellsTakeTapsWhereTheirHiddenBoxesLie) {
     ScreenLayout l = screenLayout();
     auto cells = itemsNamed(l.report, Kind::Target, "sudoku_box.png");
     ASSERT_EQ(cells.size(), 81u);
-    EXPECT_TRUE(itemsNamed(l.report, Kind::Image, "sudoku_box.png").empty());  // nothing drawn there
     int editable = 0;
     for (int i = 0; i < 9; ++i)
         for (int j = 0; j < 9; ++j) editable += s->getCellLabel(i, j)->getString().empty() ? 1 : 0;
     EXPECT_GT(editable, 0);
+    // Only the given cells' shade is drawn; an open cell's box stays hidden.
+    EXPECT_EQ(itemsNamed(l.report, Kind::Image, "sudoku_box.png").size(), 81u - editable);
     EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [](auto& c) { return c.enabled; }), editable);
     // Cell (0, 0) sits over its label.
     eng::Label* first = s->getCellLabel(0, 0);

@@ -212,7 +212,8 @@ TEST_F(DailySudoku, OnePuzzleADayKeptWithItsLettersAndANewOneTheNextDay) {
     EXPECT_EQ(givens(s), first);
     eng::Label* l = s->getCellLabel(hole / 9, hole % 9);
     EXPECT_EQ(l->getString(), latter[wrong]);
-    EXPECT_EQ(l->getColor(), eng::Color3B(170, 65, 233));
+    EXPECT_EQ(l->getColor(), Sudoku::kEnteredColour);
+    EXPECT_FALSE(s->isShadedGiven(hole / 9, hole % 9)) << "an entry stands on the white";
     EXPECT_EQ(l->getTag(), Sudoku::kEditableTag);
 
     s = openOn("2026-03-11T00:00:01");
@@ -346,14 +347,17 @@ TEST_F(DailySudoku, ThePaidCheckCostsTwoHundredAndSaysWhatItFoundInTheGamesOwnNo
     EXPECT_EQ(notice(s), "All your letters are correct!");
     EXPECT_EQ(BridgeClass::getCoin(), 600);
     for (int c = 0; c < 81; ++c)
-        EXPECT_NE(s->getCellLabel(c / 9, c % 9)->getColor(), eng::Color3B(255, 0, 0)) << "cell " << c;
+        EXPECT_NE(s->getCellLabel(c / 9, c % 9)->getColor(), Sudoku::kWrongColour) << "cell " << c;
+    for (int c = 0; c < 81; ++c)
+        EXPECT_EQ(s->isShadedGiven(c / 9, c % 9), s->generator.mat[c / 9][c % 9] != 0) << "cell " << c;
 
     driver->stepSeconds(0.6f);
     write(s, hole, right % 9 + 1);
     driver->stepSeconds(0.6f);
     tapOn(s->getCheckButton());
     EXPECT_EQ(notice(s), "The marked letters are wrong");
-    EXPECT_EQ(s->getCellLabel(hole / 9, hole % 9)->getColor(), eng::Color3B(255, 0, 0));
+    EXPECT_EQ(s->getCellLabel(hole / 9, hole % 9)->getColor(), Sudoku::kWrongColour);
+    EXPECT_TRUE(s->isMarkedWrong(hole / 9, hole % 9)) << "told by a ring, not the colour alone";
     EXPECT_EQ(BridgeClass::getCoin(), 400);
 
     solveAllBut(s, hole);
@@ -364,6 +368,10 @@ TEST_F(DailySudoku, ThePaidCheckCostsTwoHundredAndSaysWhatItFoundInTheGamesOwnNo
     EXPECT_EQ(notice(s), "The marked letters are wrong");
     EXPECT_FALSE(s->isDone());
     EXPECT_EQ(boxes(), 0) << "no system message box, ever";
+    driver->stepSeconds(0.6f);
+    write(s, hole, right);
+    EXPECT_FALSE(s->isMarkedWrong(hole / 9, hole % 9)) << "a new letter loses the old one's ring";
+    EXPECT_EQ(s->getCellLabel(hole / 9, hole % 9)->getColor(), Sudoku::kEnteredColour);
 }
 
 TEST_F(DailySudoku, SolvingPaysFiveHundredOnceAndTheDayStaysFinished) {
@@ -525,7 +533,8 @@ TEST_F(DailySudoku, AVideoHintFillsACellAndTheLastOneCompletesThePuzzle) {
     eng::Label* l = s->getCellLabel(last / 9, last % 9);
     EXPECT_EQ(l->getString(), latter[s->generator.solution[last / 9][last % 9]]);
     EXPECT_EQ(l->getTag(), Sudoku::kFixedTag);
-    EXPECT_EQ(l->getColor(), eng::Color3B(71, 0, 114));
+    EXPECT_EQ(l->getColor(), Sudoku::kGivenColour);
+    EXPECT_TRUE(s->isShadedGiven(last / 9, last % 9)) << "a hinted letter is fixed like a given";
     EXPECT_TRUE(s->isDone());
     driver->stepSeconds(1.1f);
     EXPECT_EQ(BridgeClass::getCoin(), coins + 500);

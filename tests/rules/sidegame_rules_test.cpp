@@ -43,11 +43,13 @@ TEST(PicWordRules, SlotsAreCentredAndTilesStandInTwoRows) {
     EXPECT_FLOAT_EQ(picword::slotPosition(6, 7).x, 597);
     EXPECT_FLOAT_EQ(picword::slotPosition(0, 10).x, 384 - 35.5f * 9);
     EXPECT_FLOAT_EQ(picword::slotPosition(3, 7).y, 357.5f);
-    EXPECT_FLOAT_EQ(picword::tileHome(0).x, 153);
-    EXPECT_FLOAT_EQ(picword::tileHome(6).x, 609);
-    EXPECT_FLOAT_EQ(picword::tileHome(7).x, 153);
-    EXPECT_FLOAT_EQ(picword::tileHome(7).y, 149);
-    EXPECT_FLOAT_EQ(picword::tileHome(13).y, 149);
+    EXPECT_FLOAT_EQ(picword::tileHome(0).x, 84);
+    EXPECT_FLOAT_EQ(picword::tileHome(3).x, 384);
+    EXPECT_FLOAT_EQ(picword::tileHome(6).x, 684);
+    EXPECT_FLOAT_EQ(picword::tileHome(7).x, 84);
+    EXPECT_FLOAT_EQ(picword::tileHome(0).y, 252);
+    EXPECT_FLOAT_EQ(picword::tileHome(7).y, 142);
+    EXPECT_FLOAT_EQ(picword::tileHome(13).y, 142);
 }
 
 TEST(PicWordRules, SolvedOnlyWhenEverySlotHoldsItsLetter) {
