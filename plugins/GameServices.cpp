@@ -140,7 +140,6 @@ void PluginGameServices::signin() {
     eng::log("game services: signed in as the local player");
 }
 bool PluginGameServices::isSignedIn() { return state().signedIn; }
-void PluginGameServices::signout() { state().signedIn = false; }
 
 void PluginGameServices::submitScore(const std::string& leaderboard, std::int64_t score) {
     if (!validName(leaderboard)) {

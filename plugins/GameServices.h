@@ -14,7 +14,6 @@ public:
     static void init();
     static void signin();
     static bool isSignedIn();
-    static void signout();
     // Board names are plain words (letters, digits, '_', '-', '.'); others are refused.
     static void submitScore(const std::string& leaderboard, std::int64_t score);
     static void showLeaderboard(const std::string& leaderboard);

@@ -22,12 +22,6 @@ void ScriptedAdNetwork::fireAdMobReward(const std::string& name, const std::stri
 void ScriptedAdNetwork::fireAdMobDismissed(const std::string& name) {
     if (auto* l = PluginAdMob::getListener()) l->adViewDidDismissScreen(name);
 }
-void ScriptedAdNetwork::fireAdMobFailed(const std::string& name, const std::string& error) {
-    if (auto* l = PluginAdMob::getListener()) l->adViewDidFailToReceiveAdWithError(name, error);
-}
-void ScriptedAdNetwork::fireUnityStarted(const std::string& placement) {
-    if (auto* l = PluginUnityAds::getListener()) l->unityAdsDidStart(placement);
-}
 void ScriptedAdNetwork::fireUnityFinished(const std::string& placement, int finishState) {
     if (auto* l = PluginUnityAds::getListener()) l->unityAdsDidFinish(placement, finishState);
 }
@@ -36,9 +30,6 @@ void ScriptedAdNetwork::fireUnityError(int code, const std::string& message) {
 }
 void ScriptedAdNetwork::fireChartboostDismissed(const std::string& location) {
     if (auto* l = PluginChartboost::getListener()) l->onChartboostDismiss(location);
-}
-void ScriptedAdNetwork::fireChartboostFailed(const std::string& location, int error) {
-    if (auto* l = PluginChartboost::getListener()) l->onChartboostFailedToLoad(location, error);
 }
 
 bool ScriptedAdNetwork::payHostVideo() {

@@ -26,21 +26,16 @@ public:
     const std::vector<std::string>& calls() const { return _calls; }
     int count(const std::string& call) const;
     const std::set<std::string>& visibleBanners() const { return _banners; }
-    void clearCalls() { _calls.clear(); }
 
     // Notifications, delivered to whichever listener is registered now.
     void fireAdMobReward(const std::string& name = "rewarded", const std::string& currency = "coins",
                          double amount = 1);
     void fireAdMobDismissed(const std::string& name = "rewarded");
-    void fireAdMobFailed(const std::string& name, const std::string& error = "no fill");
-    void fireUnityStarted(const std::string& placement);
     void fireUnityFinished(const std::string& placement, int finishState);
     void fireUnityError(int code, const std::string& message);
     void fireChartboostDismissed(const std::string& location = PluginChartboost::kDefaultLocation);
-    void fireChartboostFailed(const std::string& location, int error = 1);
     // Pays the oldest host video still waiting; false when none waits.
     bool payHostVideo();
-    std::size_t pendingHostVideos() const { return _hostVideos.size(); }
 
     void admobCache(const std::string& name) override;
     void admobShow(const std::string& name) override;

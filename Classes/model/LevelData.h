@@ -23,7 +23,6 @@ public:
     // False (and a log line) when the level is missing or malformed; `out` then holds
     // a small valid level so the screen still works.
     bool level(int number, LevelContent& out) const;
-    const std::vector<std::string>& extraWordList() const { return _extraList; }
     bool isExtraWord(const std::string& upperWord) const;
     int levelCount() const { return static_cast<int>(_levels.size()) - 1; }
     bool loaded() const { return _ok; }

@@ -371,7 +371,6 @@ public:
     bool init(ActionInterval* a, float speed);
     void step(float dt) override;
     bool isDone() const override;
-    float getSpeed() const { return _speed; }
     void setSpeed(float s) { _speed = s; }
     Speed* clone() const override;
 
@@ -385,7 +384,6 @@ public:
     bool init(ActionInterval* inner);
     void update(float t) override;
     virtual float ease(float t) const = 0;
-    ActionInterval* getInnerAction() const { return _inner.get(); }
 };
 
 namespace easing {

@@ -67,8 +67,6 @@ Size Director::getWinSize() const {
     return _view->getFrameSize();
 }
 
-Size Director::getWinSizeInPixels() const { return _view ? _view->getFrameSize() : Size(768, 1024); }
-
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;
     if (_running) {

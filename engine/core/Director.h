@@ -43,7 +43,6 @@ public:
     void setRunningSceneFromTransition(Scene* scene);
 
     Size getWinSize() const;
-    Size getWinSizeInPixels() const;
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return {}; }
     Vec2 convertToGL(const Vec2& view) const { return {view.x, getWinSize().height - view.y}; }
@@ -66,7 +65,6 @@ public:
     unsigned getTotalFrames() const { return _frames; }
     // This frame began with a scene change (its work, the new scene's build, came just before).
     bool sceneChangedThisFrame() const { return _swappedThisFrame; }
-    double getTotalTime() const { return _time; }
     void end() { _ended = true; }
     bool isEnded() const { return _ended; }
 

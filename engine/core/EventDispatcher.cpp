@@ -63,10 +63,6 @@ void EventDispatcher::removeAllEventListeners() {
     purge();
 }
 
-std::size_t EventDispatcher::listenerCount() const {
-    return std::count_if(_listeners.begin(), _listeners.end(), [](const auto& l) { return l->_registered; });
-}
-
 void EventDispatcher::purge() {
     if (_dispatching > 0) return;
     std::vector<RefPtr<EventListener>> keep, gone;

@@ -21,7 +21,6 @@ public:
     void removeAllEventListeners();
     void setEnabled(bool e) { _enabled = e; }
     bool isEnabled() const { return _enabled; }
-    std::size_t listenerCount() const;
 
     void dispatchTouch(EventTouch::EventCode code, Touch* touch);
     void dispatchKey(EventKeyboard::KeyCode key, bool pressed);

@@ -41,9 +41,7 @@ public:
     static Size portraitBox(const Size& frame, float widthOverHeight);
 
     virtual void setViewName(const std::string& name) { _name = name; }
-    const std::string& getViewName() const { return _name; }
     virtual bool windowShouldClose() const { return _shouldClose; }
-    void setWindowShouldClose(bool b) { _shouldClose = b; }
     // Reads input and window events, feeding the director.
     virtual void pollEvents() {}
     virtual Renderer& renderer();

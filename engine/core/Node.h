@@ -46,7 +46,6 @@ public:
         _ignoreAnchor = ignore;
         _transformDirty = true;
     }
-    bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchor; }
     virtual void setContentSize(const Size& s);
     const Size& getContentSize() const { return _contentSize; }
     virtual void setScale(float s) {
@@ -127,7 +126,6 @@ public:
     // Geometry
     Rect getBoundingBox() const;
     AffineTransform getNodeToParentTransform() const;
-    AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
     Vec2 convertToNodeSpace(const Vec2& world) const;
@@ -147,7 +145,6 @@ public:
     // Schedules. Keys are per node; scheduling a key again replaces the old timer.
     using Callback = std::function<void(float)>;
     void scheduleUpdate();
-    void scheduleUpdateWithPriority(int) { scheduleUpdate(); }
     void unscheduleUpdate();
     virtual void update(float) {}
     void schedule(const Callback& cb, const std::string& key);  // every frame

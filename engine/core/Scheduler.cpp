@@ -60,12 +60,6 @@ void Scheduler::unscheduleUpdate(const void* target) {
         if (u.target == target) u.removed = true;
 }
 
-bool Scheduler::isUpdateScheduled(const void* target) const {
-    for (auto& u : _updates)
-        if (u.target == target && !u.removed) return true;
-    return false;
-}
-
 void Scheduler::pauseTarget(void* target) {
     auto it = _timers.find(target);
     if (it != _timers.end()) it->second.paused = true;
@@ -78,14 +72,6 @@ void Scheduler::resumeTarget(void* target) {
     if (it != _timers.end()) it->second.paused = false;
     for (auto& u : _updates)
         if (u.target == target) u.paused = false;
-}
-
-bool Scheduler::isTargetPaused(const void* target) const {
-    auto it = _timers.find(const_cast<void*>(target));
-    if (it != _timers.end()) return it->second.paused;
-    for (auto& u : _updates)
-        if (u.target == target && !u.removed) return u.paused;
-    return false;
 }
 
 void Scheduler::unscheduleAll() {

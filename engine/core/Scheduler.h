@@ -24,10 +24,8 @@ public:
     bool isScheduled(const std::string& key, const void* target) const;
     void scheduleUpdate(Node* target, bool paused);
     void unscheduleUpdate(const void* target);
-    bool isUpdateScheduled(const void* target) const;
     void pauseTarget(void* target);
     void resumeTarget(void* target);
-    bool isTargetPaused(const void* target) const;
     void unscheduleAll();
 
     // Safe from any thread; the function runs on the main thread at the start of the next frame.

@@ -50,7 +50,6 @@ void ImageButton::loadTextures(const std::string& normal, const std::string& sel
 void ImageButton::loadTextureNormal(const std::string& file) {
     setTex(_normal, file);
     setContentSize(_normal ? _normal->getContentSize() : Size::ZERO);
-    if (_title) _title->setPosition(_contentSize.width / 2, _contentSize.height / 2);
 }
 
 void ImageButton::loadTexturePressed(const std::string& file) { setTex(_pressed, file); }
@@ -67,51 +66,6 @@ void ImageButton::setEnabled(bool e) {
 void ImageButton::setSwallowTouches(bool s) {
     _swallow = s;
     if (_listener) _listener->setSwallowTouches(s);
-}
-
-void ImageButton::setTitleLabel(Label* label) {
-    if (label == _title) return;
-    if (_title) removeChild(_title, true);
-    _title = label;
-    if (_title) {
-        _title->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-        _title->setPosition(_contentSize.width / 2, _contentSize.height / 2);
-        addChild(_title, 1);
-    }
-}
-
-void ImageButton::setTitleText(const std::string& text) {
-    if (!_title) {
-        Label* l = Label::createWithSystemFont(text, _titleFont, _titleSize);
-        if (!l) return;
-        l->setTextColor(Color4B(_titleColor));
-        setTitleLabel(l);
-    } else {
-        _title->setString(text);
-    }
-}
-
-std::string ImageButton::getTitleText() const { return _title ? _title->getString() : std::string(); }
-
-void ImageButton::setTitleFontName(const std::string& font) {
-    _titleFont = font;
-    if (_title) {
-        std::string text = _title->getString();
-        Label* l = Label::createWithSystemFont(text, font, _titleSize);
-        if (!l) return;
-        l->setTextColor(Color4B(_titleColor));
-        setTitleLabel(l);
-    }
-}
-
-void ImageButton::setTitleFontSize(float size) {
-    _titleSize = size;
-    if (_title) _title->setSystemFontSize(size);
-}
-
-void ImageButton::setTitleColor(const Color3B& c) {
-    _titleColor = c;
-    if (_title) _title->setTextColor(Color4B(c));
 }
 
 void ImageButton::onEnter() {

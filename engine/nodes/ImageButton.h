@@ -52,15 +52,6 @@ public:
     float getZoomScale() const { return _zoomScale; }
     bool isHighlighted() const { return _highlighted; }
 
-    // Title: a label centred on the button, made on first use.
-    void setTitleText(const std::string& text);
-    std::string getTitleText() const;
-    void setTitleFontName(const std::string& font);
-    void setTitleFontSize(float size);
-    void setTitleColor(const Color3B& c);
-    void setTitleLabel(Label* label);
-    Label* getTitleLabel() const { return _title; }
-    Label* getTitleRenderer() const { return _title; }
     // The image it shows when neither pressed nor disabled (null when it has none).
     Texture2D* getNormalTexture() const { return _normal.get(); }
 
@@ -91,10 +82,6 @@ private:
     RefPtr<Texture2D> _normal;
     RefPtr<Texture2D> _pressed;
     RefPtr<Texture2D> _disabled;
-    Label* _title = nullptr;
-    std::string _titleFont = "arial";
-    float _titleSize = 14;
-    Color3B _titleColor = Color3B::WHITE;
     RefPtr<EventListenerTouchOneByOne> _listener;
     TouchCallback _touchCallback;
     ClickCallback _clickCallback;

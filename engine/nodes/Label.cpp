@@ -40,12 +40,6 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     });
 }
 
-Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
-                                   const Size& dimensions, TextHAlignment h, TextVAlignment v) {
-    // Desktop builds have no system font registry: a font file name is used as given.
-    return createWithTTF(text, font, fontSize, dimensions, h, v);
-}
-
 Label* Label::createWithBMFont(const std::string& fnt, const std::string& text, TextHAlignment h,
                                int maxLineWidth, const Vec2&) {
     return createWithInit<Label>([&](Label& l) {
@@ -124,12 +118,6 @@ void Label::enableOutline(const Color4B& c, int size) {
     layout();
 }
 
-void Label::disableEffect() {
-    _shadow = _outline = false;
-    _outlineSize = 0;
-    layout();
-}
-
 void Label::setSystemFontSize(float s) {
     if (s == _fontSize) return;
     _fontSize = s;
@@ -138,11 +126,6 @@ void Label::setSystemFontSize(float s) {
 
 void Label::setBMFontSize(float s) {
     _bmFontSize = s;
-    layout();
-}
-
-void Label::setLineHeight(float h) {
-    _lineHeight = h;
     layout();
 }
 

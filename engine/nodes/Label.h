@@ -23,10 +23,6 @@ public:
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                 const Size& dimensions = Size::ZERO, TextHAlignment h = TextHAlignment::LEFT,
                                 TextVAlignment v = TextVAlignment::TOP);
-    static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
-                                       const Size& dimensions = Size::ZERO,
-                                       TextHAlignment h = TextHAlignment::LEFT,
-                                       TextVAlignment v = TextVAlignment::TOP);
     static Label* createWithBMFont(const std::string& fntFile, const std::string& text,
                                    TextHAlignment h = TextHAlignment::LEFT, int maxLineWidth = 0,
                                    const Vec2& imageOffset = Vec2::ZERO);
@@ -37,27 +33,19 @@ public:
     void setMaxLineWidth(float w);
     float getMaxLineWidth() const { return _maxLineWidth; }
     void setDimensions(float w, float h);
-    Size getDimensions() const { return _dimensions; }
     void setWidth(float w) { setDimensions(w, _dimensions.height); }
     void setAlignment(TextHAlignment h);
     void setAlignment(TextHAlignment h, TextVAlignment v);
-    void setHorizontalAlignment(TextHAlignment h) { setAlignment(h, _vAlign); }
-    void setVerticalAlignment(TextVAlignment v) { setAlignment(_hAlign, v); }
-    TextHAlignment getHorizontalAlignment() const { return _hAlign; }
-    TextVAlignment getVerticalAlignment() const { return _vAlign; }
     void setTextColor(const Color4B& c);
     const Color4B& getTextColor() const { return _textColor; }
     void enableShadow(const Color4B& c = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2),
                       int blur = 0);
     void enableOutline(const Color4B& c, int size = 1);
-    void disableEffect();
     void setSystemFontSize(float s);
-    float getSystemFontSize() const { return _fontSize; }
     float getTTFFontSize() const { return _fontSize; }
     const std::string& getFontFile() const { return _fontFile; }
     void setBMFontSize(float s);
     float getBMFontSize() const { return _bmFontSize; }
-    void setLineHeight(float h);
     float getLineHeight() const;
     int getStringNumLines() const;
     bool isBMFont() const { return _bm != nullptr; }

@@ -125,7 +125,7 @@ std::string LayoutReport::nameOf(const Node* node) {
     if (auto* l = dynamic_cast<const Label*>(node)) return l->getString();
     if (auto* b = dynamic_cast<const ImageButton*>(node)) {
         if (Texture2D* t = b->getNormalTexture(); t && !t->getPath().empty()) return t->getPath();
-        return b->getTitleText().empty() ? "button" : b->getTitleText();
+        return "button";
     }
     const Sprite* s = dynamic_cast<const Sprite*>(node);
     if (auto* p = dynamic_cast<const ProgressTimer*>(node)) s = p->getSprite();

@@ -15,15 +15,12 @@ public:
     ~NodeGrid() override;
 
     // The world rectangle the grid covers; empty (the default) means the whole window.
-    void setGridRect(const Rect& r) { _gridRect = r; }
-    const Rect& getGridRect() const { return _gridRect; }
     Rect effectiveGridRect() const;
 
     // Set by grid actions: z of each vertex of a (w+1) x (h+1) grid, row-major from the bottom-left.
     void setGridDepths(const Size& gridSize, std::vector<float> z);
     void clearGrid();
     bool isGridActive() const { return _active; }
-    const Size& getGridSize() const { return _gridSize; }
 
     // Where a world point shows while the grid is active (identity otherwise).
     Vec2 deform(const Vec2& world) const;
@@ -47,7 +44,6 @@ class GridAction : public ActionInterval {
 public:
     void startWithTarget(Node* t) override;
     void stop() override;
-    const Size& getGridSize() const { return _gridSize; }
 
 protected:
     bool initGrid(float duration, const Size& gridSize);
@@ -63,10 +59,6 @@ class Waves3D : public GridAction {
 public:
     static Waves3D* create(float duration, const Size& gridSize, unsigned waves, float amplitude);
     Waves3D* clone() const override { return create(_duration, _gridSize, _waves, _amplitude); }
-    void setAmplitude(float a) { _amplitude = a; }
-    float getAmplitude() const { return _amplitude; }
-    void setAmplitudeRate(float r) { _amplitudeRate = r; }
-    float getAmplitudeRate() const { return _amplitudeRate; }
 
 protected:
     float depth(const Vec2& p, float t) const override;

@@ -33,73 +33,24 @@ public:
     void stopSystem();
     void resetSystem();
     bool isActive() const { return _active; }
-    bool isFull() const { return int(_particles.size()) >= _totalParticles; }
     int getParticleCount() const { return int(_particles.size()); }
     void setAutoRemoveOnFinish(bool r) { _autoRemove = r; }
-    bool isAutoRemoveOnFinish() const { return _autoRemove; }
     void setDuration(float d) { _duration = d; }
     float getDuration() const { return _duration; }
     void setEmissionRate(float r) { _emissionRate = r; }
-    float getEmissionRate() const { return _emissionRate; }
     void setTotalParticles(int n);
-    int getTotalParticles() const { return _totalParticles; }
     void setPositionType(PositionType t) { _positionType = t; }
-    PositionType getPositionType() const { return _positionType; }
-    void setEmitterMode(Mode m) { _mode = m; }
-    Mode getEmitterMode() const { return _mode; }
 
     // Look
     void setTexture(Texture2D* t);
     Texture2D* getTexture() const { return _texture.get(); }
     void setBlendFunc(BlendFunc b) { _blend = b; }
     BlendFunc getBlendFunc() const { return _blend; }
-    void setBlendAdditive(bool a) { _blend = a ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_NON_PREMULTIPLIED; }
-    void setStartColor(const Color4F& c) { _startColor = c; }
-    const Color4F& getStartColor() const { return _startColor; }
-    void setStartColorVar(const Color4F& c) { _startColorVar = c; }
-    void setEndColor(const Color4F& c) { _endColor = c; }
-    const Color4F& getEndColor() const { return _endColor; }
-    void setEndColorVar(const Color4F& c) { _endColorVar = c; }
-    void setStartSize(float s) { _startSize = s; }
-    float getStartSize() const { return _startSize; }
-    void setStartSizeVar(float s) { _startSizeVar = s; }
-    void setEndSize(float s) { _endSize = s; }
-    float getEndSize() const { return _endSize; }
-    void setEndSizeVar(float s) { _endSizeVar = s; }
-    void setStartSpin(float s) { _startSpin = s; }
-    void setStartSpinVar(float s) { _startSpinVar = s; }
-    void setEndSpin(float s) { _endSpin = s; }
-    void setEndSpinVar(float s) { _endSpinVar = s; }
 
     // Shape of the emission
-    void setLife(float l) { _life = l; }
-    float getLife() const { return _life; }
-    void setLifeVar(float l) { _lifeVar = l; }
-    void setAngle(float a) { _angle = a; }
-    float getAngle() const { return _angle; }
-    void setAngleVar(float a) { _angleVar = a; }
-    void setPosVar(const Vec2& v) { _posVar = v; }
-    const Vec2& getPosVar() const { return _posVar; }
-    void setSourcePosition(const Vec2& p) { _sourcePosition = p; }
-    const Vec2& getSourcePosition() const { return _sourcePosition; }
     // Gravity mode
-    void setGravity(const Vec2& g) { _gravity = g; }
-    const Vec2& getGravity() const { return _gravity; }
     void setSpeed(float s) { _speed = s; }
-    float getSpeed() const { return _speed; }
-    void setSpeedVar(float s) { _speedVar = s; }
-    void setRadialAccel(float a) { _radialAccel = a; }
-    void setRadialAccelVar(float a) { _radialAccelVar = a; }
-    void setTangentialAccel(float a) { _tangentialAccel = a; }
-    void setTangentialAccelVar(float a) { _tangentialAccelVar = a; }
-    void setRotationIsDir(bool r) { _rotationIsDir = r; }
     // Radius mode
-    void setStartRadius(float r) { _startRadius = r; }
-    void setStartRadiusVar(float r) { _startRadiusVar = r; }
-    void setEndRadius(float r) { _endRadius = r; }
-    void setEndRadiusVar(float r) { _endRadiusVar = r; }
-    void setRotatePerSecond(float d) { _rotatePerSecond = d; }
-    void setRotatePerSecondVar(float d) { _rotatePerSecondVar = d; }
 
     // World positions of the living particles' centres (tests, debugging).
     std::vector<Vec2> getParticleWorldPositions() const;

@@ -24,13 +24,10 @@ public:
     float getPercentage() const { return _percentage; }
     // Bar: where the bar grows from (0..1 of the sprite). Radial: the sweep's centre.
     void setMidpoint(const Vec2& m);
-    const Vec2& getMidpoint() const { return _midpoint; }
     // Bar: 1 on an axis lets the bar grow along it, 0 keeps it full on that axis.
     void setBarChangeRate(const Vec2& r);
-    const Vec2& getBarChangeRate() const { return _barChangeRate; }
     // Radial: counter-clockwise. Bar: grows from the mirrored midpoint.
     void setReverseDirection(bool r) { _reverse = r; }
-    bool isReverseDirection() const { return _reverse; }
 
     void draw(Renderer& r, const AffineTransform& m, uint8_t opacity) override;
     std::string getDescription() const override { return "ProgressTimer"; }

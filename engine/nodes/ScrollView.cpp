@@ -158,12 +158,6 @@ void ScrollView::scrollToBottom(float duration, bool attenuated) {
     startAutoScroll(clampOffset({_inner->getPositionX(), 0}), duration, attenuated);
 }
 
-void ScrollView::scrollToPercentVertical(float percent, float duration, bool attenuated) {
-    float f = std::clamp(percent, 0.f, 100.f) / 100.f, lo = minOffset().y;
-    startAutoScroll(clampOffset({_inner->getPositionX(), lo + (maxOffsetY() - lo) * f}), duration,
-                    attenuated);
-}
-
 void ScrollView::stopAutoScroll() {
     _autoScrolling = false;
     _moving = false;

@@ -21,7 +21,6 @@ public:
     bool init() override;
 
     void setDirection(Direction d) { _direction = d; }
-    Direction getDirection() const { return _direction; }
     // The container is never smaller than the view; changing its size shows its top.
     void setInnerContainerSize(const Size& s);
     const Size& getInnerContainerSize() const;
@@ -30,11 +29,8 @@ public:
     const Vec2& getInnerContainerPosition() const;
 
     void setBounceEnabled(bool b) { _bounce = b; }
-    bool isBounceEnabled() const { return _bounce; }
     void setInertiaScrollEnabled(bool e) { _inertia = e; }
-    bool isInertiaScrollEnabled() const { return _inertia; }
     void setScrollBarEnabled(bool e) { _scrollBar = e; }
-    bool isScrollBarEnabled() const { return _scrollBar; }
     void setClippingEnabled(bool e) { _clipping = e; }
     bool isClippingEnabled() const { return _clipping; }
     void setTouchEnabled(bool e) { _touchEnabled = e; }
@@ -44,7 +40,6 @@ public:
     // list scrolls down only until that line reaches the view's bottom edge, so a container
     // taller than its content never scrolls into empty space.
     void setContentBottom(float y);
-    float getContentBottom() const { return _contentBottom; }
 
     void jumpToTop();
     void jumpToBottom();
@@ -52,12 +47,10 @@ public:
     // `attenuated`: ease out instead of a constant speed.
     void scrollToTop(float duration, bool attenuated);
     void scrollToBottom(float duration, bool attenuated);
-    void scrollToPercentVertical(float percent, float duration, bool attenuated);
     // 0 at the top, 100 at the bottom.
     float getScrolledPercentVertical() const;
     void stopAutoScroll();
     bool isScrolling() const { return _dragging || _autoScrolling || _moving; }
-    bool isDragging() const { return _dragging; }
 
     // Points a mouse-wheel notch moves the list.
     static constexpr float kWheelStep = 60;

@@ -44,11 +44,6 @@ Sprite* Sprite::createWithTexture(Texture2D* tex, const Rect& rect) {
     });
 }
 
-Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return create();
-    return createWithTexture(frame->getTexture(), frame->getRect());
-}
-
 Sprite::~Sprite() = default;
 
 bool Sprite::initWithFile(const std::string& file) {
@@ -97,10 +92,6 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 SpriteFrame* Sprite::getSpriteFrame() const { return SpriteFrame::createWithTexture(_texture.get(), _rect); }
 
-bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
-    return frame && frame->getTexture() == _texture.get() && frame->getRect() == _rect;
-}
-
 void Sprite::draw(Renderer& r, const AffineTransform& m, uint8_t opacity) {
     if (!_texture || _rect.isEmpty() || opacity == 0) return;
     float w = float(_texture->getPixelsWide()), h = float(_texture->getPixelsHigh());
@@ -113,15 +104,6 @@ void Sprite::draw(Renderer& r, const AffineTransform& m, uint8_t opacity) {
 
 Animation* Animation::create() {
     return createWithInit<Animation>([](Animation&) { return true; });
-}
-
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay,
-                                             unsigned loops) {
-    auto* a = create();
-    for (auto* f : frames) a->addSpriteFrame(f);
-    a->_delay = delay;
-    a->_loops = loops;
-    return a;
 }
 
 Animation::~Animation() = default;

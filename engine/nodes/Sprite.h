@@ -32,7 +32,6 @@ public:
     static Sprite* create(const std::string& file);
     static Sprite* createWithTexture(Texture2D* tex);
     static Sprite* createWithTexture(Texture2D* tex, const Rect& rect);
-    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     ~Sprite() override;
     bool init() override { return true; }
     bool initWithFile(const std::string& file);
@@ -45,7 +44,6 @@ public:
     const Rect& getTextureRect() const { return _rect; }
     void setSpriteFrame(SpriteFrame* frame);
     SpriteFrame* getSpriteFrame() const;
-    bool isFrameDisplayed(SpriteFrame* frame) const;
     const std::string& getFileName() const { return _file; }
     void setFlippedX(bool f) { _flipX = f; }
     void setFlippedY(bool f) { _flipY = f; }
@@ -68,13 +66,10 @@ protected:
 class Animation : public Ref {
 public:
     static Animation* create();
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay = 0,
-                                             unsigned loops = 1);
     ~Animation() override;
     void addSpriteFrame(SpriteFrame* f);
     void addSpriteFrameWithFile(const std::string& file);
     void setDelayPerUnit(float d) { _delay = d; }
-    float getDelayPerUnit() const { return _delay; }
     void setLoops(unsigned l) { _loops = l; }
     unsigned getLoops() const { return _loops; }
     void setRestoreOriginalFrame(bool r) { _restore = r; }
@@ -99,7 +94,6 @@ public:
     void stop() override;
     void update(float t) override;
     Animate* clone() const override { return create(_animation.get()); }
-    Animation* getAnimation() const { return _animation.get(); }
 
 private:
     RefPtr<Animation> _animation;

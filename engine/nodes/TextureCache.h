@@ -71,7 +71,6 @@ public:
     void pump(Renderer& r, double budgetMs, bool upload = true);
     // Nothing queued, decoding or waiting for upload.
     bool preloadIdle() const;
-    bool isWanted(const std::string& file) const { return _wanted.count(file) != 0; }
 
 private:
     struct Job {

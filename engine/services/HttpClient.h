@@ -45,12 +45,9 @@ public:
     // but not yet delivered): its callback never runs. Returns how many were dropped.
     int cancel(const std::string& tag);
 
-    // Seconds; values below 1 become 1 so nothing waits forever. Apply to later sends.
-    void setTimeoutForConnect(int seconds);
-    int getTimeoutForConnect() const;
-    // Total time for the whole transfer.
+    // Total time for the whole transfer, in seconds; values below 1 become 1 so nothing
+    // waits forever. Applies to later sends.
     void setTimeoutForRead(int seconds);
-    int getTimeoutForRead() const;
 
     struct Impl;
 

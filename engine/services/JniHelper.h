@@ -51,12 +51,6 @@ public:
         const std::int32_t* i = std::get_if<std::int32_t>(&v);
         return i ? *i : 0;
     }
-    template <typename... Args>
-    static bool callStaticBooleanMethod(const JniMethodInfo& info, Args&&... args) {
-        JniValue v = invoke(info, {toJni(std::forward<Args>(args))...});
-        const bool* b = std::get_if<bool>(&v);
-        return b ? *b : false;
-    }
 
     static JniValue invoke(const JniMethodInfo& info, std::vector<JniValue> args);
 

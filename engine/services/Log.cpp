@@ -113,8 +113,6 @@ void Log::resetSink() { swapSink(std::make_shared<const Sink>(stderrSink)); }
 
 void Log::setTerminalLevel(LogLevel level) { g_terminalLevel.store(int(level), std::memory_order_relaxed); }
 
-LogLevel Log::terminalLevel() { return LogLevel(g_terminalLevel.load(std::memory_order_relaxed)); }
-
 bool Log::parseLevel(const std::string& text, LogLevel& out) {
     static const std::pair<const char*, LogLevel> names[] = {{"debug", LogLevel::Debug},
                                                              {"info", LogLevel::Info},

@@ -30,7 +30,6 @@ public:
     // Lines below `level` are left out of the terminal (the default sink); other sinks
     // and captures still get every line.
     static void setTerminalLevel(LogLevel level);
-    static LogLevel terminalLevel();
     // "debug", "info", "warn" or "error"; false for anything else.
     static bool parseLevel(const std::string& text, LogLevel& out);
     static void write(LogLevel level, const std::string& tag, const std::string& line);

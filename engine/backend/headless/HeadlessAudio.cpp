@@ -21,7 +21,6 @@ void HeadlessAudio::playBackgroundMusic(const std::string& file, bool loop) {
     m_music.loop = loop;
     m_music.playing = true;
     m_music.paused = false;
-    m_musicHistory.push_back(file);
 }
 
 void HeadlessAudio::stopBackgroundMusic() {
@@ -70,7 +69,6 @@ std::vector<std::string> HeadlessAudio::effectFiles() const {
 void HeadlessAudio::clear() {
     m_effects.clear();
     m_stopped.clear();
-    m_musicHistory.clear();
     m_preloaded.clear();
     m_stopAllCount = 0;
 }

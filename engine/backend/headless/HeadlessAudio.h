@@ -45,8 +45,6 @@ public:
     const std::vector<unsigned>& stoppedIds() const { return m_stopped; }
     int stopAllCount() const { return m_stopAllCount; }
     const Music& music() const { return m_music; }
-    // Every file ever started as background music, in order.
-    const std::vector<std::string>& musicHistory() const { return m_musicHistory; }
     const std::vector<std::string>& preloaded() const { return m_preloaded; }
     float effectsVolume() const { return m_effectsVolume; }
     void clear();
@@ -54,7 +52,6 @@ public:
 private:
     std::vector<Effect> m_effects;
     std::vector<unsigned> m_stopped;
-    std::vector<std::string> m_musicHistory;
     std::vector<std::string> m_preloaded;
     Music m_music;
     int m_stopAllCount = 0;

@@ -330,9 +330,6 @@ void HttpClient::enqueue(HttpRequest* request, bool immediate) {
 
 int HttpClient::cancel(const std::string& tag) { return _impl->cancel(tag); }
 
-void HttpClient::setTimeoutForConnect(int seconds) { _impl->connectTimeout = std::max(1, seconds); }
-int HttpClient::getTimeoutForConnect() const { return _impl->connectTimeout; }
 void HttpClient::setTimeoutForRead(int seconds) { _impl->totalTimeout = std::max(1, seconds); }
-int HttpClient::getTimeoutForRead() const { return _impl->totalTimeout; }
 
 }  // namespace eng
