@@ -12,6 +12,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/SimpleAudioEngine.h"
 #include "engine/services/UserDefault.h"
+#include "model/Language.h"
 #include "model/LevelData.h"
 #include "model/Progression.h"
 #include "model/StoreKeys.h"
@@ -60,6 +61,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::SimpleAudioEngine::getInstance()->setBackgroundMusicVolume(0.1f);
     // Sound and music as the player left them.
     SettingScreen::applySavedSwitches();
+    // Texts and art in the player's language before the first screen names any.
+    language::applyAtLaunch();
 
     if (!store->getBoolForKey(keys::IsGameInstallOnce, false)) {
         // A marker of an odd value ("True", 2, null) beside a wallet and a resume point is

@@ -175,11 +175,30 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         logLevel(LogLevel::Warn, "file", "refused file name outside the search paths: \"%s\"", name.c_str());
         return {};
     }
+    const std::string lang = getLanguageFolder();
     for (const auto& dir : getSearchPaths()) {
+        if (!lang.empty()) {
+            std::string own = dir + lang + "/" + name;
+            if (isRegularFile(own)) return own;
+        }
         std::string candidate = dir + name;
         if (isRegularFile(candidate)) return candidate;
     }
     return {};
+}
+
+void FileUtils::setLanguageFolder(const std::string& folder) {
+    bool plain = !folder.empty() && folder != "." && folder != ".." &&
+                 folder.find_first_of("/\\") == std::string::npos && folder.find('\0') == std::string::npos;
+    if (!folder.empty() && !plain)
+        logLevel(LogLevel::Warn, "file", "refused language folder \"%s\"", folder.c_str());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_languageFolder = plain ? folder : std::string();
+}
+
+std::string FileUtils::getLanguageFolder() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_languageFolder;
 }
 
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }

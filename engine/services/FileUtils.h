@@ -31,6 +31,11 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
     void setSearchPaths(const std::vector<std::string>& paths);
     std::vector<std::string> getSearchPaths() const;
+    // A language's own versions of resources ("fr": art with French words in it): each
+    // search path's "fr/NAME" is tried before its "NAME". "" (the default) tries none.
+    // Only a plain folder name is taken; anything else is refused and clears it.
+    void setLanguageFolder(const std::string& folder);
+    std::string getLanguageFolder() const;
 
     // Absolute names pass through if they exist; relative names are looked up in the
     // search paths in order. Names that climb out with ".." are refused. "" if not found.
@@ -60,6 +65,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<std::string> m_searchPaths;
+    std::string m_languageFolder;
     std::string m_writablePath;
 };
 

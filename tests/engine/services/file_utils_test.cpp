@@ -27,7 +27,10 @@ protected:
         put(dir / "outside.txt", "secret");
         fu->setSearchPaths({dir / "a", dir / "b"});
     }
-    void TearDown() override { fu->setSearchPaths({}); }
+    void TearDown() override {
+        fu->setSearchPaths({});
+        fu->setLanguageFolder("");
+    }
 };
 
 }  // namespace
@@ -59,6 +62,37 @@ TEST_F(FileUtilsTest, LookupTakesTheFirstSearchPathThatHasTheFile) {
         EXPECT_EQ(fu->isFileExist(c.name), !c.expect.empty()) << c.name;
     }
     fu->addSearchPath(dir / "b", true);
+    EXPECT_EQ(fu->getStringFromFile("both.txt"), "from b");
+}
+
+TEST_F(FileUtilsTest, ALanguageFolderIsTriedFirstInEachSearchPath) {
+    put(dir / "b/fr/both.txt", "from b in French");
+    put(dir / "b/fr/only_fr.txt", "F");
+    put(dir / "b/es/both.txt", "from b in Spanish");
+    struct Case {
+        std::string folder, name, expect;
+    } cases[] = {
+        {"", "both.txt", dir / "a/both.txt"},
+        {"", "only_fr.txt", ""},
+        {"fr", "both.txt", dir / "a/both.txt"},  // an earlier path's own file still wins
+        {"fr", "only_a.txt", dir / "a/only_a.txt"},
+        {"fr", "only_fr.txt", dir / "b/fr/only_fr.txt"},
+        {"es", "only_fr.txt", ""},
+        {"..", "only_fr.txt", ""},  // refused: no folder
+        {"fr/../es", "both.txt", dir / "a/both.txt"},
+        {"fr", "../outside.txt", ""},
+    };
+    eng::Log::Capture quiet;
+    for (const auto& c : cases) {
+        fu->setLanguageFolder(c.folder);
+        EXPECT_EQ(fu->fullPathForFilename(c.name), c.expect) << c.folder << " " << c.name;
+    }
+    EXPECT_TRUE(quiet.contains("refused language folder"));
+    fu->setSearchPaths({dir / "b", dir / "a"});
+    fu->setLanguageFolder("fr");
+    EXPECT_EQ(fu->getLanguageFolder(), "fr");
+    EXPECT_EQ(fu->getStringFromFile("both.txt"), "from b in French");
+    fu->setLanguageFolder("");
     EXPECT_EQ(fu->getStringFromFile("both.txt"), "from b");
 }
 
