@@ -54,13 +54,20 @@ bool writeBitmapFont(const std::string& ttf, const std::string& fntPath, std::st
     FT_Stroker_New(lib, &stroker);
     FT_Stroker_Set(stroker, stroke * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
 
+    // Printable ASCII and Latin-1 (French and Spanish letters, ¡ ¿ « », the no-break
+    // space), and the French ligatures.
+    std::vector<int> codes;
+    for (int code = 32; code <= 126; ++code) codes.push_back(code);
+    for (int code = 0xA0; code <= 0xFF; ++code) codes.push_back(code);
+    codes.push_back(0x152);
+    codes.push_back(0x153);
     std::vector<Glyph> glyphs;
-    for (int code = 32; code <= 126; ++code) {
+    for (int code : codes) {
         Glyph g;
         g.code = code;
         if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP) != 0) continue;
         g.advance = static_cast<int>(face->glyph->advance.x >> 6) + stroke;
-        if (code != ' ') {
+        if (code != ' ' && code != 0xA0) {
             FT_Glyph fillG, lineG;
             FT_Get_Glyph(face->glyph, &fillG);
             FT_Glyph_Copy(fillG, &lineG);

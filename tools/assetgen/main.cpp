@@ -2,7 +2,10 @@
 // writes the particle files that the manifest lists, into one folder.
 //
 //   assetgen --manifest FILE --out DIR [--jobs N] [--only NAME]...
-//   assetgen --manifest FILE --out DIR --contact-sheet OUT.png [--match TEXT]...
+//   assetgen --manifest FILE --out DIR --contact-sheet OUT.png [--match TEXT]... [--lang CODE]
+//
+// An image with words in it is drawn in every language: English at its name, French and
+// Spanish at fr/<name> and es/<name>. A contact sheet with --lang shows that language's.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -30,18 +33,19 @@ using namespace assetgen;
 namespace {
 
 struct Options {
-    std::string manifest, out, sheet;
+    std::string manifest, out, sheet, lang;
     std::set<std::string> only;
     std::vector<std::string> match;
     unsigned jobs = 0;
 };
 
 int usage(const char* why) {
-    std::fprintf(stderr,
-                 "assetgen: %s\n"
-                 "usage: assetgen --manifest FILE --out DIR [--jobs N] [--only NAME]...\n"
-                 "       assetgen --manifest FILE --out DIR --contact-sheet OUT.png [--match TEXT]...\n",
-                 why);
+    std::fprintf(
+        stderr,
+        "assetgen: %s\n"
+        "usage: assetgen --manifest FILE --out DIR [--jobs N] [--only NAME]...\n"
+        "       assetgen --manifest FILE --out DIR --contact-sheet OUT.png [--match TEXT]... [--lang CODE]\n",
+        why);
     return 2;
 }
 
@@ -94,10 +98,25 @@ bool make(const Item& it, const fs::path& outDir, std::string& error) {
             error = "no recipe for " + it.name;
             return false;
         }
-        Canvas c(it.width, it.height);
-        p->second(c, it);
-        bool ok = isJpeg(it.name) ? writeJpeg(c, tmp, 90, error) : writePng(c, tmp, error);
-        return ok && finish(tmp, dst, error);
+        auto draw = [&](const fs::path& to) {
+            fs::create_directories(to.parent_path(), ec);
+            std::string t = to.string() + ".tmp";
+            Canvas c(it.width, it.height);
+            p->second(c, it);
+            bool ok = isJpeg(it.name) ? writeJpeg(c, t, 90, error) : writePng(c, t, error);
+            return ok && finish(t, to, error);
+        };
+        setArtLanguage(texts::Lang::En);
+        if (!draw(dst)) return false;
+        if (!bakedText()) return true;
+        // Words in it: once more in each other language, beside the English one.
+        for (const texts::LangInfo& l : texts::languages()) {
+            if (l.lang == texts::Lang::En) continue;
+            setArtLanguage(l.lang);
+            if (!draw(outDir / l.code / it.name)) return false;
+        }
+        setArtLanguage(texts::Lang::En);
+        return true;
     }
     if (it.kind == "particle") return writeParticle(it.name, tmp, error) && finish(tmp, dst, error);
     if (it.kind == "bmfont") return writeBitmapFont(fontPath(Font::Display), dst.string(), error);
@@ -207,7 +226,9 @@ int contactSheet(const Options& o, const std::vector<Item>& items) {
                 cairo_set_source_rgb(cr, g, g, g);
                 cairo_fill(cr);
             }
-        cairo_surface_t* img = readImage((fs::path(o.out) / names[i]).string());
+        fs::path own = fs::path(o.out) / o.lang / names[i];
+        cairo_surface_t* img =
+            readImage((!o.lang.empty() && fs::exists(own) ? own : fs::path(o.out) / names[i]).string());
         if (img) {
             double w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
             double s = std::min(150.0 / w, 150.0 / h);
@@ -259,6 +280,9 @@ int main(int argc, char** argv) {
             o.sheet = v;
         } else if (a == "--only" && (v = value(a.c_str()))) {
             o.only.insert(v);
+        } else if (a == "--lang" && (v = value(a.c_str()))) {
+            if (!texts::fromTag(v) || std::strlen(v) != 2) return usage("--lang takes fr, es or en");
+            o.lang = std::string(v) == "en" ? "" : v;
         } else if (a == "--match" && (v = value(a.c_str()))) {
             o.match.push_back(v);
         } else if (a == "--jobs" && (v = value(a.c_str()))) {

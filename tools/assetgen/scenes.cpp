@@ -766,7 +766,10 @@ void prizeWheel(Canvas& c) {
             Icon ic = k == 2 ? Icon(icon::target) : Icon(icon::bulb);
             drawIcon(c, ic, tx, ty - 8, 56);
             TextStyle t = labelStyle(22, pal::ink);
-            drawText(c, "HINT", tx, ty + 36, t);
+            // Near the hub the segment is narrow: no language's word is wider than HINT.
+            t.maxWidth =
+                textWidth(texts::get(texts::Id::ArtHint, texts::Lang::En), t) + 2 * t.outlineWidth + 1;
+            drawText(c, say(texts::Id::ArtHint), tx, ty + 36, t);
         } else if (k == 4) {
             drawIcon(c, icon::cross, tx, ty, 50);
         } else {

@@ -3,6 +3,24 @@
 #include <cmath>
 
 namespace assetgen {
+
+namespace {
+thread_local texts::Lang tArtLanguage = texts::Lang::En;
+thread_local bool tBaked = false;
+}  // namespace
+
+std::string say(texts::Id id) {
+    tBaked = true;
+    return texts::get(id, tArtLanguage);
+}
+
+void setArtLanguage(texts::Lang lang) {
+    tArtLanguage = lang;
+    tBaked = false;
+}
+
+bool bakedText() { return tBaked; }
+
 namespace icon {
 
 void arrow(cairo_t* cr, double cx, double cy, double s, int dir) {

@@ -7,6 +7,7 @@
 
 #include "draw.h"
 #include "manifest.h"
+#include "rules/Texts.h"
 
 namespace assetgen {
 
@@ -28,6 +29,15 @@ inline const Color gold = rgb(0xFFC531);
 
 using Painter = std::function<void(Canvas&, const Item&)>;
 using Register = std::function<void(const std::string& pattern, Painter)>;
+
+// The words a painter bakes into its image, in the language being drawn. Each image
+// whose painter asks for one is drawn once per language: English at its name, the
+// others at "<code>/<name>" (the game looks there first in that language).
+std::string say(texts::Id id);
+// For the drawing loop: the language the calling thread draws, and whether its last
+// painting baked words in.
+void setArtLanguage(texts::Lang lang);
+bool bakedText();
 
 void addUiPainters(const Register& add);
 void addScenePainters(const Register& add);

@@ -210,7 +210,8 @@ void toggle(Canvas& c, bool on) {
     t.font = Font::Display;
     t.size = 27;
     t.fill = pal::white;
-    drawText(c, on ? "ON" : "OFF", on ? 4 + (w - h) / 2 + 2 : 4 + h + (w - h) / 2 - 2, 4 + h / 2, t);
+    drawText(c, say(on ? texts::Id::ArtOn : texts::Id::ArtOff),
+             on ? 4 + (w - h) / 2 + 2 : 4 + h + (w - h) / 2 - 2, 4 + h / 2, t);
 }
 
 void chest(Canvas& c, int frame) {
@@ -351,10 +352,11 @@ void rays(Canvas& c, int count, Color inner, Color outer, double width) {
 }
 
 void praise(Canvas& c, int set, int frame) {
-    static const char* words[] = {"AMAZING!", "GREAT!", "AWESOME!", "EXCELLENT!"};
+    static const texts::Id words[] = {texts::Id::ArtAmazing, texts::Id::ArtGreat, texts::Id::ArtAwesome,
+                                      texts::Id::ArtExcellent};
     static const uint32_t tops[] = {0xFFE14D, 0x9BF26B, 0x7FE3FF, 0xFFB3F0};
     static const uint32_t bottoms[] = {0xFF6A2B, 0x1FA85A, 0x2F6BFF, 0xA83BE8};
-    const char* word = words[set - 1];
+    const std::string word = say(words[set - 1]);
     Color bottom = rgb(bottoms[set - 1]);
     TextStyle t;
     t.font = Font::Display;
@@ -386,9 +388,9 @@ void praise(Canvas& c, int set, int frame) {
     if (w > t.maxWidth) size *= t.maxWidth / w;
     cairo_set_font_size(cr, size);
     cairo_text_extents_t e;
-    cairo_text_extents(cr, word, &e);
+    cairo_text_extents(cr, word.c_str(), &e);
     cairo_move_to(cr, cx - (e.x_bearing + e.width / 2), cy - (e.y_bearing + e.height / 2));
-    cairo_text_path(cr, word);
+    cairo_text_path(cr, word.c_str());
     cairo_clip(cr);
     cairo_new_path(cr);
     cairo_move_to(cr, sweep, c.h());

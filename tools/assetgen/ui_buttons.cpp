@@ -101,7 +101,9 @@ void addButtonPainters(const Register& add) {
         shadow(c, st, 0, 2, 3, kShadow);
         glossy(c, st, pal::yellow, 0.3, -0.1, 1.5, false);
         TextStyle t = labelStyle(13.5, shade(pal::violet, -0.5));
-        drawText(c, "EXTRA", cx, c.h() - 8, t);
+        // No language's word is wider than the English one under the disc.
+        t.maxWidth = textWidth(texts::get(texts::Id::ArtExtra, texts::Lang::En), t) + 2 * t.outlineWidth + 1;
+        drawText(c, say(texts::Id::ArtExtra), cx, c.h() - 8, t);
     });
     add("hintcount.png", [](Canvas& c, const Item&) { badgeDisc(c, pal::red); });
     add("video_btn.png", [](Canvas& c, const Item&) {

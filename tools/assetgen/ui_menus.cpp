@@ -49,13 +49,15 @@ void addMenuPainters(const Register& add) {
         t.maxWidth = c.w() - 70;
         drawText(c, "PUZZLE", c.w() / 2.0, c.h() / 2.0 - 3, t);
     });
-    add("btn_daily_puzzle.png",
-        [](Canvas& c, const Item&) { pillButton(c, pal::orange, "DAILY PUZZLE", icon::starIcon, -1, 30); });
-    add("btn_play.png",
-        [](Canvas& c, const Item&) { pillButton(c, pal::green, "PLAY", icon::play, -1, 58); });
+    add("btn_daily_puzzle.png", [](Canvas& c, const Item&) {
+        pillButton(c, pal::orange, say(texts::Id::ArtDailyPuzzle), icon::starIcon, -1, 30);
+    });
+    add("btn_play.png", [](Canvas& c, const Item&) {
+        pillButton(c, pal::green, say(texts::Id::ArtPlay), icon::play, -1, 58);
+    });
 
     add("extra_bg.png", [](Canvas& c, const Item&) {
-        panel(c, 6, 6, c.w() - 12, c.h() - 18, pal::violet, "EXTRA WORDS");
+        panel(c, 6, 6, c.w() - 12, c.h() - 18, pal::violet, say(texts::Id::ArtExtraWords));
         // The words are white: they sit on a deep well, like the dictionary's text. The well
         // fills the panel's body (design x 88.5..680.5, y 152.5..452.5), for the popup keeps
         // every word 6 points inside it and its fourth column stands far to the right.
@@ -75,17 +77,20 @@ void addMenuPainters(const Register& add) {
     });
     add("bg_setting.png", [](Canvas& c, const Item&) {
         // The rows' names are the game's text, drawn by the popup: they follow the larger-text option.
-        panel(c, 6, 6, c.w() - 12, c.h() - 18, pal::purple, "SETTINGS");
+        panel(c, 6, 6, c.w() - 12, c.h() - 18, pal::purple, say(texts::Id::ArtSettings));
     });
-    add("btn_share.png", [](Canvas& c, const Item&) { pillButton(c, pal::blue, "SHARE", icon::share); });
-    add("btn_rate.png",
-        [](Canvas& c, const Item&) { pillButton(c, pal::orange, "RATE US", icon::starIcon); });
+    add("btn_share.png",
+        [](Canvas& c, const Item&) { pillButton(c, pal::blue, say(texts::Id::ArtShare), icon::share); });
+    add("btn_rate.png", [](Canvas& c, const Item&) {
+        pillButton(c, pal::orange, say(texts::Id::ArtRateUs), icon::starIcon);
+    });
     add("on.png", [](Canvas& c, const Item&) { toggle(c, true); });
     add("off.png", [](Canvas& c, const Item&) { toggle(c, false); });
     add("rateus_bg.png", [](Canvas& c, const Item&) {
-        panel(c, 6, 6, c.w() - 12, c.h() - 40, pal::orange, "RATE US");
+        panel(c, 6, 6, c.w() - 12, c.h() - 40, pal::orange, say(texts::Id::ArtRateUs));
         TextStyle t = darkText(30);
-        drawText(c, "Enjoying Letter Atlas?", c.w() / 2.0, 130, t);
+        t.maxWidth = c.w() - 60;
+        drawText(c, say(texts::Id::ArtEnjoying), c.w() / 2.0, 130, t);
         for (int i = 0; i < 5; ++i) {
             double x = c.w() / 2.0 + (i - 2) * 78;
             PathFn s = [&](cairo_t* k) { star(k, x, 215, 34, 15, 5); };
@@ -93,8 +98,10 @@ void addMenuPainters(const Register& add) {
             glossy(c, s, pal::yellow, 0.3, -0.1, 2, false);
         }
     });
-    add("btn_ratenow.png", [](Canvas& c, const Item&) { pillButton(c, pal::green, "RATE NOW"); });
-    add("btn_later.png", [](Canvas& c, const Item&) { pillButton(c, rgb(0x8C86A8), "LATER"); });
+    add("btn_ratenow.png",
+        [](Canvas& c, const Item&) { pillButton(c, pal::green, say(texts::Id::ArtRateNow)); });
+    add("btn_later.png",
+        [](Canvas& c, const Item&) { pillButton(c, rgb(0x8C86A8), say(texts::Id::ArtLater)); });
 
     add("loading.png", [](Canvas& c, const Item&) {
         cairo_t* cr = c.cr();
@@ -105,7 +112,8 @@ void addMenuPainters(const Register& add) {
         t.font = Font::Display;
         t.size = 28;
         t.fill = pal::white;
-        drawText(c, "LOADING...", c.w() / 2.0, c.h() / 2.0, t);
+        t.maxWidth = c.w() - 24;
+        drawText(c, say(texts::Id::ArtLoading), c.w() / 2.0, c.h() / 2.0, t);
     });
     add("logo.png", [](Canvas& c, const Item&) {
         cairo_t* cr = c.cr();

@@ -12,7 +12,8 @@ void addProgressPainters(const Register& add) {
         [](Canvas& c, const Item&) { ribbon(c, 80, 22, c.w() - 160, 100, pal::orange, true); });
     add("map_1 title_close.png",
         [](Canvas& c, const Item&) { ribbon(c, 80, 22, c.w() - 160, 100, pal::purple, true); });
-    add("btn_next_level.png", [](Canvas& c, const Item&) { pillButton(c, pal::green, "NEXT", icon::play); });
+    add("btn_next_level.png",
+        [](Canvas& c, const Item&) { pillButton(c, pal::green, say(texts::Id::ArtNext), icon::play); });
     add("chest_highlight.png", [](Canvas& c, const Item&) {
         rays(c, 14, Color{1, 0.95, 0.55, 0.9}, Color{1, 0.9, 0.4, 0}, 0.11);
     });

@@ -1,4 +1,5 @@
 // The shop: its front, title, offer panel and price buttons.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -37,7 +38,9 @@ void addShopPainters(const Register& add) {
     });
     add("shop_title.png", [](Canvas& c, const Item&) {
         ribbon(c, 20, 8, c.w() - 40, c.h() - 24, pal::yellow, false);
-        drawText(c, "SHOP", c.w() / 2.0, c.h() / 2.0 - 6, labelStyle(50, shade(pal::orange, -0.45)));
+        TextStyle t = labelStyle(50, shade(pal::orange, -0.45));
+        t.maxWidth = c.w() - 80;
+        drawText(c, say(texts::Id::ArtShop), c.w() / 2.0, c.h() / 2.0 - 6, t);
     });
     // The shop's one offer is the screen's centre: the sprite's middle (where the layout puts
     // it, beside the video button) carries a glowing offer card, and below it a card of what
@@ -79,7 +82,8 @@ void addShopPainters(const Register& add) {
         sub.font = Font::Display;
         sub.size = 26;
         sub.fill = shade(pal::orange, -0.5);
-        drawText(c, "coins for a short video", c.w() / 2.0, cardTop + cardH - 34, sub);
+        sub.maxWidth = c.w() - 60;
+        drawText(c, say(texts::Id::ArtCoinsForVideo), c.w() / 2.0, cardTop + cardH - 34, sub);
 
         const double cardY = cardTop + cardH + 44, hintsH = 300;
         roundRect(cr, 40, cardY, c.w() - 80, hintsH, 28);
@@ -89,16 +93,17 @@ void addShopPainters(const Register& add) {
         setColor(cr, Color{1, 1, 1, 0.35});
         cairo_stroke(cr);
         TextStyle head = labelStyle(36, pal::ink);
-        drawText(c, "Coins buy hints", c.w() / 2.0, cardY + 44, head);
+        head.maxWidth = c.w() - 120;
+        drawText(c, say(texts::Id::ArtCoinsBuyHints), c.w() / 2.0, cardY + 44, head);
         struct Row {
             Color base;
-            const char* what;
+            std::string what;
             const char* price;
             int kind;  // 0 bulb, 1 letter, 2 grid
         };
-        const Row rows[] = {{pal::orange, "Reveal a letter", "100", 0},
-                            {pal::pink, "Reveal the letter you pick", "200", 1},
-                            {pal::teal, "Check the daily sudoku", "200", 2}};
+        const Row rows[] = {{pal::orange, say(texts::Id::ArtRevealLetter), "100", 0},
+                            {pal::pink, say(texts::Id::ArtRevealPicked), "200", 1},
+                            {pal::teal, say(texts::Id::ArtCheckSudoku), "200", 2}};
         for (int i = 0; i < 3; ++i) {
             const Row& r = rows[i];
             double y = cardY + 112 + i * 66, x = 98;
@@ -119,8 +124,11 @@ void addShopPainters(const Register& add) {
             w.size = 28;
             w.fill = pal::white;
             w.shadowDy = 2;
-            double tw = textWidth(r.what, w);
-            drawText(c, r.what, 144 + tw / 2, y + 1, w);
+            // Left-aligned, shrunk where a language's words would run into the price's coin.
+            TextStyle what = w;
+            what.maxWidth = c.w() - 160 - 18 - 12 - 144;
+            double tw = std::min(textWidth(r.what, w), what.maxWidth);
+            drawText(c, r.what, 144 + tw / 2, y + 1, what);
             coin(c, c.w() - 160, y, 18);
             drawText(c, r.price, c.w() - 108, y + 1, w);
         }
@@ -133,7 +141,8 @@ void addShopPainters(const Register& add) {
         shadow(c, tag, 0, 3, 5, kShadow);
         glossy(c, tag, pal::red, 0.15, -0.2, 2);
         TextStyle t = labelStyle(34, shade(pal::red, -0.5));
-        drawText(c, "FREE", c.w() / 2.0, 38, t);
+        t.maxWidth = c.w() - 60;
+        drawText(c, say(texts::Id::ArtFree), c.w() / 2.0, 38, t);
     });
     // The video button: a large green pill with a camera mark at its left; the label
     // "Watch video" stands in its middle.

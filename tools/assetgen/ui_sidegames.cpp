@@ -1,4 +1,5 @@
 // The side games: picture-word panels, the daily sudoku and the bonus wheel.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -88,7 +89,9 @@ void addSideGamePainters(const Register& add) {
     });
     add("sudoku_complt.png", [](Canvas& c, const Item&) {
         ribbon(c, 40, 8, c.w() - 80, c.h() - 22, pal::green, true);
-        drawText(c, "COMPLETED!", c.w() / 2.0, c.h() / 2.0 - 6, labelStyle(44, shade(pal::green, -0.5)));
+        TextStyle t = labelStyle(44, shade(pal::green, -0.5));
+        t.maxWidth = c.w() - 140;  // inside the ribbon, clear of its tails, in every language
+        drawText(c, say(texts::Id::ArtCompleted), c.w() / 2.0, c.h() / 2.0 - 6, t);
     });
     add("sudoku_bg.png", [](Canvas& c, const Item&) {
         static const double X[9] = {39.59, 108.59, 178.59, 264.59, 333.59, 403.59, 489.59, 558.59, 628.59};
@@ -122,7 +125,12 @@ void addSideGamePainters(const Register& add) {
     });
     add("bonus_wheel.png", [](Canvas& c, const Item&) {
         ribbon(c, 40, 6, c.w() - 80, c.h() - 20, pal::pink, true);
-        drawText(c, "BONUS WHEEL", c.w() / 2.0, c.h() / 2.0 - 5, labelStyle(42, shade(pal::pink, -0.5)));
+        TextStyle t = labelStyle(42, shade(pal::pink, -0.5));
+        // Clear of the tails; the English title as it always stood.
+        t.maxWidth =
+            std::max(c.w() - 140.0, textWidth(texts::get(texts::Id::ArtBonusWheel, texts::Lang::En), t) +
+                                        2 * t.outlineWidth + 1);
+        drawText(c, say(texts::Id::ArtBonusWheel), c.w() / 2.0, c.h() / 2.0 - 5, t);
     });
     add("btn_timer.png", [](Canvas& c, const Item&) {
         cairo_t* cr = c.cr();
@@ -136,7 +144,8 @@ void addSideGamePainters(const Register& add) {
         cairo_fill(cr);
         drawIcon(c, icon::clock, 46, c.h() / 2.0 - 4, 40, pal::yellow);
     });
-    add("btn_spin.png", [](Canvas& c, const Item&) { pillButton(c, pal::red, "SPIN", nullptr, -1, 52); });
+    add("btn_spin.png",
+        [](Canvas& c, const Item&) { pillButton(c, pal::red, say(texts::Id::ArtSpin), nullptr, -1, 52); });
     add("stop.png", [](Canvas& c, const Item&) {
         cairo_t* cr = c.cr();
         double cx = c.w() / 2.0, hy = c.h() * 0.35, r = 24;
@@ -196,8 +205,10 @@ void addSideGamePainters(const Register& add) {
         setColor(cr, Color{1, 1, 1, 0.18});
         cairo_fill(cr);
     });
-    add("btn_watch.png", [](Canvas& c, const Item&) { pillButton(c, pal::blue, "WATCH", icon::camera); });
-    add("btn_collect.png", [](Canvas& c, const Item&) { pillButton(c, pal::green, "COLLECT"); });
+    add("btn_watch.png",
+        [](Canvas& c, const Item&) { pillButton(c, pal::blue, say(texts::Id::ArtWatch), icon::camera); });
+    add("btn_collect.png",
+        [](Canvas& c, const Item&) { pillButton(c, pal::green, say(texts::Id::ArtCollect)); });
 }
 
 }  // namespace assetgen

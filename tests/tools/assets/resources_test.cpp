@@ -10,15 +10,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "manifest.h"
 #include "model/MapMarkers.h"
+#include "rules/Texts.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -254,6 +257,120 @@ TEST_F(Resources, BitmapFontPagesHoldEveryGlyph) {
             }
         }
     }
+}
+
+namespace {
+
+// Every image that has words drawn into it.
+std::vector<std::string> imagesWithWords() {
+    std::vector<std::string> v = {"bg_setting.png",
+                                  "bonus_wheel.png",
+                                  "btn_collect.png",
+                                  "btn_daily_puzzle.png",
+                                  "btn_extra.png",
+                                  "btn_later.png",
+                                  "btn_next_level.png",
+                                  "btn_play.png",
+                                  "btn_rate.png",
+                                  "btn_ratenow.png",
+                                  "btn_share.png",
+                                  "btn_spin.png",
+                                  "btn_watch.png",
+                                  "extra_bg.png",
+                                  "loading.png",
+                                  "off.png",
+                                  "on.png",
+                                  "panel.png",
+                                  "rateus_bg.png",
+                                  "shop_title.png",
+                                  "sudoku_complt.png",
+                                  "watch_ad.png",
+                                  "wheel.png"};
+    for (int set = 1; set <= 4; ++set)
+        for (int frame = 1; frame <= 7; ++frame)
+            v.push_back("amazing_" + std::to_string(set) + "_" + std::to_string(frame) + ".png");
+    return v;
+}
+
+std::vector<std::uint32_t> codePoints(const std::string& s) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
+        for (int k = 1; k < len && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+// Every text of the catalog in every language.
+std::vector<std::string> everyText() {
+    std::vector<std::string> all;
+    for (const auto& l : texts::languages()) {
+        for (int i = 0; i < texts::kIdCount; ++i)
+            all.push_back(texts::get(static_cast<texts::Id>(i), l.lang));
+        for (int r = 0; r < texts::kRegions; ++r) {
+            all.push_back(texts::regionName(r, l.lang));
+            for (int st = 0; st < texts::kStagesPerRegion; ++st)
+                all.push_back(texts::stageName(r, st, l.lang));
+        }
+        for (int m = 1; m <= 12; ++m) all.push_back(texts::monthName(m, l.lang));
+        for (int d = 0; d < 7; ++d) all.push_back(texts::weekdayName(d, l.lang));
+        all.push_back(l.name);
+    }
+    return all;
+}
+
+}  // namespace
+
+TEST_F(Resources, ImagesWithWordsAreDrawnInEveryLanguage) {
+    const std::vector<std::string> baked = imagesWithWords();
+    for (const auto& l : texts::languages()) {
+        if (l.lang == texts::Lang::En) continue;
+        for (const std::string& name : baked) {
+            Surface en = load(name), own = load(std::string(l.code) + "/" + name);
+            ASSERT_TRUE(own) << l.code << "/" << name << " is missing";
+            ASSERT_TRUE(en) << name;
+            EXPECT_EQ(own->w, en->w) << l.code << "/" << name;
+            EXPECT_EQ(own->h, en->h) << l.code << "/" << name;
+            // Its words are its language's (Spanish says EXTRA too).
+            bool same =
+                own->w == en->w && own->h == en->h &&
+                std::memcmp(own->pixels, en->pixels, static_cast<std::size_t>(en->pitch) * en->h) == 0;
+            if (!(l.lang == texts::Lang::Es && name == "btn_extra.png")) {
+                EXPECT_FALSE(same) << l.code << "/" << name << " shows the English words";
+            }
+        }
+        // Nothing else stands in a language's folder: the game would show it for the English one.
+        for (const auto& e : fs::directory_iterator(kRes / l.code)) {
+            std::string name = e.path().filename().string();
+            EXPECT_NE(std::find(baked.begin(), baked.end(), name), baked.end()) << l.code << "/" << name;
+        }
+    }
+}
+
+TEST_F(Resources, TheFontsHaveEveryLetterOfEveryText) {
+    std::set<std::uint32_t> needed;
+    for (const std::string& t : everyText())
+        for (std::uint32_t cp : codePoints(t))
+            if (cp != '\n') needed.insert(cp);
+    for (const char* ttf : {"CALIBRIB.TTF", "AmsiPro-Ultra.ttf"}) {
+        TTF_Font* f = TTF_OpenFont((kRes / ttf).string().c_str(), 30);
+        ASSERT_NE(f, nullptr) << ttf;
+        for (std::uint32_t cp : needed)
+            EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << ttf << " lacks U+" << std::hex << cp;
+        TTF_CloseFont(f);
+    }
+    // The bitmap font too: region and stage banners, the world map's title and the month use it.
+    std::set<std::uint32_t> chars;
+    std::istringstream fnt(slurp(kRes / "font.fnt"));
+    for (std::string line; std::getline(fnt, line);)
+        if (line.rfind("char id=", 0) == 0)
+            chars.insert(static_cast<std::uint32_t>(std::atol(line.c_str() + 8)));
+    for (std::uint32_t cp : needed) EXPECT_TRUE(chars.count(cp)) << "font.fnt lacks U+" << std::hex << cp;
 }
 
 TEST_F(Resources, ParticleFilesAreCompleteWithTheirTextures) {
