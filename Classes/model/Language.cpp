@@ -24,10 +24,19 @@ bool isPlainLocale(const std::string& locale) {
     return base == "C" || base == "POSIX";
 }
 
-// Art with words in it has a version per language beside the English one.
+// Art with words in it has a version per language beside the English one. Textures are
+// kept by name, so those of the old folder go (the host may have readied the first
+// screen's already); what was held is readied again from the new one.
 void apply(texts::Lang lang) {
     g_current = lang;
-    eng::FileUtils::getInstance()->setLanguageFolder(lang == texts::Lang::En ? "" : texts::code(lang));
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    std::string folder = lang == texts::Lang::En ? "" : texts::code(lang);
+    if (files->getLanguageFolder() == folder) return;
+    files->setLanguageFolder(folder);
+    eng::TextureCache* cache = eng::TextureCache::getInstance();
+    std::vector<std::string> held = cache->names();
+    cache->removeAllTextures();
+    if (!held.empty()) cache->preload(held);
 }
 
 }  // namespace
@@ -94,20 +103,14 @@ void choose(texts::Lang lang) {
     eng::UserDefault* store = eng::UserDefault::getInstance();
     store->setStringForKey(kStoreKey, texts::code(lang));
     store->flush();
-    if (lang == g_current) return;
     apply(lang);
-    // Textures are kept by name: the old language's would be shown again.
-    eng::TextureCache::getInstance()->removeAllTextures();
 }
 
 void followDevice() {
     eng::UserDefault* store = eng::UserDefault::getInstance();
     store->deleteValueForKey(kStoreKey);
     store->flush();
-    texts::Lang lang = deviceLanguage();
-    if (lang == g_current) return;
-    apply(lang);
-    eng::TextureCache::getInstance()->removeAllTextures();
+    apply(deviceLanguage());
 }
 
 const std::string& tr(texts::Id id) { return texts::get(id, g_current); }

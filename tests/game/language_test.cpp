@@ -93,6 +93,23 @@ TEST_F(LanguageTest, LaunchAppliesTheStoredChoiceToTextsAndArt) {
     EXPECT_EQ(fu->fullPathForFilename("1.jpg").find("/fr/"), std::string::npos);
 }
 
+TEST_F(LanguageTest, ArtReadiedBeforeLaunchIsReadiedAgainInTheLanguage) {
+    // The host readies the first screen's images before the game decides its language.
+    eng::FileUtils::getInstance()->setSearchPaths({resourcesDir()});
+    auto* cache = eng::TextureCache::getInstance();
+    eng::RefPtr<eng::Texture2D> english(cache->addImage("btn_play.png"));
+    ASSERT_TRUE(english);
+    language::setBrowserLanguages({"es"});
+    language::applyAtLaunch();
+    EXPECT_TRUE(cache->isWanted("btn_play.png"));
+    eng::Texture2D* spanish = cache->addImage("btn_play.png");
+    ASSERT_NE(spanish, nullptr);
+    EXPECT_NE(spanish, english.get());
+    // Nothing changes, nothing is thrown away.
+    language::applyAtLaunch();
+    EXPECT_EQ(cache->addImage("btn_play.png"), spanish);
+}
+
 TEST_F(LanguageTest, AChoiceIsStoredAndFollowingTheDeviceForgetsIt) {
     language::setBrowserLanguages({"es-ES"});
     language::applyAtLaunch();
