@@ -49,7 +49,14 @@ enum class Id {
     SudokuNothingEntered,
     SudokuMarkedWrong,
     SudokuDate,  // {1} weekday, {2} day of the month
-    // Settings.
+    // Settings: the switches' rows, the language row and its choice of following the device.
+    SettingsSound,
+    SettingsMusic,
+    SettingsLargerText,
+    SettingsReducedMotion,
+    SettingsColourSafe,
+    SettingsVibration,
+    SettingsLeftHanded,
     Language,
     LanguageOfDevice,
     // Baked into the art (upper case where the art letters so).
@@ -58,8 +65,6 @@ enum class Id {
     ArtExtraWords,
     ArtExtra,
     ArtSettings,
-    ArtSound,
-    ArtMusic,
     ArtOn,
     ArtOff,
     ArtShare,
