@@ -7,6 +7,7 @@
 #include <emscripten/heap.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -59,6 +60,8 @@ constexpr const char* kResources = "/Resources";  // the data packages
 constexpr const char* kCacheDir = "/cache";       // memory only: the page is its own cache
 constexpr int kBackKey = 6;
 constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kMaxStepSeconds = 1.0 / 8;
+constexpr double kStallSeconds = 0.5;
 
 // When the host reports its resources unpacked, in game time: nothing is unpacked here, so
 // the splash leaves once its logo has popped in, on every start.
@@ -124,19 +127,20 @@ void frame() {
             la_load_rest();
         }
     }
-    // The browser calls at its screen's rate (60, 90, 120 Hz...); the game steps at 60.
+    // The browser calls at its screen's rate (60, 90, 120 Hz...) or slower when the page is
+    // heavy; game time keeps to real time with one step (one drawing) per browser frame of all
+    // the time owed: at least a 60th (a faster screen steps every other frame), at most
+    // kMaxStepSeconds (slower than that, the game slows). Only after a stall is time dropped.
     double now = emscripten_get_now() / 1000.0;
     if (h.lastTime == 0) h.lastTime = now - kFrameSeconds;
     h.owed += now - h.lastTime;
     h.lastTime = now;
-    if (h.owed > 0.25) h.owed = kFrameSeconds;  // back from a stall or a hidden tab
-    int steps = 0;
-    while (h.owed >= kFrameSeconds * 0.9 && steps < 2) {
-        h.owed -= kFrameSeconds;
-        ++steps;
-        if (director->isAnimating()) director->mainLoop();
+    if (h.owed > kStallSeconds) h.owed = kFrameSeconds;  // back from a stall or a hidden tab
+    if (h.owed >= kFrameSeconds * 0.9) {
+        double step = std::min(h.owed, kMaxStepSeconds);
+        h.owed = std::max(0.0, h.owed - step);
+        if (director->isAnimating()) director->mainLoop(float(step));
     }
-    if (h.owed < 0) h.owed = 0;
     if (!h.firstFrameTold && director->getTotalFrames() > 0) {
         h.firstFrameTold = true;
         la_page_call("laFirstFrame");
@@ -221,14 +225,15 @@ EMSCRIPTEN_KEEPALIVE const char* la_state() {
     char buf[512];
     // Coins as the game holds them, saved or not (reading does not save).
     int coins = UserDefault::getInstance()->getIntegerForKey(keys::TotalCoin, 0);
-    std::snprintf(
-        buf, sizeof buf,
-        ",\"coins\":%d,\"frame\":%u,\"popup\":%s,\"window\":[%g,%g],\"view\":[%g,%g,%g,%g],\"restLoaded\":%s,"
-        "\"exited\":%s,\"memory\":%zu}",
-        coins, d->getTotalFrames(), popup ? "true" : "false", double(win.width), double(win.height),
-        double(vp.origin.x * toCss), double(vp.origin.y * toCss), double(vp.size.width * toCss),
-        double(vp.size.height * toCss), g_host.restIn ? "true" : "false", g_host.exited ? "true" : "false",
-        emscripten_get_heap_size());
+    std::snprintf(buf, sizeof buf,
+                  ",\"coins\":%d,\"time\":%.3f,\"frame\":%u,\"popup\":%s,\"window\":[%g,%g],\"view\":[%g,%g,%"
+                  "g,%g],\"restLoaded\":%s,"
+                  "\"exited\":%s,\"memory\":%zu}",
+                  coins, d->getTotalTime(), d->getTotalFrames(), popup ? "true" : "false", double(win.width),
+                  double(win.height), double(vp.origin.x * toCss), double(vp.origin.y * toCss),
+                  double(vp.size.width * toCss), double(vp.size.height * toCss),
+                  g_host.restIn ? "true" : "false", g_host.exited ? "true" : "false",
+                  emscripten_get_heap_size());
     out = "{\"scene\":" + jsonString(name) + buf;
     return out.c_str();
 }

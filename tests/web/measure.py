@@ -51,10 +51,16 @@ def memory(b):
 
 
 def fps(b, seconds):
-    s0, t0 = b.state()["frame"], time.monotonic()
+    """Frames the browser drew a second (animation frames, each of which the game draws at most
+    once), beside the game's steps a second: with the game at real time they differ when the
+    browser draws slower than 60 (fewer, longer steps) or faster (a step every other frame)."""
+    b.js("if (!window.laDrawn) { window.laDrawn = 1;"
+         " (function tick() { window.laDrawn++; requestAnimationFrame(tick); })(); }")
+    a, d0, t0 = b.state(), b.js("return window.laDrawn;"), time.monotonic()
     time.sleep(seconds)  # a measurement window, not a wait for an event
-    s1, t1 = b.state()["frame"], time.monotonic()
-    return (s1 - s0) / (t1 - t0)
+    z, d1, t1 = b.state(), b.js("return window.laDrawn;"), time.monotonic()
+    wall = t1 - t0
+    return (d1 - d0) / wall, (z["frame"] - a["frame"]) / wall, (z["time"] - a["time"]) / wall
 
 
 def first_menu(b, server, label, net):
@@ -115,7 +121,14 @@ def main(argv):
                "the whole game")
         b.wait_frames(120)
         print("## frame rate (headless chromium, SwiftShader)")
-        print(f"  main menu: {fps(b, 5):.1f} frames/s")
+        drawn, steps, pace = fps(b, 5)
+        print(f"  main menu: {drawn:.1f} frames/s drawn by the browser ({steps:.1f} game steps/s,"
+              f" {pace:.2f} s of game time a second)")
+        # A slow phone: the CPU six times slower; the game keeps to real time all the same.
+        b.cdp("Emulation.setCPUThrottlingRate", {"rate": 6})
+        drawn, steps, pace = fps(b, 5)
+        b.cdp("Emulation.setCPUThrottlingRate", {"rate": 1})
+        print(f"  main menu, CPU 6 times slower: {drawn:.1f} frames/s drawn ({pace:.2f} s of game time a second)")
         rates = {}
 
         print("## tours (frame rates in the first; wasm memory and JS heap of each)")
@@ -137,7 +150,8 @@ def main(argv):
                     peak = [max(peak[0], w), max(peak[1], j)]
             if tour == 0:
                 for name, r in rates.items():
-                    print(f"  frame rate, {name}: {r:.1f} frames/s")
+                    print(f"  frame rate, {name}: {r[0]:.1f} frames/s drawn ({r[1]:.1f} game steps/s,"
+                          f" {r[2]:.2f} s of game time a second)")
             b.cdp("HeapProfiler.collectGarbage")
             w, j = memory(b)
             print(f"  tour {tour + 1}: peak {mb(peak[0])} wasm, {mb(peak[1])} JS heap; at its end "
