@@ -71,6 +71,8 @@ public:
     void pump(Renderer& r, double budgetMs, bool upload = true);
     // Nothing queued, decoding or waiting for upload.
     bool preloadIdle() const;
+    // Whether a file is asked for (readied or queued); tests check what a language change readies.
+    bool isWanted(const std::string& file) const { return _wanted.count(file) != 0; }
 
 private:
     struct Job {
