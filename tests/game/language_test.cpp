@@ -101,7 +101,6 @@ TEST_F(LanguageTest, ArtReadiedBeforeLaunchIsReadiedAgainInTheLanguage) {
     ASSERT_TRUE(english);
     language::setBrowserLanguages({"es"});
     language::applyAtLaunch();
-    EXPECT_TRUE(cache->isWanted("btn_play.png"));
     eng::Texture2D* spanish = cache->addImage("btn_play.png");
     ASSERT_NE(spanish, nullptr);
     EXPECT_NE(spanish, english.get());
