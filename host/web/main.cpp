@@ -77,6 +77,7 @@ struct WebHost {
     bool exited = false;
     bool firstFrameTold = false;
     bool hidden = false;  // the page is hidden or being left
+    double gameTime = 0;  // seconds of game time stepped, for the page's figures
     double lastTime = 0, owed = 0;
 };
 
@@ -139,7 +140,10 @@ void frame() {
     if (h.owed >= kFrameSeconds * 0.9) {
         double step = std::min(h.owed, kMaxStepSeconds);
         h.owed = std::max(0.0, h.owed - step);
-        if (director->isAnimating()) director->mainLoop(float(step));
+        if (director->isAnimating()) {
+            director->mainLoop(float(step));
+            h.gameTime += step;
+        }
     }
     if (!h.firstFrameTold && director->getTotalFrames() > 0) {
         h.firstFrameTold = true;
@@ -229,7 +233,7 @@ EMSCRIPTEN_KEEPALIVE const char* la_state() {
                   ",\"coins\":%d,\"time\":%.3f,\"frame\":%u,\"popup\":%s,\"window\":[%g,%g],\"view\":[%g,%g,%"
                   "g,%g],\"restLoaded\":%s,"
                   "\"exited\":%s,\"memory\":%zu}",
-                  coins, d->getTotalTime(), d->getTotalFrames(), popup ? "true" : "false", double(win.width),
+                  coins, g_host.gameTime, d->getTotalFrames(), popup ? "true" : "false", double(win.width),
                   double(win.height), double(vp.origin.x * toCss), double(vp.origin.y * toCss),
                   double(vp.size.width * toCss), double(vp.size.height * toCss),
                   g_host.restIn ? "true" : "false", g_host.exited ? "true" : "false",
