@@ -25,6 +25,7 @@ constexpr float kTextWidth = 610, kTextHeight = 560, kLineHeight = 40;
 
 bool DictionaryClass::init() {
     if (!GameScreen::init()) return false;
+    setPhoneTouchAreas(true);
     const float hr = horizontalRatio(), vr = verticalRatio();
 
     createSprite(this, "overlay.png", designPoint(384, 512), 0, 0)->setScale(hr, vr);

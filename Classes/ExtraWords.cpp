@@ -2,6 +2,7 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "model/Options.h"
 #include "rules/ExtraWordsLayout.h"
 #include "ui/ScreenImages.h"
 #include "ui/ScreenRegistry.h"
@@ -11,8 +12,10 @@ using namespace eng;
 
 bool ExtraWords::init() {
     if (!GameScreen::init()) return false;
+    setPhoneTouchAreas(true);
     Ratios r = ratiosFor(Director::getInstance()->getWinSize());
-    createSprite(this, "overlay.png", designPoint(384, 512), 0, 0)->setScale(r.mean);
+    // The dimming covers the whole window, whatever its shape.
+    createSprite(this, "overlay.png", designPoint(384, 512), 0, 0)->setScale(r.horizontal, r.vertical);
     panel = createSprite(this, "extra_bg.png", designPoint(384.5f, 338.5f), 0, 0);
     panel->setScaleX(r.horizontal);
     panel->setScaleY(r.vertical);
@@ -53,7 +56,9 @@ void ExtraWords::setWords(std::vector<std::string> list) {
     for (std::size_t k = 0; k < words.size(); ++k) {
         const extrawords::Point& c = layout.centres[k];
         Vec2 at((c.x - origin.x) * r.horizontal, (c.y - origin.y) * r.vertical);
-        Label* label = createLabel(parent, words[k], "AmsiPro-Ultra.ttf", at.x, at.y, 30, Color3B::WHITE, 0);
+        // At the width's scale: 14 CSS px on every phone, as on a tablet.
+        Label* label = createLabel(parent, words[k], "AmsiPro-Ultra.ttf", at.x, at.y,
+                                   30 * r.horizontal * options::textScale(), Color3B::WHITE, 0);
         // A word too wide for its column shrinks rather than leave the panel.
         float s = extrawords::fitScale(label->getContentSize().width / r.horizontal, c.x);
         if (s < 1) label->setScale(s);

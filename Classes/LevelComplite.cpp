@@ -53,6 +53,7 @@ float LevelComplite::nextButtonDelay(int k) {
 
 bool LevelComplite::init() {
     if (!GameScreen::init()) return false;
+    setPhoneTouchAreas(true);
     // Defensive: the puzzle always hands over a level from 1 to 1000.
     progression::keepSelectionInRange();
     BridgeClass::countLevelForAds();
@@ -130,9 +131,10 @@ void LevelComplite::buildLayout() {
     coins->setMaxLineWidth(105);
     startCoinCounter(coins);
 
-    btnBack = createSprite(this, "btn_back.png", designPoint(42, 980), 0, 0);
+    // A little in from the corners, so the 44 CSS px touch areas stay inside the window.
+    btnBack = createSprite(this, "btn_back.png", designPoint(51.6f, 972.9f), 0, 0);
     btnBack->setScale(0);
-    btnMap = createSprite(this, "btn_level.png", designPoint(726.5f, 980), 0, 0);
+    btnMap = createSprite(this, "btn_level.png", designPoint(716.4f, 972.9f), 0, 0);
     btnMap->setScale(0);
     btnExtra = createSprite(this, "btn_extra.png", designPoint(53, 139.5f), 0, 0);
     btnExtra->setScale(0);
@@ -256,7 +258,8 @@ void LevelComplite::interstitialAfter(float seconds) {
 void LevelComplite::runCommonAnimations(int progress) {
     const float hr = horizontalRatio();
     moveIn(banner, Vec2(0, -400 * verticalRatio()), 1.0f);
-    frame->runAction(Sequence::create(DelayTime::create(1.0f), ScaleTo::create(0.2f, 1.0f)));
+    // At the width's scale, so its stage counter reads on a phone as on a tablet.
+    frame->runAction(Sequence::create(DelayTime::create(1.0f), ScaleTo::create(0.2f, hr)));
     fill->runAction(Sequence::create(DelayTime::create(1.0f), FadeIn::create(0.2f), DelayTime::create(0.1f),
                                      ProgressTo::create(0.5f, static_cast<float>(progress))));
     extraCounter->runAction(Sequence::create(DelayTime::create(1.0f), StringChange::create("")));

@@ -17,6 +17,7 @@
 #include "platform/BridgeClass.h"
 #include "plugins/GameServices.h"
 #include "rules/MoreGames.h"
+#include "ui/PhoneLayout.h"
 #include "ui/ScreenImages.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
@@ -30,9 +31,9 @@ const Vec2 kTitleLetterAt[kTitleLetters] = {
     {219.5f, 244.5f}, {278.5f, 244.5f}, {327.5f, 244}, {377, 244.5f}, {408, 261},      {436, 244.5f},
     {129.5f, 122.5f}, {254, 122.5f},    {361.5f, 120}, {458, 122.5f}, {552.5f, 122.5f}};
 
-// A button on the menu, scaled by the horizontal ratio.
+// A button on the menu, scaled by the horizontal ratio; left-handed, on the other side.
 Sprite* button(Node* parent, const char* file, float x, float y) {
-    Sprite* s = createSprite(parent, file, designPoint(x, y), 0, 0);
+    Sprite* s = createSprite(parent, file, designPoint(phone::handedX(x), y), 0, 0);
     s->setScale(horizontalRatio());
     return s;
 }
@@ -69,6 +70,7 @@ void popLetter(Node* letter, float delay) {
 
 bool MainScreen::init() {
     if (!GameScreen::init()) return false;
+    setPhoneTouchAreas(true);
     displayedCoins = BridgeClass::getCoin();
     if (!plugin::PluginGameServices::isSignedIn()) plugin::PluginGameServices::signin();
     BridgeClass::hideAd();
@@ -94,11 +96,13 @@ void MainScreen::buildLayout() {
     // The banner is made now but its grid joins the scene after the wheel button.
     titleGrid = waveGrid();
     titleBanner = createSprite(titleGrid, "title_bg.png", designPoint(384.5f, 1303), 0, 0);
-    titleBanner->setScale(r.mean);
+    // Never wider than the window: on a tall phone the mean ratio would cut its sides.
+    titleBanner->setScale(std::min(r.mean, r.horizontal));
 
     btnMoreApps = button(this, "btn__default_more_apps.png", 54, 968.5f);
     btnSetting = button(this, "btn_default_setting.png", 714, 968.5f);
-    btnLeaderboard = button(this, "btn_default_leaderbord.png", 714, 195.5f);
+    // The side column spaced so that no two touch areas meet, even mid-pulse.
+    btnLeaderboard = button(this, "btn_default_leaderbord.png", 714, 209);
     btnShop = button(this, "btn_shop.png", 656, 109);
     coinLabel = createLabel(btnShop, std::to_string(displayedCoins), "AmsiPro-Ultra.ttf", 52.28f, 31.48f, 30,
                             Color3B::WHITE, 0);
@@ -108,7 +112,7 @@ void MainScreen::buildLayout() {
     btnDailyPuzzle->setScale(0);
     btnDailyPuzzle->setRotation(30);
     btnGame = button(this, "btn_game.png", 81, 135);
-    btnWheel = button(this, "btn_wheel.png", 714, 291.5f);
+    btnWheel = button(this, "btn_wheel.png", 714, 320);
 
     addChild(titleGrid, 0);
     playGrid = waveGrid();
@@ -138,7 +142,7 @@ void MainScreen::startAnimations() {
     for (Sprite* b : {btnMoreApps, btnSetting, btnWheel, btnLeaderboard}) {
         float wait = float(Random::randomInt(2, 5));
         b->runAction(RepeatForever::create(
-            Sequence::create(DelayTime::create(wait), EaseSineOut::create(ScaleTo::create(0.2f, 1.2f * h)),
+            Sequence::create(DelayTime::create(wait), EaseSineOut::create(ScaleTo::create(0.2f, 1.1f * h)),
                              EaseSineOut::create(ScaleTo::create(0.2f, h)))));
     }
 }

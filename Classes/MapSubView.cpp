@@ -51,6 +51,7 @@ std::vector<Vec2> MapSubView::letterPositions(int n) {
 
 bool MapSubView::init() {
     if (!GameScreen::init()) return false;
+    setPhoneTouchAreas(true);
     // A selection past the last level (after level 1000) must not build a region 10.
     progression::keepSelectionInRange();
     BridgeClass::fullScreenAds();
@@ -125,7 +126,8 @@ void MapSubView::buildStage(int k, int& level) {
         b->setName("button");
         levelButtons[k].push_back(b);
         Size size = b->getContentSize();
-        createLabel(b, std::to_string(level), kLetterFont, size.width / 2, size.height / 2, 80,
+        // 14 CSS px at the narrowest phone, at the button's open scale.
+        createLabel(b, std::to_string(level), kLetterFont, size.width / 2, size.height / 2, 96,
                     Color3B::BLACK, 0);
 
         // A level the file lacks (or cannot hold) shows its number alone; the puzzle

@@ -41,20 +41,27 @@ Vec2 MapView::mapPoint(int i) {
 
 bool MapView::init() {
     if (!GameScreen::init()) return false;
+    setPhoneTouchAreas(true);
     BridgeClass::fullScreenAds();
     const float hr = horizontalRatio();
 
     btnBack = createSprite(this, "btn_back.png", designPoint(51.6f, 972.9f), 0, 100);
     btnBack->setScale(hr);
-    Sprite* banner = createSprite(this, "map_1 title_open.png", designPoint(384, 950), 0, 100);
+    // Its ribbon's top inside the window.
+    Sprite* banner = createSprite(this, "map_1 title_open.png", designPoint(384, 944), 0, 100);
     banner->setScale(0.7f * hr);
     Label* title = createLabelWithBMFont(banner, "World Map", "font.fnt", 379, 132, 70, 0);
     title->setAlignment(TextHAlignment::CENTER);
 
     mapLayer = Layer::create();
     addChild(mapLayer);
+    // The map covers the window's height too: no bands above and below it on a tall phone.
     map = createSprite(mapLayer, "level_map.jpg", designPoint(768, 512), 0, 0);
-    map->setScale(hr);
+    const Size win = Director::getInstance()->getWinSize();
+    const Size art = map->getContentSize();
+    const float scale = art.height > 0 ? std::max(hr, win.height / art.height) : hr;
+    map->setScale(scale);
+    map->setPositionX(art.width * scale / 2);
     // The route ("level_map_path.png" at opacity 150) is painted into the map image itself.
 
     currentRegion = progression::highestUnlockedRegion();
@@ -136,7 +143,9 @@ void MapView::onDrag(Touch*, Event*) {
         cancelTap();
     }
     float x = touchPoint.x + dragOffset;
-    float limit = -768 * horizontalRatio();
+    // As far as the map's right edge reaches the window's.
+    float limit =
+        std::min(0.f, Director::getInstance()->getWinSize().width - map->getBoundingBox().size.width);
     if (x < limit) x = limit;
     if (x > 0) x = 0;
     mapLayer->setPositionX(x);

@@ -1,5 +1,7 @@
 #include "RattingPopup.h"
 
+#include <algorithm>
+
 #include "SettingScreen.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -40,6 +42,7 @@ Scene* RattingPopup::createScene() {
 
 bool RattingPopup::init() {
     if (!GameScreen::init()) return false;
+    setPhoneTouchAreas(true);
     Ratios r = ratiosFor(Director::getInstance()->getWinSize());
     Sprite* overlay = createSprite(this, "overlay.png", designPoint(384, 512), 0, 0);
     // The opener scales the whole popup by the mean ratio; the dimming still has to
@@ -47,6 +50,8 @@ bool RattingPopup::init() {
     overlay->setScaleX(r.horizontal / r.mean * 1.02f);
     overlay->setScaleY(r.vertical / r.mean * 1.02f);
     panel = createSprite(this, "rateus_bg.png", designPoint(384, 512), 0, 0);
+    // On a tall phone the mean ratio is wider than the window: the panel keeps to its width.
+    panel->setScale(std::min(1.f, r.horizontal / r.mean));
     rateNowButton = createSprite(panel, "btn_ratenow.png", Vec2(148.5f, 38), 0, 0);
     laterButton = createSprite(panel, "btn_later.png", Vec2(444.5f, 38), 0, 0);
     // Tested in the panel they stand on.

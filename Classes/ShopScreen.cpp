@@ -1,5 +1,7 @@
 #include "ShopScreen.h"
 
+#include <algorithm>
+
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "model/Options.h"
@@ -21,14 +23,17 @@ void ShopScreen::openOver(GameScreen* screen, float startY) {
 
 bool ShopScreen::init() {
     if (!GameScreen::init()) return false;
+    setPhoneTouchAreas(true);
     displayedCoins = BridgeClass::getCoin();
     logUnityFinishFirst = true;
     attachAdListeners();
 
     Ratios r = ratiosFor(Director::getInstance()->getWinSize());
     createSprite(this, "bg_spin.jpg", designPoint(384, 512), 0, 0)->setScale(r.mean);
-    createSprite(this, "shop_front.png", designPoint(384, 886), 0, 0)->setScale(r.mean);
-    createSprite(this, "shop_title.png", designPoint(384, 972.21f), 0, 0)->setScale(r.mean);
+    // The front and title never wider than the window: the mean ratio would cut them on a tall phone.
+    const float front = std::min(r.mean, r.horizontal);
+    createSprite(this, "shop_front.png", designPoint(384, 884), 0, 0)->setScale(front);
+    createSprite(this, "shop_title.png", designPoint(384, 972.21f), 0, 0)->setScale(front);
     btnBack = createSprite(this, "btn_back.png", designPoint(54, 968.5f), 0, 0);
     btnBack->setScale(r.horizontal);
     coinBg = createSprite(this, "coin_bg.png", designPoint(656, 976), 0, 0);
@@ -51,13 +56,15 @@ bool ShopScreen::init() {
     btnVideo->setPressedActionEnabled(false);
     btnVideo->setTag(kVideoButtonTag);
     btnVideo->setPosition(designPoint(515.3f, 1825));
-    btnVideo->setScale(r.horizontal);
+    // A little over the art's size: 44 CSS px high at the narrowest phone.
+    btnVideo->setScale(r.horizontal * 1.08f);
     btnVideo->setRotation(2);
     btnVideo->addClickEventListener([this](Ref* sender) { callBackFun(sender); });
     scroll->addChild(btnVideo, 0, kVideoButtonTag);
     Size b = btnVideo->getContentSize();
-    createLabel(btnVideo, "Watch video", kFont, b.width / 2, b.height / 2, 23, Color3B::WHITE, 0)
-        ->setMaxLineWidth(130);
+    createLabel(btnVideo, "Watch video", kFont, b.width / 2, b.height / 2, 27 * options::textScale(),
+                Color3B::WHITE, 0)
+        ->setMaxLineWidth(b.width - 16);
 
     startCoinCounter(coins);
     // The video's price button takes its own taps (ImageButton).

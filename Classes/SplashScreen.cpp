@@ -1,5 +1,7 @@
 #include "SplashScreen.h"
 
+#include <algorithm>
+
 #include "MainScreen.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -16,12 +18,19 @@ bool SplashScreen::init() {
     Sprite* bg = createSprite(this, "splash_bg.png", designPoint(384, 512), 0, 0);
     bg->setScaleX(r.horizontal);
     bg->setScaleY(r.vertical);
+    // With the height, as far as the window's width lets it: a tall phone cuts no side.
+    const float width = Director::getInstance()->getWinSize().width;
+    auto fit = [&](Sprite* s) {
+        const float w = s->getContentSize().width;
+        return w > 0 ? std::min(r.vertical, 0.96f * width / w) : r.vertical;
+    };
     Sprite* loading = createSprite(this, "loading.png", designPoint(384, 99), 0, 0);
-    loading->setScale(r.vertical);
+    loading->setScale(fit(loading));
     Sprite* logo = createSprite(this, "logo.png", designPoint(384, 512), 0, 0);
+    const float logoScale = fit(logo);
     logo->setScale(0);
-    logo->runAction(Sequence::create(EaseSineIn::create(ScaleTo::create(0.2f, 1.2f * r.vertical)),
-                                     ScaleTo::create(0.2f, r.vertical)));
+    logo->runAction(Sequence::create(EaseSineIn::create(ScaleTo::create(0.2f, 1.2f * logoScale)),
+                                     ScaleTo::create(0.2f, logoScale)));
     scheduleUpdate();
     // Kept alive until the posted work has run, whatever happens to the scene meanwhile;
     // a Director purged first drops the work, and the hold with it.

@@ -39,11 +39,12 @@ TEST(Layout, ReportsTheScreenAndItsPopupAsTheLastFrameShowsThem) {
     const rapidjson::Value* settings = target(menu, "btn_default_setting.png");
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE((*settings)["enabled"].GetBool());
-    // Design (714, 968.5) at ratios 1080/768 and 2400/1024, 76 points wide at the first.
+    // Design (714, 968.5) at ratios 1080/768 and 2400/1024; its art is 76 points wide at the
+    // first, its touch area 44 CSS px (132 window px at 360 CSS px wide).
     const auto& rect = (*settings)["rect"];
     EXPECT_NEAR(rect[0].GetDouble() + rect[2].GetDouble() / 2, 714 * 1080.0 / 768, 0.5);
     EXPECT_NEAR(rect[1].GetDouble() + rect[3].GetDouble() / 2, 2400 - 968.5 * 2400.0 / 1024, 0.5);
-    EXPECT_NEAR(rect[2].GetDouble(), 76 * 1080.0 / 768, 0.5);
+    EXPECT_NEAR(rect[2].GetDouble(), 44 * 1080.0 / 360, 0.5);
 
     rapidjson::Document popup = parsed(slurp(dir / "popup.json"));
     ASSERT_FALSE(popup.HasParseError());

@@ -86,13 +86,16 @@ TEST_F(LayoutReports, MenuButtonsAreTargetsWhereTheyAreDrawnAtTabletAndPhoneSize
             auto targets = itemsNamed(l.report, Kind::Target, b.file);
             ASSERT_EQ(targets.size(), 1u) << b.file;
             EXPECT_TRUE(targets[0].enabled) << b.file;
-            // The menu scales its buttons by the horizontal ratio.
-            expectNear(targets[0].rect,
-                       expectedAt(b.x, b.y, b.node->getContentSize(), window.width / 768, window));
-            // The art is where the taps go.
+            // The menu scales its buttons by the horizontal ratio; their taps go to the art
+            // grown about its centre to 44 CSS px each way (the window is 360 CSS px wide).
+            const eng::Rect art = expectedAt(b.x, b.y, b.node->getContentSize(), window.width / 768, window);
             auto images = itemsNamed(l.report, Kind::Image, b.file);
             ASSERT_EQ(images.size(), 1u) << b.file;
-            expectNear(images[0].rect, targets[0].rect);
+            expectNear(images[0].rect, art);
+            const float least = 44 * window.width / 360;
+            expectNear(targets[0].rect, {art.getMidX() - std::max(least, art.size.width) / 2,
+                                         art.getMidY() - std::max(least, art.size.height) / 2,
+                                         std::max(least, art.size.width), std::max(least, art.size.height)});
         }
         // The coin counter: 30-point text at the horizontal ratio, in white.
         auto coins = itemsNamed(l.report, Kind::Text, m->getCoinLabel()->getString());

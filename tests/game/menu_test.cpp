@@ -10,6 +10,7 @@
 
 #include "GameFixture.h"
 #include "MainScreen.h"
+#include "MapView.h"
 #include "RattingPopup.h"
 #include "SettingScreen.h"
 #include "ShopScreen.h"
@@ -21,6 +22,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/JniHelper.h"
 #include "model/GameGlobals.h"
+#include "model/Options.h"
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
 #include "rules/MoreGames.h"
@@ -255,6 +257,38 @@ TEST_F(Menus, OnlyATapThatStaysOnAButtonOpensIt) {
 
 // The shop waits for its images as it opens; once closed, they are not kept on the menu's
 // account (they were, for as long as the menu stayed, while the shop's wish list stood).
+// Left-handed, the side buttons stand mirrored, in a left thumb's reach, and still take taps.
+TEST_F(Menus, LeftHandedMirrorsTheSideButtons) {
+    options::set(options::Option::LeftHanded, true);
+    MainScreen* m = openMenu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_NEAR(centreOf(m->getWheelButton()).x, 768 - 714, 0.01);
+    EXPECT_NEAR(centreOf(m->getLeaderboardButton()).x, 768 - 714, 0.01);
+    EXPECT_NEAR(centreOf(m->getShopButton()).x, 768 - 656, 0.01);
+    EXPECT_NEAR(centreOf(m->getPictureGameButton()).x, 768 - 81, 0.01);
+    driver->tap(centreOf(m->getSettingsButton()));
+    EXPECT_TRUE(m->isPopupOpen());
+}
+
+// On every phone shape the world map covers the window (no bands above and below), and it
+// scrolls exactly as far as its right edge reaches the window's.
+TEST_F(Menus, WorldMapCoversTallWindowsAndScrollsToItsEdge) {
+    for (eng::Size window : {eng::Size{768, 1024}, eng::Size{1080, 1920}, eng::Size{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(int(window.height)));
+        fresh(window);
+        driver->runScene(MapView::createScene());
+        auto* v = screenAs<MapView>();
+        ASSERT_NE(v, nullptr);
+        eng::Rect map = v->getMap()->getBoundingBox();
+        EXPECT_LE(map.getMinY(), 0.5f);
+        EXPECT_GE(map.getMaxY(), window.height - 0.5f);
+        EXPECT_NEAR(map.getMinX(), 0, 0.5f);
+        driver->swipe({{700, 500}, {-3000, 500}}, 8);
+        const float shift = v->getMap()->getParent()->getPositionX();
+        EXPECT_NEAR(shift + map.getMaxX(), window.width, 0.5f);
+    }
+}
+
 TEST_F(Menus, AClosedShopLetsItsImagesGo) {
     MainScreen* menu = openMenu();
     driver->stepSeconds(1.0f);
