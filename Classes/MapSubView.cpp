@@ -8,6 +8,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/services/UserDefault.h"
+#include "model/Language.h"
 #include "model/LevelData.h"
 #include "model/Progression.h"
 #include "model/StoreKeys.h"
@@ -62,8 +63,8 @@ bool MapSubView::init() {
         ->setScale(std::max({r.mean, r.horizontal, r.vertical}));
     AddParticle(this, "snow.plist", designPoint(384, 1100), false, true, 0);
     createSprite(this, kOpenBanner, designPoint(384, 966), 0, 0)->setScale(0.66f * r.horizontal);
-    Label* region = createLabelWithBMFont(this, titleArray[whichView], "font.fnt", 384 * r.horizontal,
-                                          986 * r.vertical, 40, 0);
+    Label* region = createLabelWithBMFont(this, texts::regionName(whichView, language::current()), "font.fnt",
+                                          384 * r.horizontal, 986 * r.vertical, 40, 0);
     region->setScale(r.horizontal);
     btnBack = createSprite(this, "btn_back.png", designPoint(51.6f, 972.9f), 0, 0);
     btnBack->setScale(r.horizontal);
@@ -104,8 +105,8 @@ void MapSubView::buildStage(int k, int& level) {
     banner->addClickEventListener([this, k](Ref*) { bannerTapped(k); });
     list->addChild(banner, 0, k);
     banners[k] = banner;
-    Label* name = createLabelWithBMFont(banner, nameArray[whichView * kStagesPerRegion + k], "font.fnt", 384,
-                                        182, kClosedNameSize, 0);
+    Label* name = createLabelWithBMFont(banner, texts::stageName(whichView, k, language::current()),
+                                        "font.fnt", 384, 182, kClosedNameSize, 0);
     name->setAnchorPoint(Vec2(0.5f, 1));
     name->setAlignment(TextHAlignment::CENTER);
     name->setMaxLineWidth(550);

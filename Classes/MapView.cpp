@@ -10,6 +10,7 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/services/UserDefault.h"
 #include "model/GameGlobals.h"
+#include "model/Language.h"
 #include "model/Progression.h"
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
@@ -50,7 +51,8 @@ bool MapView::init() {
     // Its ribbon's top inside the window.
     Sprite* banner = createSprite(this, "map_1 title_open.png", designPoint(384, 944), 0, 100);
     banner->setScale(0.7f * hr);
-    Label* title = createLabelWithBMFont(banner, "World Map", "font.fnt", 379, 132, 70, 0);
+    Label* title =
+        createLabelWithBMFont(banner, language::tr(texts::Id::WorldMap), "font.fnt", 379, 132, 70, 0);
     title->setAlignment(TextHAlignment::CENTER);
 
     mapLayer = Layer::create();
