@@ -17,6 +17,7 @@
 #include "engine/core/Director.h"
 #include "engine/services/UserDefault.h"
 #include "model/GameGlobals.h"
+#include "model/Language.h"
 #include "model/Progression.h"
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
@@ -87,7 +88,8 @@ bool LevelComplite::init() {
     int size = subLevelCount[subLavel];
     stageCounter = createLabelWithBMFont(
         frame,
-        "MAP " + std::to_string(progression::completedCount(progress, size)) + "/" + std::to_string(size),
+        language::tr(texts::Id::StageProgress,
+                     {std::to_string(progression::completedCount(progress, size)), std::to_string(size)}),
         "font.fnt", 279, 66, 30, 0);
     stageCounter->enableShadow(Color4B(0, 0, 0, 255), Size(2, -2));
     runCommonAnimations(progress);
@@ -116,7 +118,7 @@ void LevelComplite::buildLayout() {
 
     banner = createSprite(this, "map_1 title_open.png", designPoint(381, 1338), 0, 0);
     banner->setScale(0.7f * hr);
-    Label* name = createLabelWithBMFont(banner, nameArray[whichView * kStagesPerRegion + subLavel],
+    Label* name = createLabelWithBMFont(banner, texts::stageName(whichView, subLavel, language::current()),
                                         "font.fnt", 384, 182, 40, 0);
     name->setAnchorPoint(Vec2(0.5f, 1));
     name->setAlignment(TextHAlignment::CENTER);
