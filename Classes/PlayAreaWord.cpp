@@ -20,6 +20,7 @@
 #include "engine/services/UserDefault.h"
 #include "model/BundledDictionary.h"
 #include "model/GameGlobals.h"
+#include "model/Language.h"
 #include "model/LevelData.h"
 #include "model/PuzzleSave.h"
 #include "model/PuzzleTables.h"
@@ -31,12 +32,6 @@
 #include "ui/UiHelpers.h"
 
 using namespace eng;
-
-namespace {
-const char* kLevelDataMessage =
-    "This level could not be loaded: the game's level files are missing or damaged. Reinstalling the game "
-    "restores them; your progress is kept.";
-}  // namespace
 
 Scene* PlayAreaWord::createScene() { return sceneWith<PlayAreaWord>(); }
 
@@ -80,7 +75,8 @@ bool PlayAreaWord::init() {
         ->setScale(hr);
     createSprite(this, "level_name_bg.png", topBarPoint(384, 985), 0, 0)->setScale(hr);
     Vec2 tp = topBarPoint(384, 990);
-    createLabelWithBMFont(this, formatInt("level %d", whichLevel), "font.fnt", tp.x, tp.y, 30, 0)
+    createLabelWithBMFont(this, language::tr(texts::Id::LevelTitle, {std::to_string(whichLevel)}), "font.fnt",
+                          tp.x, tp.y, 30, 0)
         ->setScale(hr);
 
     // Word container and the overlay shown while a hint letter is picked.
@@ -114,7 +110,7 @@ bool PlayAreaWord::init() {
                  whichLevel);
         scheduleOnce(
             [this](float) {
-                Platform::messageBox(kLevelDataMessage, "Letter Atlas");
+                Platform::messageBox(language::tr(texts::Id::LevelDataMissing), "Letter Atlas");
                 leaveScene();
                 Director::getInstance()->replaceScene(MainScreen::createScene());
             },

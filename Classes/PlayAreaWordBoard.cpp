@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/services/Random.h"
 #include "model/GameGlobals.h"
+#include "model/Language.h"
 #include "model/PuzzleSave.h"
 #include "platform/BridgeClass.h"
 #include "ui/UiHelpers.h"
@@ -199,7 +200,7 @@ void PlayAreaWord::showNotice() {
     float mr = meanRatio();
     notice->setScale(mr);
     Size s = notice->getContentSize();
-    createLabel(notice, "You have already found this word!", kFont, s.width / 2, s.height / 2, 30,
+    createLabel(notice, language::tr(texts::Id::AlreadyFound), kFont, s.width / 2, s.height / 2, 30,
                 Color3B::WHITE, 0);
     notice->setColor(themeColour);
     notice->setScaleY(0);
