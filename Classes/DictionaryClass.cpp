@@ -7,6 +7,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/UserDefault.h"
 #include "model/BundledDictionary.h"
+#include "model/Language.h"
 #include "model/StoreKeys.h"
 #include "rules/DictionaryText.h"
 #include "ui/ScreenImages.h"
@@ -18,7 +19,6 @@ using namespace eng;
 namespace {
 
 constexpr const char* kFont = "AmsiPro-Ultra.ttf";
-constexpr const char* kNoWords = "No words found";
 constexpr float kTextWidth = 610, kTextHeight = 560, kLineHeight = 40;
 
 }  // namespace
@@ -49,7 +49,8 @@ bool DictionaryClass::init() {
     scrollView->setDirection(ScrollView::Direction::VERTICAL);
     addChild(scrollView);
 
-    definitionLabel = createLabel(scrollView, kNoWords, kFont, 0, kTextHeight * vr, 40, Color3B::WHITE, 0);
+    definitionLabel = createLabel(scrollView, language::tr(texts::Id::NoWordsFound), kFont, 0,
+                                  kTextHeight * vr, 40, Color3B::WHITE, 0);
     definitionLabel->setAnchorPoint({0, 1});
     // Drawn at the panel's own scale, so the text fills its well as it does in the design (at
     // 40 window points it was small on a tall phone and large in a small window); it wraps at
@@ -79,7 +80,7 @@ void DictionaryClass::setWords(std::vector<std::string> list) {
     nextArrow->setVisible(words.size() >= 2);
     if (words.empty()) {
         titleLabel->setString("");
-        definitionLabel->setString(kNoWords);
+        definitionLabel->setString(language::tr(texts::Id::NoWordsFound));
         return;
     }
     titleLabel->setString(words[0]);

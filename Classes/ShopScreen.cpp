@@ -4,6 +4,7 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "model/Language.h"
 #include "model/Options.h"
 #include "platform/BridgeClass.h"
 #include "ui/ScreenImages.h"
@@ -62,8 +63,8 @@ bool ShopScreen::init() {
     btnVideo->addClickEventListener([this](Ref* sender) { callBackFun(sender); });
     scroll->addChild(btnVideo, 0, kVideoButtonTag);
     Size b = btnVideo->getContentSize();
-    createLabel(btnVideo, "Watch video", kFont, b.width / 2, b.height / 2, 27 * options::textScale(),
-                Color3B::WHITE, 0)
+    createLabel(btnVideo, language::tr(texts::Id::WatchVideo), kFont, b.width / 2, b.height / 2,
+                27 * options::textScale(), Color3B::WHITE, 0)
         ->setMaxLineWidth(b.width - 16);
 
     startCoinCounter(coins);
