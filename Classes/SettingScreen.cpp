@@ -9,6 +9,7 @@
 #include "engine/services/Platform.h"
 #include "engine/services/SimpleAudioEngine.h"
 #include "engine/services/UserDefault.h"
+#include "model/Language.h"
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
 #include "rules/UrlQuery.h"
@@ -87,19 +88,20 @@ bool SettingScreen::init() {
     // Rows 94 points apart: 44 CSS px at the narrowest phone, so no two touch areas meet.
     struct Row {
         int tag;
-        const char* name;
+        texts::Id name;
         bool on;
     };
-    const Row rows[] = {{kSound, "SOUND", isSound},
-                        {kMusic, "MUSIC", isMusic},
-                        {kLargerText, "LARGER TEXT", options::isOn(options::Option::LargerText)},
-                        {kReducedMotion, "REDUCED MOTION", options::reducedMotion()},
-                        {kColourSafe, "COLOUR-SAFE COLOURS", options::colourSafe()},
-                        {kHaptics, "VIBRATION", options::haptics()},
-                        {kLeftHanded, "LEFT-HANDED", options::leftHanded()}};
+    const Row rows[] = {
+        {kSound, texts::Id::SettingsSound, isSound},
+        {kMusic, texts::Id::SettingsMusic, isMusic},
+        {kLargerText, texts::Id::SettingsLargerText, options::isOn(options::Option::LargerText)},
+        {kReducedMotion, texts::Id::SettingsReducedMotion, options::reducedMotion()},
+        {kColourSafe, texts::Id::SettingsColourSafe, options::colourSafe()},
+        {kHaptics, texts::Id::SettingsVibration, options::haptics()},
+        {kLeftHanded, texts::Id::SettingsLeftHanded, options::leftHanded()}};
     float y = kFirstRowY;
     for (const Row& r : rows) {
-        addRow(r.tag, r.name, y, r.on);
+        addRow(r.tag, language::tr(r.name).c_str(), y, r.on);
         y -= kRowStep;
     }
     // Share and rate side by side under the switches, close in the title band.
