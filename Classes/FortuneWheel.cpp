@@ -19,6 +19,7 @@
 using namespace eng;
 
 namespace {
+constexpr float kBackCss = 46;
 constexpr const char* kFont = "AmsiPro-Ultra.ttf";
 const Vec2 kDotPositions[FortuneWheel::kDotCount] = {
     {126.67f, 390.83f}, {286.76f, 395.7f}, {400.34f, 284.46f}, {399.09f, 131.2f},
@@ -45,12 +46,22 @@ bool FortuneWheel::init() {
     createSprite(this, "bg_spin.jpg", designPoint(384, 512), 0, 0)
         ->setScale(std::max({r.mean, r.horizontal, r.vertical}));
     Sprite* light = createSprite(this, "light.png", designPoint(371, 283), 0, 0);
-    light->setScale(r.mean);
+    // Its rays reach every edge at any window shape: a backdrop the window cuts, never a
+    // glow that stops short on one side.
+    {
+        Vec2 c = light->getPosition();
+        Size art = light->getContentSize();
+        float reachX = 2 * std::max(c.x, win.width - c.x), reachY = 2 * std::max(c.y, win.height - c.y);
+        float cover = art.width > 0 && art.height > 0 ? std::max(reachX / art.width, reachY / art.height) : 0;
+        light->setScale(std::max(r.mean, cover));
+    }
     light->runAction(RepeatForever::create(RotateBy::create(10, -360)));
     Sprite* awning = createSprite(this, "shop_front.png", Vec2(win.width / 2, win.height), 0, 0);
-    awning->setScale(std::max(r.mean, r.horizontal));
+    // Edge to edge, never past the sides.
+    awning->setScale(awning->getContentSize().width > 0 ? win.width / awning->getContentSize().width
+                                                        : r.horizontal);
     awning->setAnchorPoint(Vec2(0.5f, 1));
-    awning->setPositionY(win.height + 2 * awning->getScaleY());
+    awning->setPositionY(win.height);
     // The title hangs on the awning below the top row, clear of the back button and coins.
     createSprite(this, "bonus_wheel.png", designPoint(384, 868), 0, 0)->setScale(fit);
     coinBg = createSprite(this, "coin_bg.png", designPoint(660, 968.5f), 0, 0);
@@ -59,7 +70,8 @@ bool FortuneWheel::init() {
         createLabel(coinBg, std::to_string(displayedCoins), kFont, 60.07f, 30.7f, 30, Color3B::WHITE, 0);
     coinLabel->setMaxLineWidth(125);
     btnBack = createSprite(this, "btn_back.png", designPoint(54, 968.5f), 0, 0);
-    btnBack->setScale(r.horizontal);
+    // A thumb's 46 CSS px when the game is shown 360 CSS px wide.
+    btnBack->setScale(kBackCss * 768.f / 360.f / btnBack->getContentSize().width * r.horizontal);
     const Vec2 hub = designPoint(384, 448);
     Sprite* frame = createSprite(this, "whell_bg.png", hub + Vec2(0, -19 * fit), 0, 0);
     frame->setScale(fit);

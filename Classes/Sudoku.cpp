@@ -40,6 +40,21 @@ constexpr const char* kWeekdayName = "weekday";
 constexpr float kCompleteBannerY = 226;
 // The notice shows this long, then goes.
 constexpr float kNoticeSeconds = 1.8f;
+// A cell's hidden box spans its share of the grid, gaps included, so a tap between two
+// letters lands on one of them and no two boxes touch.
+constexpr float kCellBoxScaleX = 1.075f, kCellBoxScaleY = 1.08f;
+
+// The phone layout: on a window at least this much taller than wide, the top bar keeps to
+// the top, the tools and a two-row keypad to the bottom, and the board fills the band
+// between at the width's scale. A 3:4 window keeps the design's own places.
+constexpr float kTallAspect = 1.72f;
+// Buttons 46 CSS px wide when the game is shown 360 CSS px wide; the board's cells 36.
+constexpr float kButtonCss = 46;
+constexpr float kBoardScaleX = 1.12f, kBoardScaleY = 1.16f;
+// In design units at the width's scale: from the bottom edge (tools, keypad rows, the
+// board's lowest edge) and from the top edge (the board's highest edge).
+constexpr float kToolsY = 100, kKeyRowY[2] = {370, 240}, kBoardLow = 450, kBoardHigh = 900;
+constexpr float kKeyStep = 150;
 
 float engineRandom01() { return Random::random01(); }
 }  // namespace
@@ -107,6 +122,13 @@ bool Sudoku::init() {
             createSprite(this, formatInt("sudoku_%d.png", v), designPoint(53 + 82.0f * (v - 1), 226), 0, 0);
         letterBtn[v - 1]->setScale(r.horizontal);
     }
+    // Every button rests at its own scale: the tap pulse returns to it.
+    for (Node* n : {static_cast<Node*>(btnBack), static_cast<Node*>(btnCheck), static_cast<Node*>(btnErase),
+                    static_cast<Node*>(btnHint), static_cast<Node*>(btnSetting)})
+        restScale[n] = n->getScale();
+    for (Sprite* b : letterBtn) restScale[b] = b->getScale();
+    Size win = Director::getInstance()->getWinSize();
+    if (win.height >= kTallAspect * win.width) layOutTall(banner);
     marker->setTag(1);
     marker->setPosition(letterBtn[0]->getPosition());
 
@@ -127,6 +149,41 @@ bool Sudoku::init() {
                     {cellBox[i][j], !done && cellLabel[i][j]->getTag() == kEditableTag, boardSprite, true});
     });
     return true;
+}
+
+void Sudoku::layOutTall(Sprite* banner) {
+    const Size win = Director::getInstance()->getWinSize();
+    const float h = horizontalRatio();
+    const float below = BridgeClass::bottomBannerHeight();
+    auto top = [&](float y) { return win.height - (1024 - y) * h; };
+    auto bottom = [&](float y) { return below + y * h; };
+    auto sized = [&](Node* n, float x, float y) {
+        n->setPosition(x * h, y);
+        float w = n->getContentSize().width;
+        float scale = w > 0 ? kButtonCss * 768.f / 360.f / w * h : h;
+        n->setScale(scale);
+        restScale[n] = scale;
+    };
+    sized(btnBack, 60, top(968.5f));
+    sized(btnSetting, 708, top(968.5f));
+    banner->setPosition(384 * h, top(964));
+    banner->setScale(h);
+    sized(btnHint, 84, bottom(kToolsY));
+    sized(btnCheck, 234, bottom(kToolsY));
+    coinBg->setPosition(620 * h, bottom(kToolsY));
+    coinBg->setScale(1.1f * h);
+    for (int v = 1; v <= 9; ++v) {
+        int row = v <= 5 ? 0 : 1, col = v <= 5 ? v - 1 : v - 6;
+        sized(letterBtn[v - 1], 84 + kKeyStep * static_cast<float>(col), bottom(kKeyRowY[row]));
+    }
+    // The eraser ends the keypad's second row.
+    sized(btnErase, 84 + kKeyStep * 4, bottom(kKeyRowY[1]));
+    float keyScale = restScale[letterBtn[0]];
+    marker->setScale(keyScale * letterBtn[0]->getContentSize().width / 76.f);
+    boardSprite->setPosition(384 * h, (bottom(kBoardLow) + top(kBoardHigh)) / 2);
+    boardSprite->setScaleX(kBoardScaleX * h);
+    boardSprite->setScaleY(kBoardScaleY * h);
+    tall = true;
 }
 
 bool Sudoku::loadDay(bool finished) {
@@ -168,57 +225,58 @@ void Sudoku::printSudoku() {
             sudoku::CellCentre c = sudoku::cellCentre(i, j);
             Sprite* box = createSprite(boardSprite, "sudoku_box.png", Vec2(c.x, c.y), 0, 0);
             box->setVisible(false);
+            box->setScaleX(kCellBoxScaleX);
+            box->setScaleY(kCellBoxScaleY);
             cellBox[i][j] = box;
             int given = generator.mat[i][j];
             int entered = generator.board[i][j];
             Label* l;
             if (given != 0) {
                 l = createLabel(boardSprite, latter[given], kFont, c.x, c.y, 40, kGivenColor, kFixedTag);
-                shadeGiven(i, j);
             } else if (entered != 0)
                 l = createLabel(boardSprite, latter[entered], kFont, c.x, c.y, 40, kEnteredColor,
                                 kEditableTag);
             else
                 l = createLabel(boardSprite, "", kFont, c.x, c.y, 40, kGivenColor, kEditableTag);
+            l->setLocalZOrder(2);
             cellLabel[i][j] = l;
+            if (given != 0) shadeGiven(i, j);
         }
 }
 
+// Under the letters (z 1 of the board's 2): the cell's art size, not its wider hidden box.
 void Sudoku::shadeGiven(int row, int col) {
-    Sprite* box = cellBox[row][col];
-    box->setColor(kGivenShade);
-    box->setVisible(true);
+    if (shade[row][col]) return;
+    Label* l = cellLabel[row][col];
+    Sprite* s = createSprite(boardSprite, "sudoku_box.png", l->getPosition(), 0, 1);
+    s->setColor(kGivenShade);
+    shade[row][col] = s;
 }
 
 void Sudoku::markWrong(int row, int col, bool on) {
-    Sprite* box = cellBox[row][col];
-    Node* ring = box->getChildByName(kWrongRing);
+    Sprite*& r = ring[row][col];
     if (!on) {
-        if (ring) box->removeChild(ring);
+        if (r) r->removeFromParent();
+        r = nullptr;
         return;
     }
-    if (ring) return;
-    Size s = box->getContentSize();
-    Sprite* r = createSprite(box, kWrongRing, s.width / 2, s.height / 2);
-    r->setName(kWrongRing);
+    if (r) return;
+    Label* l = cellLabel[row][col];
+    r = createSprite(boardSprite, kWrongRing, l->getPosition(), 0, 1);
     r->setColor(kWrongColor);
-    r->setScale(s.width / r->getContentSize().width);
-    // The ring shows on the hidden box of an entry: the box is drawn, clear, to carry it.
-    box->setOpacity(0);
-    box->setCascadeOpacityEnabled(false);
-    box->setVisible(true);
+    r->setScale(cellBox[row][col]->getContentSize().width / r->getContentSize().width);
 }
 
 bool Sudoku::isMarkedWrong(int row, int col) const {
-    return row >= 0 && row < 9 && col >= 0 && col < 9 && cellBox[row][col]->getChildByName(kWrongRing);
+    return row >= 0 && row < 9 && col >= 0 && col < 9 && ring[row][col] != nullptr;
 }
 
 bool Sudoku::isShadedGiven(int row, int col) const {
-    return row >= 0 && row < 9 && col >= 0 && col < 9 && cellBox[row][col]->isVisible() &&
-           cellBox[row][col]->getOpacity() != 0;
+    return row >= 0 && row < 9 && col >= 0 && col < 9 && shade[row][col] != nullptr;
 }
 
 void Sudoku::showFinished() {
+    Vec2 place = completeBannerPlace();
     for (Sprite* s : letterBtn) s->setPosition(kOffScreen);
     btnErase->setPosition(kOffScreen);
     marker->setPosition(kOffScreen);
@@ -226,8 +284,8 @@ void Sudoku::showFinished() {
     for (Sprite* s : letterBtn) s->setScale(0);
     for (Node* s : {static_cast<Node*>(btnErase), static_cast<Node*>(btnHint), static_cast<Node*>(btnCheck)})
         s->setScale(0);
-    float mean = meanRatio();
-    Sprite* banner = createSprite(this, "sudoku_complt.png", designPoint(384, kCompleteBannerY), 0, 0);
+    float mean = completeBannerScale();
+    Sprite* banner = createSprite(this, "sudoku_complt.png", place, 0, 0);
     banner->setScale(mean);
     banner->setScaleY(0);
     banner->runAction(EaseBackOut::create(ScaleTo::create(0.5f, mean)));
@@ -237,23 +295,31 @@ void Sudoku::pulse(Node* node, float to, float back) {
     node->runAction(Sequence::create(ScaleTo::create(0.25f, to), ScaleTo::create(0.25f, back)));
 }
 
+void Sudoku::pulse(Node* node) {
+    auto it = restScale.find(node);
+    float rest = it != restScale.end() ? it->second : horizontalRatio();
+    pulse(node, 1.1f * rest, rest);
+}
+
+void Sudoku::press(Node* node) {
+    playEffect(kClickSound);
+    pulse(node);
+}
+
 void Sudoku::onTap(Touch*, Event*) {
     if (hits(btnBack, true)) {
         detachAdListeners();
-        ScaleInOutEffectOnce(btnBack);
-        playEffect(kClickSound);
+        press(btnBack);
         leave();
         return;
     }
     if (done) return;
-    float h = horizontalRatio();
     if (hits(btnCheck, true)) {
-        pulse(btnCheck, 1.1f * h, h);
-        playEffect(kClickSound);
+        press(btnCheck);
         runCheck();
     }
     if (hits(btnErase, true)) {
-        tapFeedback(btnErase);
+        press(btnErase);
         if (btnErase->getTag() == kEraserOnTag) {
             btnErase->setTexture("erase.png");
             btnErase->setTag(0);
@@ -265,12 +331,12 @@ void Sudoku::onTap(Touch*, Event*) {
         marker->setPosition(kOffScreen);
     }
     if (hits(btnHint, true)) {
-        tapFeedback(btnHint);
+        press(btnHint);
         isAdComplite = false;
         BridgeClass::showVideoButtonAds(1);
     }
     if (hits(btnSetting, true)) {
-        tapFeedback(btnSetting);
+        press(btnSetting);
         openPopup(SettingScreen::create(), 1024);
     }
     // One letter per tap, even where a pulsing neighbour reaches over.
@@ -279,8 +345,7 @@ void Sudoku::onTap(Touch*, Event*) {
         if (!hits(button, true)) continue;
         btnErase->setTexture("erase.png");
         btnErase->setTag(0);
-        pulse(button, 1.1f * h, h);
-        playEffect(kClickSound);
+        press(button);
         marker->setTag(v);
         marker->setPosition(button->getPosition());
         break;
@@ -361,15 +426,23 @@ void Sudoku::completion() {
     // The coin counter stays: the player sees the prize counted in.
     for (Node* s : {static_cast<Node*>(btnErase), static_cast<Node*>(btnHint), static_cast<Node*>(btnCheck)})
         s->runAction(ScaleTo::create(0.5f, 0));
-    float mean = meanRatio();
-    Sprite* banner = createSprite(this, "sudoku_complt.png", designPoint(384, kCompleteBannerY), 0, 0);
+    float mean = completeBannerScale();
+    Sprite* banner = createSprite(this, "sudoku_complt.png", completeBannerPlace(), 0, 0);
     banner->setScale(mean);
     banner->setScaleY(0);
     banner->runAction(
         Sequence::create(DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(0.5f, mean))));
-    AddParticle(this, "coin_plist.plist", Vec2(384, 512), false, true, 1000);
+    AddParticle(this, "coin_plist.plist", boardSprite->getPosition(), false, true, 1000);
     scheduleOnce([this](float) { gameDone(); }, 1.0f, "gameDone");
 }
+
+// Over the keypad it replaces.
+Vec2 Sudoku::completeBannerPlace() const {
+    if (!tall) return designPoint(384, kCompleteBannerY);
+    return {384 * horizontalRatio(), (letterBtn[0]->getPositionY() + letterBtn[5]->getPositionY()) / 2};
+}
+
+float Sudoku::completeBannerScale() const { return tall ? horizontalRatio() : meanRatio(); }
 
 void Sudoku::recordSolve() {
     if (solveRecorded) return;
@@ -381,7 +454,7 @@ void Sudoku::recordSolve() {
 void Sudoku::gameDone() {
     recordSolve();
     playEffect(kEnterSound);
-    AddParticle(this, "bling-hd.plist", Vec2(384, 512), false, true, 1000);
+    AddParticle(this, "bling-hd.plist", boardSprite->getPosition(), false, true, 1000);
 }
 
 void Sudoku::showHint() {

@@ -3,6 +3,8 @@
 // The day's puzzle is made on the first visit and kept in the store with every letter
 // entered, so later visits that day restore it; a solved day pays once and then only
 // shows the finished board.
+#include <map>
+
 #include "engine/nodes/Sprite.h"
 #include "model/SudokuSave.h"
 #include "platform/VideoAdHandler.h"
@@ -71,6 +73,11 @@ private:
     void runCheck();
     void showNotice(const std::string& text);
     void pulse(eng::Node* node, float to, float back);
+    void pulse(eng::Node* node);  // to 1.1 of its rest scale and back
+    void press(eng::Node* node);  // the click and the pulse
+    void layOutTall(eng::Sprite* banner);
+    eng::Vec2 completeBannerPlace() const;
+    float completeBannerScale() const;
     void shadeGiven(int row, int col);
     void markWrong(int row, int col, bool on);
 
@@ -86,6 +93,10 @@ private:
     eng::Sprite* marker = nullptr;
     eng::Label* cellLabel[9][9] = {};
     eng::Sprite* cellBox[9][9] = {};
+    eng::Sprite* shade[9][9] = {};
+    eng::Sprite* ring[9][9] = {};
+    std::map<const eng::Node*, float> restScale;
+    bool tall = false;
     bool done = false;
     bool solveRecorded = false;
 };

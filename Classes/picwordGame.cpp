@@ -21,6 +21,18 @@ namespace {
 constexpr const char* kFont = "AmsiPro-Ultra.ttf";
 // Dark letters on the orange tiles: 5.6:1, where white gave 2.3:1.
 const Color3B kTileLetter(90, 35, 0);
+// Buttons a thumb's 46 CSS px wide when the game is shown 360 CSS px wide.
+constexpr float kButtonCss = 46;
+float buttonScale(const Node* n, float h) {
+    float w = n->getContentSize().width;
+    return w > 0 ? kButtonCss * 768.f / 360.f / w * h : h;
+}
+// The tap pulse, back to the button's own scale.
+void pulse(Node* n) {
+    float rest = n->getScale();
+    n->runAction(
+        Sequence::create(ScaleTo::create(0.25f, 1.1f * rest), ScaleTo::create(0.25f, rest), nullptr));
+}
 }  // namespace
 
 bool picwordGame::init() {
@@ -35,7 +47,7 @@ bool picwordGame::init() {
     float fit = std::min(r.mean, r.horizontal);
     createSprite(this, formatInt("%d.jpg", background), designPoint(384, 512), 0, 0)->setScale(r.vertical);
     btnBack = createSprite(this, "btn_back.png", designPoint(53, 968.5f), 0, 0);
-    btnBack->setScale(r.horizontal);
+    btnBack->setScale(buttonScale(btnBack, r.horizontal));
     coinBg = createSprite(this, "coin_bg.png", designPoint(666.5f, 968), 0, 0);
     coinBg->setScale(r.horizontal);
     Label* coins =
@@ -47,11 +59,11 @@ bool picwordGame::init() {
     createSprite(this, "plus.png", designPoint(384, 713.71f), 0, 0)->setScale(fit);
     createSprite(this, "spelling_panel.png", designPoint(384, 357.5f), 0, 0)
         ->setScale(std::min(r.vertical, r.horizontal));
-    btnHint1 = createSprite(this, "btn_hint1_2.png", designPoint(48, 468), 0, 0);
-    btnHint1->setScale(r.horizontal);
+    btnHint1 = createSprite(this, "btn_hint1_2.png", designPoint(58, 468), 0, 0);
+    btnHint1->setScale(buttonScale(btnHint1, r.horizontal));
     createSprite(btnHint1, "video_btn.png", 66.5f, 71.5f);
-    btnHint2 = createSprite(this, "btn_hint1_2.png", designPoint(713, 468), 0, 0);
-    btnHint2->setScale(r.horizontal);
+    btnHint2 = createSprite(this, "btn_hint1_2.png", designPoint(710, 468), 0, 0);
+    btnHint2->setScale(buttonScale(btnHint2, r.horizontal));
     createSprite(btnHint2, "video_btn.png", 66.5f, 71.5f);
     buildPuzzle(puzzle);
 
@@ -168,7 +180,7 @@ void picwordGame::onTap(Touch*, Event*) {
 }
 
 void picwordGame::requestHint(Sprite* button, int kind) {
-    ScaleInOutEffectOnce(button);
+    pulse(button);
     playEffect(kClickSound);
     isAdComplite = false;
     pendingHintKind = kind;

@@ -374,6 +374,24 @@ TEST_F(DailySudoku, ThePaidCheckCostsTwoHundredAndSaysWhatItFoundInTheGamesOwnNo
     EXPECT_EQ(s->getCellLabel(hole / 9, hole % 9)->getColor(), Sudoku::kEnteredColour);
 }
 
+TEST_F(DailySudoku, ATallPhoneKeepsEveryTapAndTheButtonsTheirSize) {
+    start({1080, 2400}, "2026-03-10T09:00:00");
+    Sudoku* s = open<Sudoku>();
+    ASSERT_NE(s, nullptr);
+    // The keypad's two rows: F to I under A to E, the eraser ending the second.
+    EXPECT_LT(s->getLetterButton(6)->getPositionY(), s->getLetterButton(1)->getPositionY());
+    EXPECT_FLOAT_EQ(s->getEraseButton()->getPositionY(), s->getLetterButton(6)->getPositionY());
+    float rest = s->getCheckButton()->getScale();
+    tapOn(s->getCheckButton());
+    EXPECT_EQ(notice(s), "You haven't entered any letters yet");
+    driver->stepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(s->getCheckButton()->getScale(), rest) << "the pulse returns to the button's own size";
+    int coins = BridgeClass::getCoin();
+    solveAllBut(s, -1);
+    EXPECT_TRUE(s->isDone());
+    EXPECT_EQ(BridgeClass::getCoin(), coins + 500);
+}
+
 TEST_F(DailySudoku, SolvingPaysFiveHundredOnceAndTheDayStaysFinished) {
     Sudoku* s = openOn("2026-03-10T09:00:00");
     int coins = BridgeClass::getCoin();
