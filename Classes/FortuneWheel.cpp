@@ -9,6 +9,7 @@
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
 #include "model/GameGlobals.h"
+#include "model/Language.h"
 #include "model/WheelSave.h"
 #include "platform/BridgeClass.h"
 #include "rules/WheelRules.h"
@@ -100,7 +101,8 @@ bool FortuneWheel::init() {
     if (r.horizontal > 0) overlay->setScaleY(r.vertical / r.horizontal);
     popup = createSprite(resultLayer, "popup.png", designPoint(384, 512), 200, 0);
     popup->setScale(0);
-    popupText = createLabel(popup, wheel::kOfferText, kFont, 296, 190, kResultFontSize, Color3B::WHITE, 0);
+    popupText = createLabel(popup, language::tr(texts::Id::WheelOffer), kFont, 296, 190, kResultFontSize,
+                            Color3B::WHITE, 0);
     popupText->setMaxLineWidth(450);
     popupText->setAlignment(TextHAlignment::CENTER);
     btnWatch = createSprite(popup, "btn_watch.png", Vec2(172, 54.5f), 0, 200);
@@ -221,7 +223,7 @@ void FortuneWheel::stopWheel() {
     doubled = false;
     collected = false;
     pay(prize);
-    showResult(wheel::resultText(prize, canDouble()));
+    showResult(wheel::resultText(prize, canDouble(), language::current()));
     if (prize.kind == wheel::PrizeKind::Nothing) {
         btnWatch->setPosition(5000, 5000);
         btnCollect->setPositionX(290);
@@ -299,7 +301,7 @@ void FortuneWheel::videoPaid() {
     doubled = true;
     pay(prize);
     btnWatch->setOpacity(kDimmed);
-    showResult(wheel::resultText({prize.kind, prize.amount * 2}, false));
+    showResult(wheel::resultText({prize.kind, prize.amount * 2}, false, language::current()));
 }
 
 void FortuneWheel::onAdMobRewardEarned() { videoPaid(); }

@@ -31,25 +31,26 @@ Prize prizeFor(int degrees, int multiplier) {
     return {PrizeKind::Coins, 100 * multiplier};
 }
 
-std::string resultText(const Prize& prize, bool canDouble) {
-    std::string won;
+std::string resultText(const Prize& prize, bool canDouble, texts::Lang lang) {
+    using texts::Id;
     const bool one = prize.amount == 1;
+    const std::string n = std::to_string(prize.amount);
+    Id id = Id::WheelNothing;
     switch (prize.kind) {
         case PrizeKind::Nothing:
-            return kEmptyText;
+            return texts::get(Id::WheelNothing, lang);
         case PrizeKind::Coins:
-            won = "You won " + std::to_string(prize.amount) + " coins!";
+            id = Id::WheelWonCoins;
             break;
         case PrizeKind::Hint1:
-            won = one ? "You won a random letter hint!"
-                      : "You won " + std::to_string(prize.amount) + " random letter hints!";
+            id = one ? Id::WheelWonRandomHint : Id::WheelWonRandomHints;
             break;
         case PrizeKind::Hint2:
-            won = one ? "You won a chosen letter hint!"
-                      : "You won " + std::to_string(prize.amount) + " chosen letter hints!";
+            id = one ? Id::WheelWonChosenHint : Id::WheelWonChosenHints;
             break;
     }
-    return canDouble ? won + "\nWatch to double it!" : won;
+    std::string won = texts::format(texts::get(id, lang), {n});
+    return canDouble ? won + "\n" + texts::get(Id::WheelDouble, lang) : won;
 }
 
 SavedTime savedFrom(const std::tm& local) {

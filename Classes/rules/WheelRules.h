@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+#include "rules/Texts.h"
+
 namespace wheel {
 
 inline constexpr int kCooldownSeconds = 28800;
@@ -31,7 +33,7 @@ int wholeDegrees(float rotation);
 bool isEmptySegment(int degrees);
 // What the result popup says of a prize already paid: what was won and, while a video may
 // still double it, that offer on a second line ("You won 500 coins!", "Watch to double it!").
-std::string resultText(const Prize& prize, bool canDouble);
+std::string resultText(const Prize& prize, bool canDouble, texts::Lang lang = texts::Lang::En);
 
 // The saved moment of the last spin, as the six store keys hold it.
 struct SavedTime {

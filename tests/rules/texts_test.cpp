@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "rules/WheelRules.h"
+
 using texts::Id;
 using texts::Lang;
 
@@ -166,3 +168,14 @@ TEST(Texts, LanguagesNamedInTheirOwnLanguage) {
 }
 
 }  // namespace
+
+TEST(Texts, TheWheelSaysItsPrizeInTheLanguage) {
+    using wheel::PrizeKind;
+    EXPECT_EQ(wheel::resultText({PrizeKind::Coins, 500}, true, Lang::Fr),
+              "Vous avez gagné 500 pièces !\nRegardez une vidéo pour le doubler !");
+    EXPECT_EQ(wheel::resultText({PrizeKind::Hint2, 1}, false, Lang::Es),
+              "¡Has ganado una pista de letra a elegir!");
+    EXPECT_EQ(wheel::resultText({PrizeKind::Hint1, 3}, false, Lang::Es),
+              "¡Has ganado 3 pistas de letra al azar!");
+    EXPECT_EQ(wheel::resultText({PrizeKind::Nothing, 0}, true, Lang::Fr), "Plus de chance la prochaine fois");
+}
