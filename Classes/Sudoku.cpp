@@ -14,6 +14,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "model/GameGlobals.h"
+#include "model/Language.h"
 #include "model/SudokuSave.h"
 #include "platform/BridgeClass.h"
 #include "ui/ScreenImages.h"
@@ -94,9 +95,11 @@ bool Sudoku::init() {
     banner->setScale(r.mean);
     const float mid = banner->getContentSize().width / 2;
     int m = monthNumber >= 1 && monthNumber <= 12 ? monthNumber : 1;
-    createLabelWithBMFont(banner, month[m - 1], "font.fnt", mid, kMonthY, 30, 0);
-    char dayText[64];
-    std::snprintf(dayText, sizeof dayText, "%s,%d", days[weekday >= 0 && weekday < 7 ? weekday : 0], day);
+    createLabelWithBMFont(banner, texts::monthName(m, language::current()), "font.fnt", mid, kMonthY, 30, 0);
+    const std::string dayText =
+        language::tr(texts::Id::SudokuDate,
+                     {texts::weekdayName(weekday >= 0 && weekday < 7 ? weekday : 0, language::current()),
+                      std::to_string(day)});
     createLabel(banner, dayText, kFont, mid, kWeekdayY, 30, kEnteredColor, 0)->setName(kWeekdayName);
     btnHint = createSprite(this, "btn_hint1_2.png", designPoint(64, 114), 0, 0);
     btnHint->setScale(r.horizontal);
@@ -373,6 +376,19 @@ void Sudoku::tapCell(int row, int col) {
     if (generator.isValid()) recordSolve();
 }
 
+namespace {
+// The check's verdict, which the rules give in English, in the player's language.
+std::string checkText(const std::string& english) {
+    const std::pair<const char*, texts::Id> verdicts[] = {
+        {sudoku::kAllCorrect, texts::Id::SudokuAllCorrect},
+        {sudoku::kNothingEntered, texts::Id::SudokuNothingEntered},
+        {sudoku::kMarkedIncorrect, texts::Id::SudokuMarkedWrong}};
+    for (const auto& [text, id] : verdicts)
+        if (english == text) return language::tr(id);
+    return english;
+}
+}  // namespace
+
 void Sudoku::runCheck() {
     bool fixed[9][9];
     for (int i = 0; i < generator.n; ++i)
@@ -380,11 +396,11 @@ void Sudoku::runCheck() {
     sudoku::CheckResult result = sudoku::checkBoard(generator.board, generator.solution, fixed, generator.k);
     // Checking a board with none of the player's letters tells nothing, so it costs nothing.
     if (result.nothingEntered) {
-        showNotice(result.message);
+        showNotice(checkText(result.message));
         return;
     }
     if (BridgeClass::getCoin() < sudoku::kCheckPrice) {
-        showNotice(sudoku::kNotEnoughCoin);
+        showNotice(language::tr(texts::Id::SudokuNotEnoughCoins));
         return;
     }
     BridgeClass::DeductCoin(sudoku::kCheckPrice);
@@ -392,7 +408,7 @@ void Sudoku::runCheck() {
         cellLabel[cell / 9][cell % 9]->setColor(kWrongColor);
         markWrong(cell / 9, cell % 9, true);
     }
-    showNotice(result.message);
+    showNotice(checkText(result.message));
 }
 
 // The game's own notice over the board, as the puzzle shows one; never a system box, which
