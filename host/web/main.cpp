@@ -8,6 +8,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -30,8 +31,10 @@
 #include "host/HostMethods.h"
 #include "host/Settings.h"
 #include "model/StoreKeys.h"
+#include "plugins/Overlay.h"
 #include "ui/GameScreen.h"
 #include "ui/ScreenImages.h"
+#include "ui/ScreenRegistry.h"
 
 // clang-format off
 EM_JS(void, la_page_call, (const char* name), {
@@ -46,8 +49,30 @@ EM_JS(int, la_may_save, (), {
 EM_JS(void, la_sync_store, (), { Module.laSyncStore(); });
 EM_JS(int, la_rest_ready, (), { return Module.laRestReady ? 1 : 0; });
 EM_JS(void, la_load_rest, (), { Module.laLoadRest(); });
-EM_JS(int, la_css_width, (), { return Math.max(1, Math.round(window.innerWidth || 768)); });
-EM_JS(int, la_css_height, (), { return Math.max(1, Math.round(window.innerHeight || 1024)); });
+// The canvas's box, inside the page's safe-area padding (the window's size without one).
+EM_JS(int, la_css_width, (), {
+    var c = Module.canvas, w = c && c.getBoundingClientRect().width;
+    return Math.max(1, Math.round(w || window.innerWidth || 768));
+});
+EM_JS(int, la_css_height, (), {
+    var c = Module.canvas, h = c && c.getBoundingClientRect().height;
+    return Math.max(1, Math.round(h || window.innerHeight || 1024));
+});
+// The system share sheet where the browser has one (1: handed to it); a player closing the
+// sheet shared nothing and wants no clipboard either. Anything else falls back to the copy.
+EM_JS(int, la_share_sheet, (const char* text), {
+    if (typeof navigator.share !== "function") return 0;
+    var data = { title: "Letter Atlas", text: UTF8ToString(text) };
+    if (typeof navigator.canShare === "function" && !navigator.canShare(data)) return 0;
+    try {
+        navigator.share(data).then(function () { Module.laShared = "shared"; }, function (e) {
+            if (e && e.name === "AbortError") { Module.laShared = "cancelled"; return; }
+            Module.laShared = "copied";
+            if (navigator.clipboard) navigator.clipboard.writeText(data.text).catch(function () {});
+        });
+        return 1;
+    } catch (e) { return 0; }
+});
 // clang-format on
 
 namespace {
@@ -106,6 +131,32 @@ void exitGame() {
 
 GameScreen* runningScreen();
 
+// Screens rebuilt as they stand when the window turns: what they show comes from the store
+// (the level's found words included) and building them again gives nothing twice. The others
+// (the level's end with its chest, the side games' rounds) stay boxed until the next screen.
+bool rebuildable(const std::string& name) {
+    static const char* const names[] = {"MainScreen",   "MapView",       "MapSubView",
+                                        "PlayAreaWord", "SettingScreen", "ShopScreen"};
+    for (const char* n : names)
+        if (name == n) return true;
+    return false;
+}
+
+// A rotation (or any resize) changes the portrait box the screens are laid out in: the
+// running screen is built again for the new one, so both ways the game fills the window
+// as a start at that size would. A screen with a popup open waits for it to close.
+void followWindow() {
+    WebHost& h = g_host;
+    Size box = GLView::portraitBox(h.view->getFrameSize(), 0.75f);
+    const Size& design = h.view->getDesignResolutionSize();
+    if (std::abs(box.width - design.width) < 1 && std::abs(box.height - design.height) < 1) return;
+    GameScreen* screen = runningScreen();
+    if (!screen || screen->isBlocked() || !rebuildable(screen->screenName())) return;
+    h.view->presentPortrait();
+    if (Scene* fresh = createSceneByName(screen->screenName())) Director::getInstance()->replaceScene(fresh);
+    logLevel(LogLevel::Debug, kTag, "laid out again at %gx%g", double(box.width), double(box.height));
+}
+
 void frame() {
     WebHost& h = g_host;
     Director* director = Director::getInstance();
@@ -116,6 +167,7 @@ void frame() {
     if (!h.restIn) holdInput();
     h.view->pollEvents();
     if (director->isEnded()) return exitGame();
+    if (h.restIn) followWindow();
     if (!h.reported && double(director->getTotalFrames()) * kFrameSeconds >= kUnpackReportSeconds) {
         h.reported = true;
         reportUnpacked();
@@ -297,6 +349,25 @@ int main() {
     g_host.context.shareLink = AppSettings::get("share_link");
     g_host.context.requestExit = [] { Director::getInstance()->end(); };
     registerDesktopHostMethods(g_host.context);
+    // A phone's browser shares through the system's sheet; the rest copy, as the desktop does.
+    JniHelper::registerStaticMethod(kHostActivityClass, "ShareAppLinkAndroidJNI", "()V",
+                                    [](const std::vector<JniValue>&) -> JniValue {
+                                        const std::string& link = g_host.context.shareLink;
+                                        if (link.empty()) {
+                                            logLevel(LogLevel::Warn, kTag, "no share link set");
+                                            return JniValue{};
+                                        }
+                                        const std::string text = desktopShareText(link);
+                                        if (la_share_sheet(text.c_str())) {
+                                            log("share: the share sheet has it");
+                                        } else if (Platform::setClipboardText(text)) {
+                                            log("share: copied to the clipboard: %s", text.c_str());
+                                            plugin::overlayNotice(kShareNoticeName, kShareCopiedText);
+                                        } else {
+                                            plugin::overlayNotice(kShareNoticeName, kShareNotCopiedText);
+                                        }
+                                        return JniValue{};
+                                    });
 
     if (!g_host.app->applicationDidFinishLaunching()) {
         std::fprintf(stderr, "letter-atlas: the game did not start\n");

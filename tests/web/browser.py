@@ -248,7 +248,9 @@ class Browser:
         hr = w / DESIGN_W if w < h else w / 1024
         vr = h / DESIGN_H if w <= h else h / 768
         wx, wy = x * hr, h - y * vr
-        return vx + wx * vw / w, vy + wy * vh / h
+        # The canvas stands inside the page's safe-area padding.
+        ox, oy = self.js("var r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top];")
+        return ox + vx + wx * vw / w, oy + vy + wy * vh / h
 
     # ---- touch, through the browser's own input pipeline
 

@@ -677,6 +677,162 @@ def test_unreadable_saved_records_are_kept_aside_not_overwritten(server, shots):
         b.quit()
 
 
+# ---- phones: safe areas, rotation, share
+
+# Reads a screenshot in the page itself: how many device pixels of black lie at the top,
+# bottom, left and right of the middle column and row.
+BANDS_JS = """
+var done = arguments[arguments.length - 1], img = new Image();
+img.onload = function () {
+  var c = document.createElement("canvas"); c.width = img.width; c.height = img.height;
+  var g = c.getContext("2d"); g.drawImage(img, 0, 0);
+  var W = c.width, H = c.height, d = g.getImageData(0, 0, W, H).data;
+  var black = function (x, y) { var i = 4 * (y * W + x); return d[i] < 6 && d[i + 1] < 6 && d[i + 2] < 6; };
+  var run = function (n, at) { var k = 0; while (k < n && at(k)) k++; return k; };
+  var mx = W >> 1, my = H >> 1;
+  done([run(H, function (k) { return black(mx, k); }), run(H, function (k) { return black(mx, H - 1 - k); }),
+        run(W, function (k) { return black(k, my); }), run(W, function (k) { return black(W - 1 - k, my); })]);
+};
+img.onerror = function () { done(null); };
+img.src = "data:image/png;base64," + arguments[0];
+"""
+
+
+def bands(b):
+    """Black bands of what the page shows now: [top, bottom, left, right] in device pixels."""
+    return b.driver.execute_async_script(BANDS_JS, b.cdp("Page.captureScreenshot", {"format": "png"})["data"])
+
+
+def canvas_box(b):
+    return b.js("var c = document.getElementById('canvas'), r = c.getBoundingClientRect();"
+                "return [r.left, r.top, r.width, r.height, c.width, c.height];")
+
+
+def portrait_box(w, h):
+    """The 3:4-at-most portrait design a start at w x h pixels lays the screens out in."""
+    return (w, h) if w <= h * 0.75 else (max(1, round(h * 0.75)), h)
+
+
+def test_the_canvas_keeps_inside_the_notch_and_the_home_bar(server, shots):
+    b = Browser(shots, 390, 844, 3, True)
+    try:
+        # A phone's insets: the notch above, the home bar below (the override stands in for
+        # env(safe-area-inset-*), as a notched phone's browser gives it).
+        b.cdp("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": 47, "bottom": 34}})
+        start(b, server)
+        meta = b.js("return document.querySelector('meta[name=viewport]').content;")
+        assert "viewport-fit=cover" in meta, meta
+        left, top, w, h, pw, ph = canvas_box(b)
+        assert (left, top, w, h) == (0, 47, 390, 844 - 47 - 34), canvas_box(b)
+        assert (pw, ph) == (390 * 3, (844 - 81) * 3), f"canvas pixels {pw}x{ph}"
+        s = b.state()
+        assert s["window"] == list(portrait_box(pw, ph)), s
+        # The page's colour under the notch and the home bar, the game's sky between.
+        t, bt, _, _ = bands(b)
+        assert abs(t - 47 * 3) <= 3 and abs(bt - 34 * 3) <= 3, f"bands {t} above, {bt} below"
+        b.shot("safe-area")
+        # Taps land where the game draws, below the notch.
+        go(b, "MapView", PLAY)
+        # Insets that change without the window doing so (a rotation's come late) are followed.
+        b.cdp("Emulation.setSafeAreaInsetsOverride", {"insets": {}})
+        b.wait(lambda: canvas_box(b)[4:] == [390 * 3, 844 * 3] and b.state()["window"] == [1170, 2532],
+               "the canvas to fill the window again")
+    finally:
+        b.quit()
+
+
+def test_rotation_lays_the_game_out_again_both_ways(server, shots):
+    dpr = 3
+    b = Browser(shots, 390, 844, dpr, True)
+    try:
+        start(b, server)
+        for w, h in ((844, 390), (390, 844), (844, 390)):
+            b.emulate(w, h, dpr, True)
+            box = list(portrait_box(w * dpr, h * dpr))
+            b.wait(lambda: canvas_box(b)[4:] == [w * dpr, h * dpr] and b.state()["window"] == box,
+                   f"the game laid out for {w}x{h}")
+            b.wait_frames(SETTLE)
+            s = b.state()
+            assert s["scene"] == "MainScreen", s
+            vx, vy, vw, vh = s["view"]
+            # The whole height, and as wide as the window lets a portrait game be.
+            assert abs(vh - h) <= 1 and abs(vw - box[0] / dpr) <= 1 and abs(vx - (w - vw) / 2) <= 1, s
+            top, bottom, left, right = bands(b)
+            side = round((w - vw) / 2 * dpr)
+            assert top == 0 and bottom == 0, f"bands above and below at {w}x{h}: {top}, {bottom}"
+            assert abs(left - side) <= dpr and abs(right - side) <= dpr, f"side bands {left}, {right} at {w}x{h}"
+            b.shot(f"rotated-{w}x{h}")
+        # The game takes taps where it now stands.
+        go(b, "MapView", PLAY)
+        b.emulate(390, 844, dpr, True)
+        b.wait(lambda: b.state()["window"] == [1170, 2532], "the map laid out for portrait")
+        b.wait_frames(SETTLE)
+        b.shot("rotated-map")
+        s = b.state()
+        assert s["scene"] == "MapView" and s["view"] == [0, 0, 390, 844], s
+    finally:
+        b.quit()
+
+
+# Stand-ins for the browser's share sheet and clipboard, recording what they are given.
+SHARE_SHEET = """
+window.laShares = [];
+Object.defineProperty(Navigator.prototype, "share", { configurable: true, value: function (d) {
+  window.laShares.push(d); return Promise.resolve(); } });
+"""
+NO_SHARE_SHEET = "delete Navigator.prototype.share; delete Navigator.prototype.canShare;"
+CLIPBOARD = """
+window.laCopies = [];
+Object.defineProperty(Navigator.prototype, "clipboard", { configurable: true, get: function () {
+  return { writeText: function (t) { window.laCopies.push(t); return Promise.resolve(); } }; } });
+"""
+
+
+def native_target(scene, steps, name, width, height):
+    """The rectangle (window pixels) of the touch target `name` the native game shows at that
+    window size after `steps` (replay lines): the web build lays its screens out the same."""
+    binary = os.path.join(os.path.dirname(WEB), "host", "letter-atlas")
+    with tempfile.TemporaryDirectory(prefix="la-web-native-") as home:
+        script = os.path.join(home, "steps.txt")
+        with open(script, "w", encoding="utf-8") as f:
+            f.write("\n".join(steps + ["layout layout.json"]) + "\n")
+        subprocess.run([binary, "--headless", "--window", f"{width}x{height}", "--scene", scene,
+                        "--data-dir", os.path.join(home, "data"), "--replay", script],
+                       cwd=home, check=True, capture_output=True, timeout=300)
+        with open(os.path.join(home, "layout.json"), encoding="utf-8") as f:
+            doc = json.load(f)
+    for item in doc["items"]:
+        if item["kind"] == "target" and item["name"] == name and item.get("enabled", True):
+            return item["rect"]
+    raise AssertionError(f"no target {name} on {scene}: {[i['name'] for i in doc['items'] if i['kind'] == 'target']}")
+
+
+def test_share_uses_the_share_sheet_where_there_is_one_else_the_clipboard(server, shots):
+    dpr = 3
+    settings = native_target("MainScreen", ["wait 2.6"], "btn_default_setting.png", 390 * dpr, 844 * dpr)
+    cx, cy = settings[0] + settings[2] / 2, settings[1] + settings[3] / 2
+    share = native_target("MainScreen", ["wait 2.6", f"tap {cx / 3 * 768 / 390:.2f} {1024 - cy / 2532 * 1024:.2f}",
+                                         "wait 1.1"], "btn_share.png", 390 * dpr, 844 * dpr)
+    for sheet in (True, False):
+        b = Browser(shots, 390, 844, dpr, True, init_script=(SHARE_SHEET if sheet else NO_SHARE_SHEET) + CLIPBOARD)
+        try:
+            start(b, server)
+            for rect in (settings, share):
+                x, y = (rect[0] + rect[2] / 2) / dpr, (rect[1] + rect[3] / 2) / dpr
+                b.touch("touchStart", x, y)
+                b.next_frame()
+                b.touch("touchEnd")
+                b.wait_frames(SETTLE)
+            done = b.wait(lambda: b.js("return window.laShares && laShares.length ? laShares : null;") if sheet
+                          else b.js("return laCopies.length ? laCopies : null;"), "the share")
+            text = done[0]["text"] if sheet else done[0]
+            assert text.startswith("Play Letter Atlas with me: https://"), done
+            if sheet:
+                assert b.js("return laCopies.length;") == 0, "the sheet and the clipboard both"
+        finally:
+            b.quit()
+
+
 TESTS = [v for k, v in list(globals().items()) if k.startswith("test_")]
 
 

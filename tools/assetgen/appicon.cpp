@@ -1,5 +1,7 @@
 // The desktop icon (not game content, so it is not in the manifest): a letter
-// wheel on a rounded tile, drawn with the same kit as the game's art.
+// wheel on a rounded tile, drawn with the same kit as the game's art. With --maskable, the
+// phone launcher's kind: the tile's blue to every edge and the wheel inside the middle 80%
+// circle, since the launcher cuts the icon to its own shape.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +12,10 @@
 using namespace assetgen;
 
 int main(int argc, char** argv) {
+    const bool maskable = argc == 4 && std::string(argv[1]) == "--maskable";
+    if (maskable) ++argv, --argc;
     if (argc != 3) {
-        std::fprintf(stderr, "usage: appicon SIZE OUT.png\n");
+        std::fprintf(stderr, "usage: appicon [--maskable] SIZE OUT.png\n");
         return 2;
     }
     const int size = std::atoi(argv[1]);
@@ -22,9 +26,20 @@ int main(int argc, char** argv) {
     Canvas c(size, size);
     cairo_t* cr = c.cr();
     const double s = size / 256.0;
-    auto tile = [s](cairo_t* path) { roundRect(path, 12 * s, 12 * s, 232 * s, 232 * s, 48 * s); };
-    shadow(c, tile, 0, 4 * s, 8 * s, rgb(0x000000, 0.35));
-    glossy(c, tile, rgb(0x2f7fd8), 0.25, -0.25, 3 * s);
+    if (maskable) {
+        glossy(
+            c, [size](cairo_t* path) { cairo_rectangle(path, 0, 0, size, size); }, rgb(0x2f7fd8), 0.25, -0.25,
+            0);
+        // The wheel's outermost letter reaches 78 units from its centre: 0.85 of that is well
+        // inside the safe circle's 102.
+        cairo_translate(cr, 128 * s, 128 * s);
+        cairo_scale(cr, 0.85, 0.85);
+        cairo_translate(cr, -128 * s, -134 * s);
+    } else {
+        auto tile = [s](cairo_t* path) { roundRect(path, 12 * s, 12 * s, 232 * s, 232 * s, 48 * s); };
+        shadow(c, tile, 0, 4 * s, 8 * s, rgb(0x000000, 0.35));
+        glossy(c, tile, rgb(0x2f7fd8), 0.25, -0.25, 3 * s);
+    }
 
     const double cx = 128 * s, cy = 134 * s;
     circle(cr, cx, cy, 86 * s);
