@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/services/Random.h"
 #include "model/GameGlobals.h"
+#include "model/Language.h"
 #include "model/PuzzleSave.h"
 #include "platform/BridgeClass.h"
 #include "ui/UiHelpers.h"
@@ -75,7 +76,7 @@ void PlayAreaWord::useHint2() {
     zoomBoardForPick(session.hintMode());
     // The dimming alone does not say what to do.
     if (session.hintMode() && !PuzzleSave::tipDone(PuzzleSave::Tip::Lettered))
-        showTip(PuzzleSave::Tip::Lettered, "Tap the box to reveal its letter");
+        showTip(PuzzleSave::Tip::Lettered, language::tr(texts::Id::TipRevealBox).c_str());
     updateHintData();
 }
 

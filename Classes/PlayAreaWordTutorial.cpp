@@ -5,6 +5,7 @@
 
 #include "PlayAreaWord.h"
 #include "engine/core/Actions.h"
+#include "model/Language.h"
 #include "model/PuzzleSave.h"
 #include "ui/UiHelpers.h"
 
@@ -82,15 +83,15 @@ constexpr float kTipMinWidth = 420;
 const char* tipText(PuzzleSave::Tip tip) {
     switch (tip) {
         case PuzzleSave::Tip::Swipe:
-            return "Swipe the letters to spell a word";
+            return language::tr(texts::Id::TipSwipe).c_str();
         case PuzzleSave::Tip::Extra:
-            return "A word not on the board is an extra word: it fills the meter";
+            return language::tr(texts::Id::TipExtra).c_str();
         case PuzzleSave::Tip::Bulb:
-            return "Stuck? The bulb shows a letter";
+            return language::tr(texts::Id::TipBulb).c_str();
         case PuzzleSave::Tip::Lettered:
             break;
     }
-    return "The lettered hint: tap it, then tap the box to reveal";
+    return language::tr(texts::Id::TipLettered).c_str();
 }
 }  // namespace
 

@@ -49,6 +49,12 @@ enum class Id {
     SudokuNothingEntered,
     SudokuMarkedWrong,
     SudokuDate,  // {1} weekday, {2} day of the month
+    // The puzzle's first-time tips.
+    TipSwipe,
+    TipExtra,
+    TipBulb,
+    TipLettered,
+    TipRevealBox,
     // Settings: the switches' rows, the language row and its choice of following the device.
     SettingsSound,
     SettingsMusic,
