@@ -27,6 +27,7 @@
 #include "model/StoreKeys.h"
 #include "platform/BridgeClass.h"
 #include "rules/ProgressionRules.h"
+#include "ui/PhoneLayout.h"
 #include "ui/ScreenImages.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/UiHelpers.h"
@@ -93,7 +94,8 @@ bool PlayAreaWord::init() {
     hintOverlay->setVisible(false);
 
     // Shop button with the coin counter.
-    btnShop = createSprite(this, "btn_shop.png", designPoint(670, 139), 0, 0);
+    // The side buttons and the shop change sides for a left thumb.
+    btnShop = createSprite(this, "btn_shop.png", designPoint(phone::handedX(670), 139), 0, 0);
     btnShop->setScale(hr);
     coinCountLabel = createLabel(btnShop, formatInt("%d", BridgeClass::getCoin()), "AmsiPro-Ultra.ttf",
                                  52.28f, 31.48f, 30, Color3B::WHITE, 0);
@@ -230,10 +232,11 @@ void PlayAreaWord::buildButtons() {
     btnLevel = button("btn_level.png", topBarPoint(150, 980), 0);
     btnDictionary = button("btn_dictionary.png", topBarPoint(618, 980), 0);
     btnSetting = button("btn_setting.png", topBarPoint(718, 980), 0);
-    btnShuffle = button("btn_safal.png", designPoint(53, 403.5f), 0);
-    btnHint1 = button("btn_hint1.png", designPoint(715, 404.5f), 0);
-    btnHint2 = button("btn_hint2.png", designPoint(715, 261.5f), 200);
-    btnExtra = button("btn_extra.png", designPoint(53, 139.5f), 0);
+    using phone::handedX;
+    btnShuffle = button("btn_safal.png", designPoint(handedX(53), 403.5f), 0);
+    btnHint1 = button("btn_hint1.png", designPoint(handedX(715), 404.5f), 0);
+    btnHint2 = button("btn_hint2.png", designPoint(handedX(715), 261.5f), 200);
+    btnExtra = button("btn_extra.png", designPoint(handedX(53), 139.5f), 0);
     addPad(btnShop, "btn_shop.png");
     extraCountLabel = createLabel(btnExtra, formatInt("%d", extraWordCount), kFont, 41.33f, 47.38f, 28,
                                   Color3B(120, 40, 180), 0);

@@ -12,6 +12,7 @@
 #include "engine/services/Random.h"
 #include "model/GameGlobals.h"
 #include "model/Language.h"
+#include "model/Options.h"
 #include "model/PuzzleSave.h"
 #include "platform/BridgeClass.h"
 #include "ui/UiHelpers.h"
@@ -119,6 +120,7 @@ void PlayAreaWord::showRelease(const puzzle::Release& r) {
     if (r.endedSelection) endSwipe();
     if (r.rejected) {
         playEffect("word_invalid.mp3");
+        options::buzz(60);
         wordBubble->runAction(FShake::create(0.25f, 5));
         clearBubble();
     }
@@ -141,16 +143,16 @@ void PlayAreaWord::showFoundLevelWord(int index, int coins) {
             Vec2 start = wordContainer->convertToWorldSpace(coinSprites[j]->getPosition());
             Sprite* coin = createSprite(this, "coin.png", start, 0, 1000);
             BezierConfig path{btnShop->getPosition(), start, start + Vec2(0, 200)};
-            coin->runAction(
-                Sequence::create(DelayTime::create(0.05f * j), ScaleTo::create(0.1f, horizontalRatio()),
-                                 Spawn::create(BezierTo::create(1.0f, path),
-                                               SoundAction::create("collect_coin.mp3", 0.72f), nullptr),
-                                 RemoveSelf::create(), nullptr));
+            coin->runAction(Sequence::create(
+                DelayTime::create(0.05f * j), ScaleTo::create(0.1f, horizontalRatio()),
+                Spawn::create(flight(1.0f, path), SoundAction::create("collect_coin.mp3", 0.72f), nullptr),
+                RemoveSelf::create(), nullptr));
         }
     }
     // The markers stay in the container, covered by the boxes.
     if (coins > 0) coinSprites.clear();
     playEffect("word_valid.mp3");
+    options::buzz(25);
 
     int r = Random::randomInt(1, 15);
     if (r < 5) {
@@ -165,6 +167,16 @@ void PlayAreaWord::showFoundLevelWord(int index, int coins) {
         }
         anim->setDelayPerUnit(0.05f);
         float mr = meanRatio();
+        if (options::reducedMotion()) {
+            // No burst: the praise fades in at its size and out again.
+            praise->setScale(0.9f * mr);
+            praise->setOpacity(0);
+            praise->runAction(Sequence::create(FadeIn::create(0.3f), Animate::create(anim),
+                                               DelayTime::create(0.5f), FadeOut::create(0.3f),
+                                               RemoveSelf::create(), nullptr));
+            bubbleSuccess();
+            return;
+        }
         praise->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1.3f * mr)),
                                            EaseBackOut::create(ScaleTo::create(0.2f, 0.9f * mr)),
                                            Animate::create(anim), DelayTime::create(0.5f),
@@ -186,8 +198,12 @@ void PlayAreaWord::showFoundExtraWord(const std::string& word) {
     flying->setScale(meanRatio());
     flying->setLocalZOrder(100);
     flying->setName("flyingExtraWord");
-    flying->runAction(Sequence::create(EaseSineOut::create(MoveTo::create(0.5f, btnExtra->getPosition())),
-                                       ScaleTo::create(0.2f, 0), nullptr));
+    if (options::reducedMotion())
+        // Fades where it was spelled instead of flying to the meter.
+        flying->runAction(Sequence::create(DelayTime::create(0.2f), FadeOut::create(0.5f), nullptr));
+    else
+        flying->runAction(Sequence::create(EaseSineOut::create(MoveTo::create(0.5f, btnExtra->getPosition())),
+                                           ScaleTo::create(0.2f, 0), nullptr));
     extraCountLabel->runAction(Sequence::create(
         DelayTime::create(0.5f), StringChange::create(formatInt("%d", extraWordCount)), nullptr));
     bubbleSuccess();
@@ -218,5 +234,7 @@ void PlayAreaWord::markHinted(Sprite* box) {
 }
 
 void PlayAreaWord::addParticle(const Vec2& position) {
+    // A burst across the board is motion a player asked to be spared.
+    if (options::reducedMotion()) return;
     AddParticle(wordContainer, "wordDone.plist", position, false, true, 1010);
 }

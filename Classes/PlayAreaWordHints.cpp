@@ -7,6 +7,7 @@
 #include "engine/services/Random.h"
 #include "model/GameGlobals.h"
 #include "model/Language.h"
+#include "model/Options.h"
 #include "model/PuzzleSave.h"
 #include "platform/BridgeClass.h"
 #include "ui/UiHelpers.h"
@@ -46,6 +47,15 @@ void PlayAreaWord::useHint1() {
         // With the hint or the coins it cost, in one flush.
         PuzzleSave::saveHintedBoxes(session, pick.word);
         Sprite* box = wordBoxes[pick.word][pick.letter];
+        if (options::reducedMotion()) {
+            // The letter fades in where it belongs instead of flying from the button.
+            markHinted(box);
+            box->setVisible(true);
+            box->setOpacity(0);
+            box->runAction(FadeTo::create(0.3f, 150));
+            updateHintData();
+            return;
+        }
         Vec2 target = box->getPosition();
         box->setPosition(wordContainer->convertToNodeSpace(btnHint1->getPosition()));
         box->setLocalZOrder(1000);

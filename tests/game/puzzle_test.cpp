@@ -903,3 +903,24 @@ TEST_F(Puzzle, TipsThatWaitOnTheirMoment) {
     EXPECT_FALSE(play->tipPanel);
     EXPECT_TRUE(play->wordBoxes[0][0]->getChildByName("hintMark")) << "a hinted box carries its mark";
 }
+
+// The player's options on the puzzle: a buzz on a found and on a wrong word, no bursts or
+// flights with reduced motion, and the side buttons on the left for a left thumb.
+TEST_F(Puzzle, OptionsReachThePuzzle) {
+    store()->setBoolForKey(keys::OptHaptics, true);
+    store()->setBoolForKey(keys::OptReducedMotion, true);
+    store()->setBoolForKey(keys::OptLeftHanded, true);
+    ASSERT_TRUE(open(2));
+    const float mid = driver->director()->getWinSize().width / 2;
+    for (eng::Sprite* side : {play->btnHint1, play->btnHint2, play->btnShop})
+        EXPECT_LT(side->getPosition().x, mid);
+    for (eng::Sprite* side : {play->btnShuffle, play->btnExtra}) EXPECT_GT(side->getPosition().x, mid);
+    swipe("RAT");
+    driver->stepSeconds(0.4f);
+    EXPECT_TRUE(driver->findAll<eng::ParticleSystem>(play->wordContainer).empty());
+    EXPECT_EQ(driver->platform().vibrations().size(), 1u);
+    driver->stepSeconds(0.3f);
+    swipe("TRA");
+    driver->step(2);
+    EXPECT_EQ(driver->platform().vibrations().size(), 2u) << "a wrong word buzzes too";
+}
