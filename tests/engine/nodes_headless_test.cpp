@@ -240,7 +240,7 @@ TEST_F(HeadlessNodes, OnlyPngAndJpegWithinTheTextureLimitAreDecoded) {
                                        0, 0, 0, 1, 0,    1, 0, 0, 2, 2, 0x44, 1,    0,    0x3B}));
     struct Case {
         const char* name;
-        int w, h;          // 0: refused
+        int w, h;          // the size it loads at; 0 when the image is refused
         const char* said;  // the warning's reason
     } cases[] = {
         {"edge.png", kMaxTextureSide, 2, ""},
