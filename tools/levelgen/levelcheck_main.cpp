@@ -29,18 +29,9 @@ int main(int argc, char** argv) {
     using namespace levelgen;
     WordListPaths paths;
     std::string levelsPath, extraPath, definitionsPath;
-    if (!parseOptions(argc, argv,
-                      {{"--lang", &paths.language},
-                       {"--lang-dir", &paths.langDir},
-                       {"--dictionary", &paths.dictionary},
-                       {"--extra-dictionary", &paths.extraDictionary},
-                       {"--counts", &paths.counts},
-                       {"--scowl", &paths.scowlDir},
-                       {"--wamerican", &paths.wamerican},
-                       {"--wordnet", &paths.wordnetDir},
-                       {"--levels", &levelsPath},
-                       {"--extra", &extraPath},
-                       {"--definitions", &definitionsPath}}))
+    if (!parseOptions(
+            argc, argv, paths,
+            {{"--levels", &levelsPath}, {"--extra", &extraPath}, {"--definitions", &definitionsPath}}))
         return usage();
     if (levelsPath.empty() || (extraPath.empty() && definitionsPath.empty())) return usage();
 

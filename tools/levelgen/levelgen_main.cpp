@@ -37,16 +37,8 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     WordListPaths paths;
     std::string outDir, reportPath, curvePath, queuePath;
-    if (!parseOptions(argc, argv,
-                      {{"--lang", &paths.language},
-                       {"--lang-dir", &paths.langDir},
-                       {"--dictionary", &paths.dictionary},
-                       {"--extra-dictionary", &paths.extraDictionary},
-                       {"--counts", &paths.counts},
-                       {"--scowl", &paths.scowlDir},
-                       {"--wamerican", &paths.wamerican},
-                       {"--wordnet", &paths.wordnetDir},
-                       {"--out", &outDir},
+    if (!parseOptions(argc, argv, paths,
+                      {{"--out", &outDir},
                        {"--report", &reportPath},
                        {"--curve", &curvePath},
                        {"--queue", &queuePath}}))
